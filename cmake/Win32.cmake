@@ -11,10 +11,12 @@ set(VP_WINE_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/wine-cxx.sh)
 
 function(vp_win32_target target)
   cmake_parse_arguments(W "GUI" "" "" ${ARGN})
-  set_target_properties(${target} PROPERTIES
-    RULE_LAUNCH_COMPILE ${VP_WINE_LAUNCHER}
-    RULE_LAUNCH_LINK ${VP_WINE_LAUNCHER})
+  set_target_properties(${target} PROPERTIES RULE_LAUNCH_COMPILE ${VP_WINE_LAUNCHER})
   get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "STATIC_LIBRARY")
+    # A static library is archived by ar; everything else links with wineg++.
+    set_target_properties(${target} PROPERTIES RULE_LAUNCH_LINK ${VP_WINE_LAUNCHER})
+  endif()
   if(type STREQUAL "EXECUTABLE")
     set_target_properties(${target} PROPERTIES SUFFIX ".exe")
     if(W_GUI)

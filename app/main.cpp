@@ -1,0 +1,9 @@
+// velplot3: program entry.
+#include <windows.h>
+
+#include "core/win/App.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
+{
+    return App_Main(instance, command_line, show);
+}
