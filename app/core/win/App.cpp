@@ -167,8 +167,13 @@ bool App_CommandLinePath(const char *command_line, char *out, size_t size)
     while (!path.empty() && (path.back() == '\r' || path.back() == '\n'))
         path.pop_back();
     // A shell (or wine, for a path holding blanks) may have quoted the path.
-    if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') {
         path = path.substr(1, path.size() - 2);
+        size_t lead = path.find_first_not_of(" \t");
+        path.erase(0, lead == std::string::npos ? path.size() : lead);
+        if (!path.empty() && path[0] == '-')
+            return false;
+    }
     if (path.empty() || path.size() + 1 > size)
         return false;
     std::memcpy(out, path.c_str(), path.size() + 1);
