@@ -77,6 +77,18 @@ TEST_F(FrameTest, ProgramPathsAreWindowsForm)
     EXPECT_FALSE(App_MathLinkEnabled());   // no INI file beside the test program
 }
 
+TEST_F(FrameTest, FailingInitialiserStopsTheChainWithItsMessage)
+{
+    // The classes exist already, so the frame's registration fails now.
+    EXPECT_EQ(0, App_RegisterClasses());
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ("Error!", g_boxes[0].caption);
+    char expected[128];
+    wsprintfA(expected, "A system error has occurred. (0x%08lx - 0xff06)\nCannot register class Veltrix_Frame.",
+              static_cast<unsigned long>(ERROR_CLASS_ALREADY_EXISTS));
+    EXPECT_EQ(expected, g_boxes[0].text);
+}
+
 TEST_F(FrameTest, FrameCloseRestoresInteractiveMode)
 {
     // WM_CLOSE ends in DestroyWindow; run it last on a frame of its own.
