@@ -170,6 +170,13 @@ int Macro_SetLine(const char *text, size_t length)
     return 0;
 }
 
+void Macro_RewindLine()
+{
+    S.npushback = 0;
+    S.pos = 0;
+    S.ended = false;
+}
+
 const char *Macro_CurrentLine(size_t *length)
 {
     if (length)

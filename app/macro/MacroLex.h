@@ -48,6 +48,10 @@ extern MacroTokenValue MAC_LexValue;
 // cannot be had (the current line is then empty).
 int Macro_SetLine(const char *text, size_t length);
 
+// Starts the current line over: empties the push-back stack and the read
+// count (the parser of a line starts so).
+void Macro_RewindLine();
+
 // The current line (NUL-terminated copy) and its length; "" before any line.
 const char *Macro_CurrentLine(size_t *length);
 

@@ -4,6 +4,8 @@
 // the one place where a code and its text are written down.
 #pragma once
 
+#include <cstddef>
+
 #define MACRO_STATUS_LIST(X)                                                                  \
     X(MS_CANNOT_COMPLETE, -100, "Cannot complete this command.")                              \
     X(MS_USER_INTERRUPT, -101, "User interrupt.")                                             \
@@ -47,3 +49,16 @@ void Macro_ErrorText(int status, char *buf);
 
 // The fixed text of `status`, or null for a code that is not in the list.
 const char *Macro_StatusText(int status);
+
+// The texts of the two boxes of a failing line, into out (at most size
+// bytes, always terminated; lines are quoted with their first 200
+// characters at most):
+// "Syntax error in line:\n\"<line>\"\n<position> characters from beginning of line."
+void Macro_FormatSyntaxError(char *out, size_t size, const char *line, size_t length,
+                             size_t position);
+// The status's text, a line break and the line.
+void Macro_FormatRuntimeError(char *out, size_t size, int status, const char *line,
+                              size_t length);
+
+// Longest part of a line the boxes quote.
+enum { MACRO_QUOTED_LINE_MAX = 200 };
