@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 uint32_t float_bits(float v)
 {
@@ -220,4 +221,9 @@ int float_to_int_sat(float v)
     if (v <= -2147483648.0f)
         return -2147483647 - 1;
     return static_cast<int>(v);
+}
+
+uint32_t TIME_Ticks(void)
+{
+    return static_cast<uint32_t>(static_cast<uint64_t>(std::time(nullptr)) * 60u);
 }

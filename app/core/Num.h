@@ -44,6 +44,10 @@ float parse_float_or_zero(const char *text);
 // negated for a negative a.
 int float_compare_tol(float a, float b, float tolerance);
 
+// The calendar time in seconds since 1970 multiplied by 60: a clock in
+// sixtieths of a second for elapsed times and random seeds.
+uint32_t TIME_Ticks(void);
+
 // The one conversion of a float that may be NaN, infinite or out of range
 // to int: truncates toward zero, saturates at INT_MIN/INT_MAX, NaN gives 0.
 int float_to_int_sat(float v);

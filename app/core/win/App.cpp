@@ -1,10 +1,11 @@
 #include "core/win/App.h"
 
 #include "core/AppExit.h"
-#include "core/Pending.h"
+#include "core/Fmt.h"
 #include "core/PROG.h"
 #include "core/Prefs.h"
 #include "core/Sym.h"
+#include "core/win/CoreHosts.h"
 #include "core/win/Frame.h"
 #include "core/win/MSG.h"
 #include "core/win/Pending.h"
@@ -66,6 +67,7 @@ void App_SetPaths(const char *module_path)
 
 void App_ReadEnvironment(HINSTANCE instance)
 {
+    CORE_InstallWin32Hosts();   // boxes, progress and the window list reach Win32
     g_instance = instance;
     HDC screen = GetDC(nullptr);
     if (screen) {

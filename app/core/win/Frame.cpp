@@ -1,7 +1,7 @@
 #include "core/win/Frame.h"
 
 #include "core/AppExit.h"
-#include "core/Pending.h"
+#include "core/Plan.h"
 #include "core/PROG.h"
 #include "core/Sym.h"
 #include "core/UM.h"

@@ -4,10 +4,6 @@
 #include "core/win/Splash.h"
 #include "core/UM.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
-
 static MsgBoxHook g_box_hook = nullptr;
 
 MsgBoxHook MSG_SetBoxHook(MsgBoxHook hook)
@@ -24,6 +20,18 @@ int MSG_Box(HWND owner, const char *text, const char *caption, UINT type)
     return MessageBoxA(owner, text, caption, type);
 }
 
+static int show_box(HWND owner, const char *text, const char *caption, unsigned style)
+{
+    return MSG_Box(owner ? owner : App_Frame(), text, caption, style);
+}
+
+static int load_string(unsigned id, char *buf, int size)
+{
+    return LoadStringA(App_Instance(), id & 0xFFFF, buf, size);
+}
+
+static uint32_t last_error(void) { return GetLastError(); }
+
 // The splash closes at the first box (its own timer message does it).
 static void close_splash(void)
 {
@@ -32,41 +40,8 @@ static void close_splash(void)
         SendMessageA(splash, WM_TIMER, IDT_Splash, 0);
 }
 
-void MSG_FormatSystemError(char *out, size_t size, DWORD code, UINT id, va_list args)
+void MSG_InstallWin32Host(void)
 {
-    if (!out || size == 0)
-        return;
-    int n = std::snprintf(out, size, "A system error has occurred. (0x%08lx - 0x%04x)\n",
-                          static_cast<unsigned long>(code), id & 0xFFFF);
-    if (n < 0 || static_cast<size_t>(n) >= size)
-        return;
-    char *rest = out + n;
-    size_t room = size - static_cast<size_t>(n);
-    if ((id & 0xFFFF) == MSG_LITERAL || (id & 0xFFFF) == MSG_LITERAL2) {
-        const char *fmt = va_arg(args, const char *);
-        std::vsnprintf(rest, room, fmt ? fmt : "", args);
-        return;
-    }
-    char text[129];
-    if (LoadStringA(App_Instance(), id & 0xFFFF, text, sizeof text) > 0)
-        std::vsnprintf(rest, room, text, args);
-    else
-        std::snprintf(rest, room, "%s", "--No Error Message Text Available--");
-}
-
-int MSG_SystemError(DWORD code, UINT id, ...)
-{
-    char text[1028];
-    va_list args;
-    va_start(args, id);
-    MSG_FormatSystemError(text, sizeof text, code, id, args);
-    va_end(args);
-    close_splash();
-    return MSG_Box(App_Frame(), text, "Error!", MB_ICONERROR | MB_OK);
-}
-
-int MSG_Warning(const char *text, HWND owner)
-{
-    close_splash();
-    return MSG_Box(owner ? owner : App_Frame(), text, "Warning!", MB_ICONERROR);
+    MsgHost host = {show_box, load_string, last_error, close_splash};
+    MSG_SetHost(&host);
 }

@@ -5,12 +5,21 @@
 #include "core/win/PlanClass.h"
 
 int WEX_Initialize(HINSTANCE) { return 1; }
+LRESULT CC_IntSetFormat(HWND, const char *) { return 0; }
+LRESULT CC_IntSetRange(HWND, int, int) { return 0; }
+LRESULT CC_IntSetValue(HWND, int) { return 0; }
+LRESULT CC_IntSetName(HWND, const char *) { return 0; }
+LRESULT CC_FltSetFormat(HWND, const char *) { return 0; }
+LRESULT CC_FltSetRange(HWND, float, float) { return 0; }
+LRESULT CC_FltSetValue(HWND, float, int) { return 0; }
+LRESULT CC_FltSetName(HWND, const char *) { return 0; }
 int BHBar_Init(int) { return 1; }
 int BHBar_RegisterClass(void) { return 1; }
 int BHBar_Create(HWND) { return 1; }
 void BHBar_Layout(HWND) {}
 int BHBar_Height(void) { return 0; }
 void BHBar_SetText(const char *) {}
+void BHBar_Progress(int) {}
 int BTN_Init(void) { return 1; }
 int BTN_RegisterPalette(void) { return 1; }
 int BTN_CreatePalette(HWND) { return 1; }
@@ -22,6 +31,7 @@ int TBar_Create(HWND) { return 1; }
 void TBar_Layout(HWND) {}
 int TBar_Height(void) { return 0; }
 void TBar_SelectStrip(int, Plan *, int) {}
+void TBar_Refresh(Plan *) {}
 int MENU_LoadDocumentMenus(void) { return 1; }
 void MENU_InstallClassMenu(HWND frame, PlanClass *cls)
 {

@@ -8,6 +8,14 @@ struct PlanClass;
 
 // Numeric edit controls.
 int WEX_Initialize(HINSTANCE instance);
+LRESULT CC_IntSetFormat(HWND control, const char *format);
+LRESULT CC_IntSetRange(HWND control, int min, int max);
+LRESULT CC_IntSetValue(HWND control, int value);
+LRESULT CC_IntSetName(HWND control, const char *name);
+LRESULT CC_FltSetFormat(HWND control, const char *format);
+LRESULT CC_FltSetRange(HWND control, float min, float max);
+LRESULT CC_FltSetValue(HWND control, float value, int blank);
+LRESULT CC_FltSetName(HWND control, const char *name);
 // Status bar.
 int BHBar_Init(int flag);
 int BHBar_RegisterClass(void);
@@ -15,6 +23,7 @@ int BHBar_Create(HWND frame);      // 1 ok
 void BHBar_Layout(HWND frame);
 int BHBar_Height(void);            // 0 while hidden
 void BHBar_SetText(const char *text);
+void BHBar_Progress(int value);    // 0-100 gauge, -1 clear, -2 busy step
 // Tool palette.
 int BTN_Init(void);
 int BTN_RegisterPalette(void);
@@ -28,6 +37,7 @@ int TBar_Create(HWND frame);       // 1 ok
 void TBar_Layout(HWND frame);
 int TBar_Height(void);             // 0 while hidden
 void TBar_SelectStrip(int slot, Plan *plan, int set_menu);
+void TBar_Refresh(Plan *plan);
 // Menus and the command table.
 int MENU_LoadDocumentMenus(void);
 void MENU_InstallClassMenu(HWND frame, PlanClass *cls);
