@@ -1,0 +1,67 @@
+// Sweep: the time step of Solver_StepLiteral in fused form, giving the same
+// bits while streaming each grid about once per half step.
+//
+// How it differs from the line-by-line form:
+// - Face depths, wet flags and segment ends are computed where they are used
+//   instead of being stored in DC/DMF/DMX/DNA/DNX and the segment tables. A
+//   solved face is a wet face 4..n+2; it starts a segment when the face before
+//   it is not solved and ends one when the face after it is not.
+// - The end values and level copies of every line, which depend on the order
+//   in which the lines are solved, are done first in that order (a cheap
+//   pass: copies only happen beside excluded cells). The copies are then
+//   undone in ETAH and kept aside, because the solves and the continuity step
+//   read the levels from before the copies; cells with MAP = 2 take the kept
+//   level after continuity, as they keep their ETAH there.
+// - One level grid (ETAH) stands for ETA too: they are equal at the start of
+//   every half step, and continuity reads each cell's old level only to
+//   replace it.
+// - Column solves (along J, consecutive in memory) run one column at a time,
+//   coefficients vectorised along the column, followed by that column's
+//   continuity. Row solves run on blocks of rows at once: the elimination
+//   walks along I and is vectorised across the rows of the block, then the
+//   block's continuity follows. The new fluxes go straight into M and N; the
+//   old values the next line still reads (with the zero the line-by-line form
+//   writes at a dry segment end) are kept in a line buffer.
+// ETA, MN, NN, DC, DMF, DMX, DNA and DNX are left as they were; the segment
+// tables are filled only for lines that have excluded neighbours.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Model.h"
+
+struct SweepPlan {
+    bool usable = false;           // false: run Solver_StepLiteral instead
+    float ah = 0, frcm = 0, frcn = 0, spg = 0;   // the uniform coefficients
+    std::vector<uint8_t> rowCopies;   // [J]: row J has an excluded cell beside it
+    std::vector<uint8_t> colCopies;   // [I]: column I has an excluded cell beside it
+    // Work areas, sized once.
+    std::vector<float> westEnd, eastEnd;     // per row: radiation end values
+    std::vector<float> southEnd;             // per column
+    std::vector<uint8_t> rowFlags, colFlags; // per line: bit 0 face 4 solved, bit 1 last face wet
+    std::vector<int32_t> wet;                // block wet flags [I][k] / column wet flags [J]
+    std::vector<float> P, Q;                 // block elimination [I][k] / column [J]
+    std::vector<float> mSave;                // M of the row above the block, per I
+    std::vector<float> nSaveA, nSaveB;       // N of the column to the west, per J
+    std::vector<float> ca, cb, cc, cd;       // column coefficients
+    std::vector<int32_t> cfirst, clast;      // column segment flags
+    std::vector<float> mup;                  // block: M of the row above, per k
+    std::vector<uint32_t> logIdx;            // level copies: cell and value replaced
+    std::vector<float> logOld;
+    std::vector<uint32_t> keepIdx;           // copied levels kept for MAP = 2 cells
+    std::vector<float> keepVal;
+};
+
+// Rows per block of the row solves.
+constexpr int SWEEP_BLOCK = 64;
+
+// Checks that the fused form applies (eddy viscosity, friction and sponge
+// uniform over the interior, as the program sets them) and sizes the work
+// areas. Call after the state is initialised; again if H0, AH, FRC* or SPG
+// change. Returns plan->usable.
+bool Sweep_Prepare(const SurgeState* s, SweepPlan* plan);
+
+// One time step; same result as Solver_StepLiteral, bit for bit. Runs
+// Solver_StepLiteral itself when the plan is not usable.
+void Sweep_Step(SurgeState* s, SweepPlan* plan);
