@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "res/resource.h"
+
 // Result of parsing or reading a field.
 enum EditFieldStatus {
     EFS_OK = 0,
@@ -26,15 +28,9 @@ enum EditFieldStatus {
     EFS_BLANK = 5,
 };
 
-// Style bits of both controls (the low bits of the window style).
-enum {
-    CCS_UPDOWN = 0x1,          // spin arrows; the Up and Down keys step the value
-    CCS_NOTIFYONCHANGE = 0x2,  // CCN_CHANGED to the parent
-    CCS_BORDER = 0x4,          // the EDIT child has a border
-    CCS_WARPONERROR = 0x8,     // an invalid entry shows a box and takes the focus back
-    CCS_ALLOWNANINPUT = 0x10,  // FloatEdit: NaN accepted, bypassing the range
-    CCS_ALLOWBLANK = 0x20,     // FloatEdit: an empty field is a legal blank value
-};
+// Style bits of both controls (the low bits of the window style): CCS_UPDOWN,
+// CCS_NOTIFYONCHANGE, CCS_BORDER, CCS_WARPONERROR, CCS_ALLOWNANINPUT and
+// CCS_ALLOWBLANK, defined with the resources (dialog templates use them).
 enum { CCN_CHANGED = 1 };      // notification code of WM_COMMAND to the parent
 
 enum {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/win/App.h"
-#include "core/win/Pending.h"
+#include "core/win/Wex.h"
 
 void DLG_SetIntFieldName(HWND control, int id)
 {

@@ -4,15 +4,6 @@
 #include "core/win/App.h"
 #include "core/win/PlanClass.h"
 
-int WEX_Initialize(HINSTANCE) { return 1; }
-LRESULT CC_IntSetFormat(HWND, const char *) { return 0; }
-LRESULT CC_IntSetRange(HWND, int, int) { return 0; }
-LRESULT CC_IntSetValue(HWND, int) { return 0; }
-LRESULT CC_IntSetName(HWND, const char *) { return 0; }
-LRESULT CC_FltSetFormat(HWND, const char *) { return 0; }
-LRESULT CC_FltSetRange(HWND, float, float) { return 0; }
-LRESULT CC_FltSetValue(HWND, float, int) { return 0; }
-LRESULT CC_FltSetName(HWND, const char *) { return 0; }
 int BHBar_Init(int) { return 1; }
 int BHBar_RegisterClass(void) { return 1; }
 int BHBar_Create(HWND) { return 1; }

@@ -6,16 +6,9 @@
 struct Plan;
 struct PlanClass;
 
-// Numeric edit controls.
+// Numeric edit controls: built in core/win/Wex.h, declared here as well
+// until the start-up chain includes that header.
 int WEX_Initialize(HINSTANCE instance);
-LRESULT CC_IntSetFormat(HWND control, const char *format);
-LRESULT CC_IntSetRange(HWND control, int min, int max);
-LRESULT CC_IntSetValue(HWND control, int value);
-LRESULT CC_IntSetName(HWND control, const char *name);
-LRESULT CC_FltSetFormat(HWND control, const char *format);
-LRESULT CC_FltSetRange(HWND control, float min, float max);
-LRESULT CC_FltSetValue(HWND control, float value, int blank);
-LRESULT CC_FltSetName(HWND control, const char *name);
 // Status bar.
 int BHBar_Init(int flag);
 int BHBar_RegisterClass(void);

@@ -79,12 +79,13 @@ TEST_F(FrameTest, ProgramPathsAreWindowsForm)
 
 TEST_F(FrameTest, FailingInitialiserStopsTheChainWithItsMessage)
 {
-    // The classes exist already, so the frame's registration fails now.
+    // The classes exist already, so the first class of the chain (the spin
+    // arrows of the numeric edit controls, initialiser 1) fails now.
     EXPECT_EQ(0, App_RegisterClasses());
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_EQ("Error!", g_boxes[0].caption);
     char expected[128];
-    wsprintfA(expected, "A system error has occurred. (0x%08lx - 0xff06)\nCannot register class Veltrix_Frame.",
+    wsprintfA(expected, "A system error has occurred. (0x%08lx - 0xff06)\nCannot register class ArrowBtn.",
               static_cast<unsigned long>(ERROR_CLASS_ALREADY_EXISTS));
     EXPECT_EQ(expected, g_boxes[0].text);
 }
