@@ -1,0 +1,76 @@
+// BmpFile: 8-bit BMP encoding and the safe file write.
+#include "BmpFile.h"
+
+#include <cstdio>
+
+#include "MirelText.h"
+
+namespace mirel {
+
+static void Put16(std::vector<uint8_t> &b, uint32_t v)
+{
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+static void Put32(std::vector<uint8_t> &b, uint32_t v)
+{
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+std::vector<uint8_t> EncodeBmp8(const Raster8 &r)
+{
+    const uint32_t stride = (uint32_t(r.width) + 3u) & ~3u;
+    const uint32_t image = stride * uint32_t(r.height);
+    const uint32_t offset = 14 + 40 + 256 * 4;
+    std::vector<uint8_t> b;
+    b.reserve(offset + image);
+    b.push_back('B');
+    b.push_back('M');
+    Put32(b, offset + image);  // bfSize
+    Put16(b, 0);               // bfReserved1
+    Put16(b, 0);               // bfReserved2
+    Put32(b, offset);          // bfOffBits
+    Put32(b, 40);              // biSize
+    Put32(b, uint32_t(r.width));
+    Put32(b, uint32_t(r.height));  // positive: bottom-up rows
+    Put16(b, 1);                   // biPlanes
+    Put16(b, 8);                   // biBitCount
+    Put32(b, 0);                   // biCompression BI_RGB
+    Put32(b, image);               // biSizeImage
+    Put32(b, 0);                   // biXPelsPerMeter
+    Put32(b, 0);                   // biYPelsPerMeter
+    Put32(b, 256);                 // biClrUsed
+    Put32(b, 0);                   // biClrImportant
+    for (int i = 0; i < 256; ++i) {
+        const uint32_t c = uint32_t(r.palette[i]);
+        b.push_back(uint8_t(c >> 16));  // blue
+        b.push_back(uint8_t(c >> 8));   // green
+        b.push_back(uint8_t(c));        // red
+        b.push_back(0);
+    }
+    for (int32_t y = r.height - 1; y >= 0; --y) {
+        const uint8_t *row = r.pixels.data() + size_t(y) * size_t(r.width);
+        b.insert(b.end(), row, row + r.width);
+        for (uint32_t i = uint32_t(r.width); i < stride; ++i)
+            b.push_back(0);
+    }
+    return b;
+}
+
+void WriteFileAtomic(const std::string &path, const std::vector<uint8_t> &bytes)
+{
+    const std::string native = NativePath(path);
+    const std::string tmp = native + ".tmp";
+    std::FILE *f = std::fopen(tmp.c_str(), "wb");
+    if (!f)
+        throw FileError(FormatText(text::kFileWrite, path));
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), native.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        throw FileError(FormatText(text::kFileWrite, path));
+    }
+}
+
+}  // namespace mirel

@@ -1,0 +1,24 @@
+// BmpFile: the bytes of an uncompressed 8-bit Windows bitmap file, written
+// field by field in little-endian: the 14-byte file header, the 40-byte
+// info header, 256 palette entries (blue, green, red, 0) and the rows
+// bottom-up, each padded to a multiple of 4 bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ColourMap.h"
+
+namespace mirel {
+
+// The file image of `raster` (row 0 of the raster is the top row of the
+// picture). Pixels per metre are written as 0 (unspecified).
+std::vector<uint8_t> EncodeBmp8(const Raster8 &raster);
+
+// Writes `bytes` to `path` (through NativePath): first to path + ".tmp",
+// then renamed over the target, so a failed write never leaves a half file
+// in place of a good one. Throws FileError("ファイル %s に書き込めません").
+void WriteFileAtomic(const std::string &path, const std::vector<uint8_t> &bytes);
+
+}  // namespace mirel
