@@ -86,7 +86,8 @@ char *FMT_SpecToPrintf(const char *spec, char *out, size_t out_size, const char 
         return out;
     }
     if (fallback && *fallback == '%') {
-        copy_text(out, out_size, format_is_float_conversion(fallback) ? fallback : kDefaultPrintf);
+        bool usable = format_is_float_conversion(fallback) && std::strlen(fallback) < out_size;
+        copy_text(out, out_size, usable ? fallback : kDefaultPrintf);
         return out;
     }
     if (fallback && read_spec(fallback, letter, width, decimals)) {

@@ -24,7 +24,7 @@ enum {
 // the spec must read as a letter e, f or g (either case), a width, a point
 // and decimals. Width is clamped to 1..100, decimals to 0..15, the letter
 // written in lower case. An unreadable or null spec takes the fallback: a
-// printf format (one float conversion) is copied, a spec is converted with
+// printf format (one float conversion that fits out) is copied, a spec is converted with
 // "%6.1f" as its own fallback, anything else gives "%6.1f". Returns out.
 char *FMT_SpecToPrintf(const char *spec, char *out, size_t out_size, const char *fallback);
 
