@@ -35,6 +35,11 @@ TyphoonPoint TYWIND_Centre(const SurgeState* s, float t)
     return p;
 }
 
+float TYWIND_Drag(float w)
+{
+    return (w <= 8.0f) ? 0.0011f * (1.29f - 0.024f * w) : 0.0011f * (0.581f + 0.063f * w);
+}
+
 void TYWIND_Cell(const TyphoonPoint& c, float x, float y, float diag, float* pa, float* wi,
                  float* wj, float* ws, float* tx, float* ty)
 {
@@ -59,7 +64,7 @@ void TYWIND_Cell(const TyphoonPoint& c, float x, float y, float diag, float* pa,
     *wi = u;
     *wj = v;
     *ws = diag < r ? w : 999.0f;
-    float cd = (w <= 8.0f) ? 0.0011f * (1.29f - 0.024f * w) : 0.0011f * (0.581f + 0.063f * w);
+    float cd = TYWIND_Drag(w);
     *tx = SURGE_RHOA * u * w * cd;
     *ty = SURGE_RHOA * v * w * cd;
 }

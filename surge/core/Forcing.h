@@ -40,6 +40,10 @@ TyphoonPoint TYWIND_Centre(const SurgeState* s, float t);
 // over J, I >= 2 for model time t (minutes). Prints nothing.
 void TYWIND(SurgeState* s, float t);
 
+// Drag coefficient at wind speed w (m/s): 0.0011 (1.29 - 0.024 w) up to
+// 8 m/s, 0.0011 (0.581 + 0.063 w) above.
+float TYWIND_Drag(float w);
+
 // The per-cell formulas for one cell at offset (x, y) metres from the centre
 // (x east, y south). Outputs pressure, wind components, flagged speed and
 // stress. Exposed for tests.
