@@ -3,6 +3,7 @@
 #include "PlanFixture.h"
 
 #include "core/Num.h"
+#include "core/TextLayout.h"
 
 #include <cmath>
 #include <cstring>
@@ -277,6 +278,51 @@ TEST_F(DatasetTest, RenameRetitlesWindowsThatBeginWithTheOldName)
     EXPECT_EQ((std::vector<std::string>{"-a", "+b"}), g_fake.events);
     EXPECT_EQ(d->text_window, find_text_window("B"));
     EXPECT_EQ(nullptr, find_text_window("a"));
+}
+
+TEST_F(DatasetTest, TextCellMetricsFromTheMeasuredFont)
+{
+    Dataset *d = make("t", 100, 50);
+    ASSERT_TRUE(d);
+    Plan *p = d->text_window;
+    std::strcpy(d->data_format, "%8.2f");
+    std::strcpy(d->scale_format, "%10.1f");
+    p->font.metrics.tmAveCharWidth = 6;
+    p->font.metrics.tmMaxCharWidth = 12;   // proportional
+    p->font.metrics.tmHeight = 15;
+    p->font.metrics.tmExternalLeading = 2;
+    for (int &w : p->font.widths)
+        w = 3;
+    p->font.widths['W'] = 12;               // not a number character
+    p->font.widths['8'] = 7;
+    Text_ComputeCellMetrics(p);
+    EXPECT_EQ(11 * 7, p->text->cell_width) << "scale format is the wider";
+    EXPECT_EQ(17, p->text->cell_height);
+    EXPECT_EQ(17, p->text->line_height);
+    EXPECT_EQ(2, p->text->text_y_offset);
+    EXPECT_EQ(3, p->text->text_x_offset);
+    p->font.metrics.tmAveCharWidth = 12;   // fixed pitch: the maximum width
+    Text_ComputeCellMetrics(p);
+    EXPECT_EQ(11 * 12, p->text->cell_width);
+    p->font.metrics.tmAveCharWidth = 6;
+    for (int &w : p->font.widths)
+        w = 0;
+    Text_ComputeCellMetrics(p);
+    EXPECT_EQ(11 * 12, p->text->cell_width) << "zero widths fall back to the maximum";
+
+    p->text->cell_area = {40, 20, 40 + 300, 20 + 100};
+    p->text->cell_width = 100;
+    p->text->cell_height = 17;
+    p->scroll_x = 500;
+    Text_ComputeVisibleCells(p);
+    EXPECT_EQ(3, p->text->visible_columns);
+    EXPECT_EQ(6, p->text->visible_rows);
+    EXPECT_EQ(100, p->scroll_x);
+    p->text->cell_width = 0;
+    p->text->cell_area = {0, 0, 0, 0};
+    Text_ComputeVisibleCells(p);
+    EXPECT_EQ(1, p->text->visible_columns);
+    EXPECT_EQ(1, p->text->visible_rows);
 }
 
 TEST_F(DatasetTest, SetModifiedOnlyWithAWindow)
