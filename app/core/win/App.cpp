@@ -11,7 +11,11 @@
 #include "core/win/Pending.h"
 #include "core/win/Splash.h"
 #include "io/FilePath.h"
+#include "io/win/MacMsg.h"
 #include "io/win/Pending.h"
+#include "macro/MacLib.h"
+#include "macro/MacList.h"
+#include "macro/MacroStatus.h"
 #include "macro/win/Pending.h"
 #include "plot/win/Pending.h"
 #include "tools/win/Pending.h"
@@ -139,11 +143,19 @@ int App_InitInstance(int show)
     Sym_SetCallbacks(&cb);
     Prefs_SetScreenMetrics(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
     FILE_SetDefaultFolder(App_ProgramDir());
-    if (Sym_Init(App_ProgramDir()) != 0)
+    Prefs_SetProgramDir(App_ProgramDir());
+    int prefs_status = 0;
+    if (Sym_Init(App_ProgramDir(), &prefs_status) != 0)
         return 0;
+    if (prefs_status != 0) {
+        // The failing line has shown its box; the file was rewritten.
+        char text[MACRO_ERROR_TEXT_SIZE];
+        Macro_ErrorText(prefs_status, text);
+        MAC_ShowMessage(text);
+    }
 
     PROG_SetText("Initializing macros");
-    if (MAC_LoadList() == MAC_LIBRARY_UNAVAILABLE)
+    if (MAC_LoadList() != 0)
         MAC_InstallSamples();
 
     PROG_SetText("Initializing color tables");
