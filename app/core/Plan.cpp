@@ -537,8 +537,9 @@ int value_to_colour_index(const Plan *plan, float value)
         return outlier_index(plan->low_outlier);
     if (value > hi)
         return outlier_index(plan->high_outlier);
-    double index = first + (last - first + 1) * ((value - lo) / (hi - lo));
-    return clamp_int(float_to_int_sat(static_cast<float>(index)), first, last);
+    // value lies within lo..hi here, so the index is finite and small.
+    double index = first + (last - first + 1) * (value - lo) / (hi - lo);
+    return clamp_int(static_cast<int>(index), first, last);
 }
 
 float colour_index_to_value(const Plan *plan, int index)
