@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 // Row order is search order: the first row of a name whose count and
@@ -520,7 +521,14 @@ int do_function(const char *name, MacroNode *result, MacroNode **args)
         return DOFN_DONE;
     }
     BuiltinCall call{name, chosen->code, result, args, nargs};
-    worker(&call);
+    try {
+        worker(&call);
+    } catch (const std::bad_alloc &) {
+        // Workers may build texts with standard containers; running out of
+        // memory there is the node's -102, never an exception past here.
+        MacroNode_SetNumber(result, 0.0f);
+        result->status = MS_NO_MEMORY;
+    }
     return DOFN_DONE;
 }
 

@@ -22,25 +22,6 @@ int MacroHost_AssignDataset(const char *name, MacroNode *array)
     return g_host.assign_dataset ? g_host.assign_dataset(name, array) : MS_CANNOT_COMPLETE;
 }
 
-Plan *MacroHost_WindowFirst(void) { return g_host.window_first ? g_host.window_first() : nullptr; }
-
-Plan *MacroHost_WindowNext(Plan *window)
-{
-    return g_host.window_next && window ? g_host.window_next(window) : nullptr;
-}
-
-void MacroHost_WindowInfo(Plan *window, MacroWindowInfo *info)
-{
-    *info = MacroWindowInfo{0, 0, nullptr};
-    if (g_host.window_info && window)
-        g_host.window_info(window, info);
-}
-
-Plan *MacroHost_FindTextWindow(const char *name)
-{
-    return g_host.find_text_window ? g_host.find_text_window(name) : nullptr;
-}
-
 int MacroHost_RunStoredMacro(const char *name, int *found)
 {
     if (g_host.run_stored_macro)

@@ -1,20 +1,20 @@
 // MacroHost: what the macro language needs of the rest of the program, as
 // one table of function pointers. The interpreter, the dispatcher and the
-// built-ins of the language core reach datasets, windows, the stored-macro
+// built-ins of the language core reach datasets, the stored-macro
 // library, the message boxes, the progress scopes and files only through
 // it, so the core is portable and runs natively against a test double
-// (MacroMemHost) as well as inside velplot3 (the Win32 binding).
+// (MacroMemHost) as well as inside velplot3 (MacroBind, bound to the
+// program's datasets, boxes and progress).
 //
 // Every member may be null; the MacroHost_* wrappers then give the answer
-// of a program without that part: no datasets, no windows, no stored
-// macros, silent boxes, a progress that never cancels.
+// of a program without that part: no datasets, no stored macros, silent
+// boxes, a progress that never cancels.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 
 struct Dataset;     // the dataset model's record (opaque here)
-struct Plan;        // a window record (opaque here)
 struct MacroNode;
 
 // What an array node needs of a dataset to view it (not owned).
@@ -26,13 +26,6 @@ struct MacroDatasetView {
     float *rowscale;    // rows values
 };
 
-// A window as window names see it.
-struct MacroWindowInfo {
-    int kind;                   // PlanKind bit value (1 text, 2 image, ...)
-    int instance;               // number among the windows of its kind and dataset
-    const char *dataset_name;   // null when the window has no dataset
-};
-
 struct MacroHost {
     // Datasets, found by the name of their spreadsheet window (ignoring
     // case). Returns 1 and fills *view (when given) when a dataset has the
@@ -42,13 +35,6 @@ struct MacroHost {
     // view of a dataset) and opens its spreadsheet window. Returns 0 or a
     // MacroStatus.
     int (*assign_dataset)(const char *name, MacroNode *array);
-
-    // The window list in its order, a window's name parts, and the
-    // spreadsheet window of a dataset name.
-    Plan *(*window_first)(void);
-    Plan *(*window_next)(Plan *window);
-    void (*window_info)(Plan *window, MacroWindowInfo *info);
-    Plan *(*find_text_window)(const char *name);
 
     // Runs the stored macro `name` of the macro library and returns its
     // status; *found is set to 0 when the library has no macro of that name
@@ -92,10 +78,6 @@ const MacroHost *Macro_GetHost(void);
 // Wrappers with the empty host's answers.
 int MacroHost_FindDataset(const char *name, MacroDatasetView *view);
 int MacroHost_AssignDataset(const char *name, MacroNode *array);        // -100 without a host
-Plan *MacroHost_WindowFirst(void);
-Plan *MacroHost_WindowNext(Plan *window);
-void MacroHost_WindowInfo(Plan *window, MacroWindowInfo *info);
-Plan *MacroHost_FindTextWindow(const char *name);
 int MacroHost_RunStoredMacro(const char *name, int *found);             // -105, found 0
 void MacroHost_SyntaxError(const char *line, size_t length, size_t position);
 void MacroHost_RuntimeError(int status, const char *line, size_t length);

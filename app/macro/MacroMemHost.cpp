@@ -1,4 +1,4 @@
-// MacroMemHost: datasets, windows, stored macros and boxes kept in memory.
+// MacroMemHost: datasets, stored macros and boxes kept in memory.
 #include "macro/MacroMemHost.h"
 
 #include "core/Str.h"
@@ -7,7 +7,6 @@
 #include "macro/MacroHost.h"
 #include "macro/MacroNode.h"
 #include "macro/MacroStatus.h"
-#include "macro/MacroWin.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,15 +15,8 @@
 
 namespace {
 
-struct MemWindow {
-    MemDataset *dataset;
-    int kind;
-    int instance;
-};
-
 struct MemState {
     std::vector<MemDataset *> datasets;
-    std::vector<MemWindow *> windows;
     std::vector<std::pair<std::string, std::string>> macros;
     std::string log;
     bool notebook = true;
@@ -80,7 +72,6 @@ MemDataset *make_dataset(const char *name, int cols, int rows)
         return nullptr;
     }
     g->datasets.push_back(d);
-    g->windows.push_back(new MemWindow{d, 1, 0});  // its spreadsheet window
     return d;
 }
 
@@ -115,33 +106,6 @@ int h_assign_dataset(const char *name, MacroNode *array)
     if (array->rowscale)
         std::memcpy(d->rowscale, array->rowscale, static_cast<size_t>(d->rows) * sizeof(float));
     return 0;
-}
-
-Plan *as_plan(MemWindow *w) { return reinterpret_cast<Plan *>(w); }
-MemWindow *as_window(Plan *p) { return reinterpret_cast<MemWindow *>(p); }
-
-Plan *h_window_first(void) { return g->windows.empty() ? nullptr : as_plan(g->windows.front()); }
-
-Plan *h_window_next(Plan *window)
-{
-    for (size_t i = 0; i + 1 < g->windows.size(); ++i)
-        if (as_plan(g->windows[i]) == window)
-            return as_plan(g->windows[i + 1]);
-    return nullptr;
-}
-
-void h_window_info(Plan *window, MacroWindowInfo *info)
-{
-    MemWindow *w = as_window(window);
-    *info = MacroWindowInfo{w->kind, w->instance, w->dataset ? w->dataset->name.c_str() : nullptr};
-}
-
-Plan *h_find_text_window(const char *name)
-{
-    for (MemWindow *w : g->windows)
-        if (w->kind == 1 && w->dataset && Str_CompareNoCase(w->dataset->name.c_str(), name) == 0)
-            return as_plan(w);
-    return nullptr;
 }
 
 int h_run_stored_macro(const char *name, int *found)
@@ -209,10 +173,6 @@ void MemHost_Install(void)
     MacroHost h{};
     h.find_dataset = h_find_dataset;
     h.assign_dataset = h_assign_dataset;
-    h.window_first = h_window_first;
-    h.window_next = h_window_next;
-    h.window_info = h_window_info;
-    h.find_text_window = h_find_text_window;
     h.run_stored_macro = h_run_stored_macro;
     h.syntax_error = h_syntax_error;
     h.runtime_error = h_runtime_error;
@@ -229,11 +189,8 @@ void MemHost_Clear(void)
 {
     if (!g)
         return;
-    for (MemWindow *w : g->windows)
-        delete w;
     for (MemDataset *d : g->datasets)
         free_dataset(d);
-    g->windows.clear();
     g->datasets.clear();
     g->macros.clear();
 }
@@ -252,25 +209,6 @@ MemDataset *MemHost_FindDataset(const char *name)
         if (name && Str_CompareNoCase(d->name.c_str(), name) == 0)
             return d;
     return nullptr;
-}
-
-Plan *MemHost_AddWindow(const char *dataset, int kind, int instance)
-{
-    MemDataset *d = MemHost_FindDataset(dataset);
-    if (!d)
-        return nullptr;
-    g->windows.push_back(new MemWindow{d, kind, instance});
-    return as_plan(g->windows.back());
-}
-
-std::string MemHost_WindowName(Plan *window)
-{
-    if (!window)
-        return "(none)";
-    MemWindow *w = as_window(window);
-    char out[MACRO_WINDOW_NAME_MAX];
-    return MacroWin_FormatName(out, w->dataset ? w->dataset->name.c_str() : nullptr, w->kind,
-                               w->instance, 1);
 }
 
 void MemHost_SetMacro(const char *name, const char *text)

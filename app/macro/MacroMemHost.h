@@ -1,18 +1,16 @@
 // MacroMemHost: an in-memory host of the macro language for the native
-// tests and the command-line runner. It keeps datasets and windows in
-// lists of its own (a dataset gets a spreadsheet window when it is made),
-// stored macros as texts, and records every box, notebook line and beep in
-// a log, one entry per line ("syntax: ...", "runtime: ...", "print: ...",
+// tests and the command-line runner. It keeps datasets in a list of its
+// own and stored macros as texts, and records every box, notebook line and
+// beep in a log, one entry per line ("syntax: ...", "runtime: ...", "print: ...",
 // "system: ...", "beep: 1"), optionally echoed to a stream.
 //
-// The window and dataset handles it gives the interpreter (Plan*,
-// Dataset*) are its own records, never dereferenced outside this module.
+// The dataset handles it gives the interpreter (Dataset*) are its own
+// records, never dereferenced outside this module.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
-struct Plan;
 struct Dataset;
 
 // A dataset of the in-memory model.
@@ -29,18 +27,11 @@ void MemHost_Install(void);
 // Frees every list; the host stays installed but empty.
 void MemHost_Clear(void);
 
-// A new dataset of cols x rows values, all `value`, with scales 0, 1, ...,
-// and its spreadsheet window; null when the name is taken (ignoring case)
+// A new dataset of cols x rows values, all `value`, with scales 0, 1, ...;
+// null when the name is taken (ignoring case)
 // or a size is below 1.
 MemDataset *MemHost_AddDataset(const char *name, int cols, int rows, float value = 0.0f);
 MemDataset *MemHost_FindDataset(const char *name);
-// A window of `kind` (PlanKind bit) and instance number on a dataset,
-// appended to the window list; the handle, null when there is no such
-// dataset.
-Plan *MemHost_AddWindow(const char *dataset, int kind, int instance);
-// A window's dataset name, kind and instance, written as FormatName does.
-std::string MemHost_WindowName(Plan *window);
-
 // Stores macro text under a name (case-sensitive; replaces).
 void MemHost_SetMacro(const char *name, const char *text);
 // Notebook evaluation running: print lines are logged only then (default on).

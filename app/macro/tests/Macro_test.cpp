@@ -1,7 +1,7 @@
 // The interpreter and the dispatcher run against the in-memory host: one
 // table of macro lines with the variable they set or the status they end
 // with, then the behaviours a table cannot show (boxes, datasets, loops,
-// stored macros, files, window names).
+// stored macros, files).
 #include "core/AppExit.h"
 #include "core/Sym.h"
 #include "macro/Builtin.h"
@@ -12,7 +12,6 @@
 #include "macro/MacroNode.h"
 #include "macro/MacroParse.h"
 #include "macro/MacroStatus.h"
-#include "macro/MacroWin.h"
 
 #include <gtest/gtest.h>
 
@@ -246,7 +245,6 @@ TEST_F(MacroTest, DatasetsHideVariablesAndTakeNoAssignment)
     EXPECT_EQ(0, run("e = d0"));
     ASSERT_NE(nullptr, MemHost_FindDataset("e"));
     EXPECT_EQ(3, MemHost_FindDataset("e")->cols);
-    EXPECT_NE(nullptr, MacroWin_FindByName("e"));
 }
 
 TEST_F(MacroTest, ScaleMeasures)
@@ -407,39 +405,6 @@ TEST_F(MacroTest, ExecMacroFile)
               "runtime: Identifier not found.  Undefined symbol or array.\ninner = nosuch\n",
               MemHost_Log());
     std::remove(path.c_str());
-}
-
-TEST_F(MacroTest, WindowNames)
-{
-    MemHost_AddDataset("d", 2, 2);
-    Plan *image1 = MemHost_AddWindow("d", 2, 1);
-    Plan *image3 = MemHost_AddWindow("d", 2, 3);
-    Plan *contour2 = MemHost_AddWindow("d", 256, 2);
-    Plan *note = MemHost_AddWindow("d", 16, 0);
-    MemHost_AddDataset("data2", 1, 1);
-    Plan *sheet = MacroWin_FindByName("d");
-    ASSERT_NE(nullptr, sheet);
-    EXPECT_EQ("d", MemHost_WindowName(sheet));
-    EXPECT_EQ(image3, MacroWin_FindByName("d.image"));
-    EXPECT_EQ(image3, MacroWin_FindByName("d.image2"));
-    EXPECT_EQ(image1, MacroWin_FindByName("d.IMAGE1"));
-    EXPECT_EQ(image3, MacroWin_FindByName("d.simple3"));
-    EXPECT_EQ(sheet, MacroWin_FindByName("D"));
-    EXPECT_EQ(sheet, MacroWin_FindByName("d.text"));
-    EXPECT_EQ(sheet, MacroWin_FindByName("d."));
-    EXPECT_EQ(contour2, MacroWin_FindByName("d.contour"));
-    EXPECT_EQ(note, MacroWin_FindByName("d.notebook"));
-    EXPECT_EQ(nullptr, MacroWin_FindByName("d.line"));
-    EXPECT_EQ(nullptr, MacroWin_FindByName("e.image1"));
-    EXPECT_EQ("data2", MemHost_WindowName(MacroWin_FindByName("data2")));
-    EXPECT_EQ(nullptr, MacroWin_FindByName(std::string(400, 'd').c_str()));
-
-    char out[MACRO_WINDOW_NAME_MAX];
-    EXPECT_STREQ("d.contour2", MacroWin_FormatName(out, "d", 256, 2, 1));
-    EXPECT_STREQ("d.contour", MacroWin_FormatName(out, "d", 256, 2, 0));
-    EXPECT_STREQ("d.notebook", MacroWin_FormatName(out, "d", 16, 0, 1));
-    EXPECT_STREQ("d", MacroWin_FormatName(out, "d", 1, 0, 1));
-    EXPECT_STREQ("Unknown.unknown7", MacroWin_FormatName(out, nullptr, 8, 7, 1));
 }
 
 TEST_F(MacroTest, TenArgumentsPassNine)
