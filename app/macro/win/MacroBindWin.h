@@ -1,7 +1,9 @@
-// MacroBindWin: the macro host of velplot3 with its Win32 hooks. The
-// program installs it at start-up, before the preferences file runs.
+// MacroBindWin: the macro host of velplot3 with the program's own parts
+// plugged in. The program installs it at start-up, before the preferences
+// file runs.
 #pragma once
 
-// MacroBind_Install with the window side's beep (UTIL_Beep). The macro
-// library and the notebook add their hooks with MacroBind_SetHooks.
+// MacroBind_Install with the program's macro library (stored macros run
+// from macros.qvn in the program folder) and the window side's beep
+// (UTIL_Beep). The notebook adds its print hook with MacroBind_SetHooks.
 void MacroBind_InstallWin32(void);

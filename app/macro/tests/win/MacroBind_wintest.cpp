@@ -1,6 +1,6 @@
 // The macro language inside velplot3 under wine: a macro file run by
-// execmacrofile sets variables, an unknown stored macro is -105, and the
-// boxes of failing lines go through the program's one message-box routine.
+// execmacrofile sets variables, stored macros run from the library (an
+// unknown one is -105), and the boxes of failing lines go through the program's one message-box routine.
 #include "vp_gtest.h"
 
 #include <windows.h>
@@ -8,10 +8,12 @@
 #include "core/Sym.h"
 #include "core/win/App.h"
 #include "core/win/MSG.h"
+#include "macro/MacLib.h"
 #include "macro/Macro.h"
 #include "macro/MacroStatus.h"
 #include "macro/win/MacroBindWin.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,21 @@ TEST_F(MacroWinTest, UnknownStoredMacroIsFunctionNotFound)
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_EQ("Warning!", g_boxes[0].caption);
     EXPECT_EQ("Function not found.\ncall NoSuchMacro", g_boxes[0].text);
+}
+
+TEST_F(MacroWinTest, StoredMacrosRunFromTheLibrary)
+{
+    char path[MACLIB_PATH_MAX];
+    const char *text = "stored_ran = stored_ran + 1\r\ncall nosuch_in_macro\r\n";
+    ASSERT_GE(MacLib_Store("Vp_Bind_Test", text, static_cast<int>(std::strlen(text)), MacLib_Path(path)), 0);
+    Sym_SetString("stored_ran", "0");
+    // The macro's own -105 ends it; it is not run a second time.
+    EXPECT_EQ(MS_FUNCTION_NOT_FOUND, Macro_ExecText("call Vp_Bind_Test"));
+    EXPECT_STREQ("1", Sym_GetString("stored_ran"));
+    ASSERT_EQ(2u, g_boxes.size());
+    EXPECT_EQ("Function not found.\ncall nosuch_in_macro", g_boxes[0].text);
+    EXPECT_EQ("Function not found.\ncall nosuch_in_macro", g_boxes[1].text);
+    MacLib_Delete("Vp_Bind_Test", MacLib_Path(path));
 }
 
 TEST_F(MacroWinTest, SyntaxErrorShowsItsBox)
