@@ -1,0 +1,205 @@
+// mirel_render: renders one data file as mirel would and writes the picture
+// as BMP and/or EMF. A console tool for tests and batch checks:
+//
+//   mirel_render [--set Name=Value]... [--label "x,y,text"]... [--no] [--time]
+//                data-file out.bmp|out.emf...
+//
+// --set gives a control of the main window or the settings dialog its
+// value in its INI form (edit text, 1/0 for check boxes, radio buttons and
+// View menu items, item index, colour, track-bar position); --label adds a
+// label row; --no answers No to the size question (default Yes). Notices go
+// to standard error; the picture size is printed as "size W H"; --time
+// prints the time of each phase. Exit code 0 on success, 1 with "error:
+// <message>" on standard error otherwise.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ColourMap.h"
+#include "Controls.h"
+#include "Interpolate.h"
+#include "MirelText.h"
+#include "PictureFont.h"
+#include "RenderLoader.h"
+#include "RenderTargets.h"
+
+using namespace mirel;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Paths in Windows form go to the C library as Unix paths.
+std::string UnixPath(const std::string &path)
+{
+    if (path.size() < 2 || path[1] != ':')
+        return path;
+    typedef char *(CDECL * ToUnix)(LPCWSTR);
+    static ToUnix toUnix =
+        reinterpret_cast<ToUnix>(reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix)
+        return path;
+    std::vector<WCHAR> w = Utf16(path);
+    w.push_back(0);
+    char *u = toUnix(w.data());
+    if (!u)
+        return path;
+    std::string out(u);
+    HeapFree(GetProcessHeap(), 0, u);
+    return out;
+}
+
+bool SetControl(ControlModel &c, const std::string &assignment)
+{
+    const size_t eq = assignment.find('=');
+    Ctl id;
+    if (eq == std::string::npos || !ControlModel::FindByName(assignment.substr(0, eq), &id))
+        return false;
+    const std::string v = assignment.substr(eq + 1);
+    switch (ControlModel::Info(id).kind) {
+    case CtlKind::Edit:
+    case CtlKind::SpinEdit: c.SetText(id, v); break;
+    case CtlKind::CheckBox:
+    case CtlKind::RadioButton:
+    case CtlKind::MenuItem: c.SetChecked(id, v != "0"); break;
+    case CtlKind::ComboBox:
+    case CtlKind::ListBox:
+    case CtlKind::FontList: c.SetItemIndex(id, StrToInt(v)); break;
+    case CtlKind::Shape: c.SetColor(id, StrToInt(v)); break;
+    case CtlKind::TrackBar: c.SetPosition(id, StrToInt(v)); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool EndsWith(const std::string &s, const char *ext)
+{
+    const size_t n = std::strlen(ext);
+    if (s.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != ext[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+// The arguments in UTF-8, from the wide command line (argv would pass
+// through the ANSI code page and lose the Japanese texts).
+static std::vector<std::string> Arguments()
+{
+    std::vector<std::string> out;
+    int n = 0;
+    LPWSTR *w = CommandLineToArgvW(GetCommandLineW(), &n);
+    for (int i = 0; w && i < n; ++i) {
+        int len = WideCharToMultiByte(CP_UTF8, 0, w[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string s(len > 0 ? size_t(len - 1) : 0, '\0');
+        if (len > 1)
+            WideCharToMultiByte(CP_UTF8, 0, w[i], -1, &s[0], len, nullptr, nullptr);
+        out.push_back(s);
+    }
+    if (w)
+        LocalFree(w);
+    return out;
+}
+
+int main(int, char **)
+{
+    SetNativePathHook(UnixPath);
+    const std::vector<std::string> args = Arguments();
+    const int argc = int(args.size());
+    static ControlModel controls;
+    static PlotData data;
+    static ImageLayout layout;
+    static ColourBands bands;
+    TInterpolate spline;
+    spline.SetMethod(TMethod::CSpline);
+    UiHooks ui;
+    bool answerNo = false, timing = false;
+    ui.notify = [](const std::string &t) { std::fprintf(stderr, "notice: %s\n", t.c_str()); };
+    ui.ask = [&answerNo](const std::string &t, Buttons) {
+        std::fprintf(stderr, "question: %s\n", t.c_str());
+        return answerNo ? Answer::No : Answer::Yes;
+    };
+    ControlHooks hooks;
+    hooks.buildLevelColours = [](int n) { BuildLevelColours(bands, n, controls.Checked(Ctl::CBfold)); };
+    controls.SetHooks(hooks);
+    controls.AttachData(&data);
+    BuildLevelColours(bands, controls.SpinValue(Ctl::SEcolor), controls.Checked(Ctl::CBfold));
+
+    std::vector<std::string> files, labels;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string a = args[i];
+            if (a == "--set" && i + 1 < argc) {
+                if (!SetControl(controls, args[++i])) {
+                    std::fprintf(stderr, "error: unknown control or value: %s\n", args[i].c_str());
+                    return 2;
+                }
+            } else if (a == "--label" && i + 1 < argc) {
+                labels.push_back(args[++i]);
+            } else if (a == "--no") {
+                answerNo = true;
+            } else if (a == "--time") {
+                timing = true;
+            } else {
+                files.push_back(a);
+            }
+        }
+        if (files.size() < 2) {
+            std::fprintf(stderr, "usage: mirel_render [--set Name=Value]... data-file out.bmp|out.emf...\n");
+            return 2;
+        }
+        BuildLevelColours(bands, controls.SpinValue(Ctl::SEcolor), controls.Checked(Ctl::CBfold));
+        RenderEnv env;
+        env.data = &data;
+        env.layout = &layout;
+        env.controls = &controls;
+        env.bands = &bands;
+        env.ui = &ui;
+        env.spline = &spline;
+
+        Clock::time_point t0 = Clock::now();
+        data.fileName = files[0];
+        LoadForRender(data, controls, ui);
+        for (const std::string &l : labels)  // after the file's own LABELS
+            controls.AddLabelRow(l);
+        if (timing)
+            std::printf("load %.3f s (%d points)\n", Seconds(t0), data.pointCount);
+        data.landView = controls.Checked(Ctl::menenland);
+        data.cylindrical = controls.Checked(Ctl::RBcylindrical);
+        PreparePicture(env);
+        std::printf("size %lld %lld\n", (long long)layout.PictureWidth(), (long long)layout.PictureHeight());
+        for (size_t k = 1; k < files.size(); ++k) {
+            Clock::time_point t = Clock::now();
+            if (EndsWith(files[k], ".emf")) {
+                HENHMETAFILE emf = RenderToMetafile(env);
+                try {
+                    SaveMetafile(emf, files[k]);
+                } catch (...) {
+                    DeleteEnhMetaFile(emf);
+                    throw;
+                }
+                DeleteEnhMetaFile(emf);
+            } else {
+                std::unique_ptr<PaletteDib> dib = RenderToDib(env);
+                dib->SaveBmp(files[k]);
+            }
+            if (timing)
+                std::printf("render %s %.3f s\n", files[k].c_str(), Seconds(t));
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+    std::fflush(stdout);
+    return 0;
+}
