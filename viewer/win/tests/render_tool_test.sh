@@ -1,0 +1,44 @@
+#!/bin/sh
+# mirel_render run as a whole: a 2 x 2 panel file to BMP and EMF, read back
+# with a reader of this script's own; a file without data fails with the
+# reader's message and exit code 1.
+#   render_tool_test.sh <wine state dir> <mirel_render.exe.so> <work dir>
+set -eu
+state=$1 tool=$2 work=$3
+run=$(dirname "$0")/../../../tests/wine/run.sh
+mkdir -p "$work"
+printf '0 1\r\n2 3\r\n' >"$work/panel.txt"
+printf 'header only\r\n' >"$work/empty.txt"
+rm -f "$work/panel.bmp" "$work/panel.emf"
+export LANG=C.UTF-8
+out=$(sh "$run" "$state" "$tool" --set menenpanel=1 --set CBpanel=1 --set CBlegend=0 \
+      "$work/panel.txt" "$work/panel.bmp" "$work/panel.emf")
+echo "$out"
+[ "$out" = "size 360 360" ] || { echo "unexpected size line: $out" >&2; exit 1; }
+python3 - "$work/panel.bmp" "$work/panel.emf" <<'PY'
+import struct, sys
+b = open(sys.argv[1], 'rb').read()
+assert b[:2] == b'BM', 'not a BMP'
+off, hdr = struct.unpack_from('<II', b, 10)
+w, h = struct.unpack_from('<ii', b, 18)
+bpp, comp = struct.unpack_from('<HI', b, 28)
+assert (w, h, bpp, comp) == (360, 360, 8, 0), (w, h, bpp, comp)
+pal = [tuple(b[54 + 4 * i: 54 + 4 * i + 3][::-1]) for i in range(256)]
+stride = (w + 3) & ~3
+def px(x, y):
+    return b[off + (h - 1 - y) * stride + x]
+assert pal[0] == (0, 0, 202) and pal[199] == (202, 0, 0) and pal[201] == (255, 255, 255), pal[:1]
+got = [px(105, 105), px(255, 105), px(105, 255), px(255, 255)]
+assert got == [0, 66, 133, 199], got
+e = open(sys.argv[2], 'rb').read()
+assert struct.unpack_from('<I', e, 0)[0] == 1 and e[40:44] == b' EMF', 'not an EMF'
+l, t, r, bt = struct.unpack_from('<iiii', e, 24)
+assert (r - l, bt - t) == (358 * 2540 // 96, 358 * 2540 // 96), (l, t, r, bt)
+print('bmp and emf ok')
+PY
+if sh "$run" "$state" "$tool" "$work/empty.txt" "$work/empty.bmp" 2>"$work/err.txt"; then
+  echo "a file without data was rendered" >&2; exit 1
+fi
+grep -q 'error: ファイルにデータが含まれていません' "$work/err.txt" || { cat "$work/err.txt" >&2; exit 1; }
+[ ! -e "$work/empty.bmp" ] || { echo "a failed render left a file" >&2; exit 1; }
+echo ok
