@@ -3,6 +3,7 @@
 #include "core/AppExit.h"
 #include "core/Fmt.h"
 #include "core/PROG.h"
+#include "core/Plan.h"
 #include "core/Prefs.h"
 #include "core/Sym.h"
 #include "core/win/CoreHosts.h"
@@ -90,9 +91,6 @@ void App_ReadEnvironment(HINSTANCE instance)
     g_mathlink_enabled = GetPrivateProfileIntA("MathLink", "Enable", 0, g_ini_path) != 0;
 }
 
-// Both symbol-table hooks reach into windows the table knows nothing of.
-static void sym_beep(int) { MessageBeep(MB_ICONEXCLAMATION); }
-
 int App_RegisterClasses(void)
 {
     // The fixed start-up chain; the first failure stops it.
@@ -139,7 +137,7 @@ int App_InitInstance(int show)
     UpdateWindow(App_Frame());
 
     PROG_SetText("Initializing symbol table");
-    SymCallbacks cb = {sym_beep, gwc_note_addscalar};
+    SymCallbacks cb = {UTIL_Beep, gwc_note_addscalar};   // window-side hooks of the table
     Sym_SetCallbacks(&cb);
     Prefs_SetScreenMetrics(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
     FILE_SetDefaultFolder(App_ProgramDir());
