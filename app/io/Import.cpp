@@ -411,9 +411,10 @@ int IMP_AllocArrayData(ImportedArray *a, int scales)
 {
     if (!a || a->x < 1 || a->y < 1 || a->z < 1)
         return 0;
-    int64_t n = static_cast<int64_t>(a->x) * a->y * a->z;
-    if (n > INT32_MAX)
+    int64_t xy = static_cast<int64_t>(a->x) * a->y;
+    if (xy > INT32_MAX || xy * a->z > INT32_MAX)
         return 0;
+    int64_t n = xy * a->z;
     float *data = static_cast<float *>(std::malloc(static_cast<size_t>(n) * sizeof(float)));
     float *sx = nullptr, *sy = nullptr, *sz = nullptr;
     bool ok = data != nullptr;
@@ -616,7 +617,7 @@ void IMP_ArrayToBytes(ImportedArray *a, uint8_t *out, float low, float high, int
         return;
     if (a->num_type == NT_RGB || a->num_type == NT_RGB_PLANES) {
         // count is the number of pixels: x * y of the picture.
-        if (IMP_RgbToCube(a->x, a->y * a->z, static_cast<const uint8_t *>(a->data), bytes, &a->palette,
+        if (IMP_RgbToCube(static_cast<int>(n), 1, static_cast<const uint8_t *>(a->data), bytes, &a->palette,
                           a->num_type == NT_RGB) != 0 || !a->palette) {
             if (!out)
                 std::free(bytes);
@@ -662,7 +663,6 @@ void IMP_ArrayToFloat(ImportedArray *a, float *out)
         IMP_ArrayToBytes(a, nullptr, 1.0f, 254.0f, 0);
         if (!a->palette || a->num_type != NT_UINT8)
             return;
-        n = static_cast<size_t>(a->count = a->x * a->y * a->z);
     }
     if (IMP_TypeSize(a->num_type) == 0 || a->num_type == NT_VAX)
         return;

@@ -34,6 +34,15 @@ static bool first_token_is_number(const char *line)
     return TXT_ScanFloat(&p, &v, 0) == 1;
 }
 
+// a x b x c, or INT64_MAX when that overflows (the factors are not negative).
+static int64_t product(int64_t a, int64_t b, int64_t c = 1)
+{
+    int64_t ab, abc;
+    if (__builtin_mul_overflow(a, b, &ab) || __builtin_mul_overflow(ab, c, &abc))
+        return INT64_MAX;
+    return abc;
+}
+
 // count values can stand in a text of length characters: each needs at
 // least itself and a separator.
 static bool values_fit(int64_t count, int64_t length)
@@ -395,12 +404,13 @@ int IMP_IsPlainPnm(const char *text)
     if (!plain_pnm_header(text, &kind, &w, &h, &maxval, &p))
         return 0;
     IMP_Busy();
-    int64_t count = 0, v32;
+    int64_t count = 0;
     int v;
     while (next_pnm_int(&p, &v))
         ++count;
-    v32 = static_cast<int64_t>(w) * h * (kind == 3 ? 3 : 1);
-    return count == v32;
+    // w x h fits in 64 bits; three times it may not.
+    int64_t pixels = static_cast<int64_t>(w) * h;
+    return kind == 3 ? count % 3 == 0 && count / 3 == pixels : count == pixels;
 }
 
 // One pass of the column estimate.
@@ -570,7 +580,7 @@ void IMP_ReadTextMatrix(ImportJob *job, ImportRequest *r, int *status)
         *status = IMP_ERR_FORMAT;
         return;
     }
-    if (!values_fit(x * y * z, text_length(job))) {
+    if (!values_fit(product(x, y, z), text_length(job))) {
         *status = IMP_ERR_FEWER;
         return;
     }
@@ -685,7 +695,11 @@ void IMP_ReadTextSlices(ImportJob *job, ImportRequest *r, int *status)
         int64_t cols = plane == 2 ? y : x;
         int64_t rows = plane == 0 ? y : z;
         // Values up to the slice's last one must be able to stand in the text.
-        int64_t needed = plane == 0 ? (s + 1) * y * x : plane == 1 ? (z - 1) * y * x + (s + 1) * x : z * y * x;
+        int64_t volume = product(z, y, x);
+        int64_t needed = plane == 0        ? product(s + 1, y, x)
+                         : volume == INT64_MAX ? volume
+                         : plane == 1      ? (z - 1) * y * x + (s + 1) * x   // within the volume
+                                           : volume;
         if (!values_fit(needed, text_length(job))) {
             *status = IMP_ERR_FEWER;
             return;
@@ -933,8 +947,8 @@ int IMP_ReadTextKinds(ImportJob *job, ImportRequest *r)
         a->x = r->x;
         a->y = r->y;
         a->z = r->z < 1 ? 1 : r->z;
-        int64_t n = static_cast<int64_t>(a->x) * a->y * a->z;
-        a->count = (n >= 0 && n <= INT32_MAX) ? static_cast<int32_t>(n) : 0;
+        int64_t n = a->x < 0 || a->y < 0 ? 0 : product(a->x, a->y, a->z);
+        a->count = n <= INT32_MAX ? static_cast<int32_t>(n) : 0;
         if (r->file_type == IMP_TYPE_ASCII_SPECIAL)
             IMP_ReadAsciiSpecial(job, r->skip, &status);
         else if (r->file_type == IMP_TYPE_TEXT_SCALED)
@@ -963,8 +977,10 @@ int IMP_ReadPlainPnm(ImportJob *job, ImportRequest *r)
     if (!plain_pnm_header(job->text, &kind, &w, &h, &maxval, &p))
         return IMP_Report(job, IMP_ERR_FORMAT, job->path);
     int64_t n = static_cast<int64_t>(w) * h;
+    if (n > INT32_MAX)
+        return IMP_Report(job, IMP_ERR_FEWER, job->path);
     int64_t values = kind == 3 ? 3 * n : n;
-    if (!values_fit(values, text_length(job)) || n > INT32_MAX)
+    if (!values_fit(values, text_length(job)))
         return IMP_Report(job, IMP_ERR_FEWER, job->path);
     if (IMP_AddArray(job) != 0)
         return IMP_Report(job, IMP_ERR_MEMORY, job->path);

@@ -338,6 +338,8 @@ TEST_F(ImportTest, MalformedFilesGetTheirReadersStatus)
         {"token.txt", "1 2 3\n4 1-2 6\n", request(15, 3, 2, 1, 0), fewer},
         {"huge.txt", "1 2 3\n", request(15, 100000, 100000, 1, 0), fewer},
         {"huge3d.txt", "1 2 3\n", request(15, 65536, 65536, 65536, 0), fewer},
+        {"giant.txt", "1 2 3\n", request(15, 2000000000, 2000000000, 2000000000, 0), fewer},
+        {"giant3d.txt", "1 2 3\n", request(15, 2000000000, 2000000000, 2000000000, 0), fewer},
         {"nodims.txt", "1 2 3\n", request(15, 0, 0, 1, 0), format},
         {"spec.txt", "2000000 2000000\n0 1\n5 6\n", request(16, 0, 0, 0, 0), format},
         {"spec2.txt", "2 2\n0 1\n5 6\n1 2\nx 2 3 4\n", request(16, 0, 0, 0, 0), format},
@@ -349,6 +351,9 @@ TEST_F(ImportTest, MalformedFilesGetTheirReadersStatus)
         {"pnm3.pgm", "P2\n2 2\n255\n1 2 3\n", request(19, 0, 0, 0, 0), fewer},
         {"bin.txt", "1 2\n", request(14, 2, 1, 1, 0), "No useful data found in file: "},
     };
+    for (Case &c : cases)
+        if (std::strcmp(c.name, "giant3d.txt") == 0)
+            c.r.is_3d = 1;   // read as slices
     for (const Case &c : cases) {
         boxes.clear();
         std::string path = write_temp(c.name, c.text);
