@@ -9,6 +9,7 @@
 #include "core/win/CoreHosts.h"
 #include "core/win/Frame.h"
 #include "core/win/MSG.h"
+#include "core/win/Note.h"
 #include "core/win/Pending.h"
 #include "core/win/Splash.h"
 #include "io/FilePath.h"

@@ -44,7 +44,6 @@ LRESULT CC_OnCommand(HWND frame, UINT id, LPARAM lp, UINT code)
     return Frame_DefProc(frame, WM_COMMAND, MAKEWPARAM(id, code), lp);
 }
 int Text_RegisterClass(void) { return 1; }
-int Note_RegisterClass(void) { return 1; }
 
 void Splash_Create(void) {}
 void Splash_Destroy(void) {}

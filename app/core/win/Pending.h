@@ -38,6 +38,5 @@ void MENU_OnInitMenu(HWND frame, HMENU menu);
 void MENU_OnMenuSelect(HWND frame, HMENU menu, UINT item, HMENU popup, UINT flags);
 void CC_GreyEmptyCommands(HMENU menu);
 LRESULT CC_OnCommand(HWND frame, UINT id, LPARAM lp, UINT code);
-// Spreadsheet and notebook classes.
+// Spreadsheet class.
 int Text_RegisterClass(void);
-int Note_RegisterClass(void);
