@@ -18,10 +18,35 @@ static void Put32(std::vector<uint8_t> &b, uint32_t v)
     Put16(b, v >> 16);
 }
 
-std::vector<uint8_t> EncodeBmp8(const Raster8 &r)
+// The BI_RLE8 codes of the rows, bottom-up.
+static std::vector<uint8_t> Rle8(const Raster8 &r)
+{
+    std::vector<uint8_t> out;
+    for (int32_t y = r.height - 1; y >= 0; --y) {
+        const uint8_t *row = r.pixels.data() + size_t(y) * size_t(r.width);
+        for (int32_t x = 0; x < r.width;) {
+            int32_t run = 1;
+            while (x + run < r.width && run < 255 && row[x + run] == row[x])
+                ++run;
+            out.push_back(uint8_t(run));
+            out.push_back(row[x]);
+            x += run;
+        }
+        out.push_back(0);
+        out.push_back(y == 0 ? 1 : 0);  // end of line; end of bitmap after the top row
+    }
+    if (r.height <= 0) {
+        out.push_back(0);
+        out.push_back(1);
+    }
+    return out;
+}
+
+std::vector<uint8_t> EncodeBmp8(const Raster8 &r, bool rle)
 {
     const uint32_t stride = (uint32_t(r.width) + 3u) & ~3u;
-    const uint32_t image = stride * uint32_t(r.height);
+    const std::vector<uint8_t> codes = rle ? Rle8(r) : std::vector<uint8_t>();
+    const uint32_t image = rle ? uint32_t(codes.size()) : stride * uint32_t(r.height);
     const uint32_t offset = 14 + 40 + 256 * 4;
     std::vector<uint8_t> b;
     b.reserve(offset + image);
@@ -36,7 +61,7 @@ std::vector<uint8_t> EncodeBmp8(const Raster8 &r)
     Put32(b, uint32_t(r.height));  // positive: bottom-up rows
     Put16(b, 1);                   // biPlanes
     Put16(b, 8);                   // biBitCount
-    Put32(b, 0);                   // biCompression BI_RGB
+    Put32(b, rle ? 1 : 0);         // biCompression BI_RLE8 or BI_RGB
     Put32(b, image);               // biSizeImage
     Put32(b, 0);                   // biXPelsPerMeter
     Put32(b, 0);                   // biYPelsPerMeter
@@ -48,6 +73,10 @@ std::vector<uint8_t> EncodeBmp8(const Raster8 &r)
         b.push_back(uint8_t(c >> 8));   // green
         b.push_back(uint8_t(c));        // red
         b.push_back(0);
+    }
+    if (rle) {
+        b.insert(b.end(), codes.begin(), codes.end());
+        return b;
     }
     for (int32_t y = r.height - 1; y >= 0; --y) {
         const uint8_t *row = r.pixels.data() + size_t(y) * size_t(r.width);

@@ -13,8 +13,10 @@
 namespace mirel {
 
 // The file image of `raster` (row 0 of the raster is the top row of the
-// picture). Pixels per metre are written as 0 (unspecified).
-std::vector<uint8_t> EncodeBmp8(const Raster8 &raster);
+// picture). Pixels per metre are written as 0 (unspecified). With `rle` the
+// rows are run-length encoded (BI_RLE8: runs of up to 255 equal indexes,
+// an end-of-line code after every row and an end-of-bitmap code).
+std::vector<uint8_t> EncodeBmp8(const Raster8 &raster, bool rle = false);
 
 // Writes `bytes` to `path` (through NativePath): first to path + ".tmp",
 // then renamed over the target, so a failed write never leaves a half file

@@ -273,10 +273,12 @@ void DrawContours(const RenderEnv &env, Raster8 *raster)
         }
     }
     int64_t lower = 0, upper = 65535;
+    // The limits are levels of the same scale, not kept inside 1..65532: a
+    // limit beyond the span leaves that side open.
     if (c.Checked(Ctl::CBentokomin))
-        lower = level(c.FloatValue(Ctl::EDtokomin));
+        lower = LevelOfValue(d, float(c.FloatValue(Ctl::EDtokomin)));
     if (c.Checked(Ctl::CBentokomax))
-        upper = level(c.FloatValue(Ctl::EDtokomax));
+        upper = LevelOfValue(d, float(c.FloatValue(Ctl::EDtokomax)));
 
     // The levels under the raster: the grid itself, or the cylindrical disc.
     int32_t w, h;

@@ -135,6 +135,9 @@ Raster8 PaletteDib::ToRaster() const
     return r;
 }
 
-void PaletteDib::SaveBmp(const std::string &path) const { WriteFileAtomic(path, EncodeBmp8(ToRaster())); }
+void PaletteDib::SaveBmp(const std::string &path, bool rle) const
+{
+    WriteFileAtomic(path, EncodeBmp8(ToRaster(), rle));
+}
 
 }  // namespace mirel

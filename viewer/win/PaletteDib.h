@@ -46,8 +46,9 @@ public:
     Palette GetPalette() const;
     // The picture as a portable raster (indexes and palette).
     Raster8 ToRaster() const;
-    // Saves as an uncompressed 8-bit BMP; throws FileError.
-    void SaveBmp(const std::string &path) const;
+    // Saves as an 8-bit BMP, uncompressed or run-length encoded; throws
+    // FileError (the file in place is then untouched).
+    void SaveBmp(const std::string &path, bool rle = false) const;
 
 private:
     HBITMAP bitmap_ = nullptr;

@@ -347,6 +347,13 @@ TEST(Contours, CountModePlacesColumns)
     for (int k = 1; k <= 9; ++k)
         EXPECT_LE(std::abs(cols[k - 1] - k * 299 / 10.0), 1.0) << k;
     EXPECT_TRUE(p.notices.empty());
+    // An upper limit of 5: cells at or above it neither mark nor change the
+    // tracked band, so only the lines 1..4 remain.
+    p.controls.SetChecked(Ctl::CBentokomax, true);
+    p.Set(Ctl::EDtokomax, "5");
+    cols = ContourColumns(p, 75);
+    ASSERT_EQ(cols.size(), 4u);
+    EXPECT_LE(std::abs(cols[3] - 4 * 29.9), 1.0);
 }
 
 TEST(Contours, IntervalModeAndItsMessages)
@@ -596,4 +603,48 @@ TEST(Bmp, HeaderPaletteAndPaddedBottomUpRows)
     EXPECT_EQ(b[54 + 6], 10);
     EXPECT_EQ(b[1078], 6);      // the bottom row comes first
     EXPECT_EQ(b[1078 + 8], 1);  // after 3 pad bytes
+}
+
+// An RLE8 decoder of the test's own: encoded runs, end of line, end of
+// bitmap, delta and absolute runs.
+static std::vector<uint8_t> DecodeRle8(const std::vector<uint8_t> &b, size_t at, int w, int h)
+{
+    std::vector<uint8_t> top(size_t(w) * h, 0xEE);
+    int x = 0, y = h - 1;
+    while (at + 1 < b.size()) {
+        uint8_t n = b[at++], v = b[at++];
+        if (n > 0) {
+            for (int i = 0; i < n && x < w; ++i)
+                top[size_t(y) * w + x++] = v;
+        } else if (v == 0) {
+            x = 0;
+            --y;
+        } else if (v == 1) {
+            break;
+        } else if (v == 2) {
+            x += b[at++];
+            y -= b[at++];
+        } else {
+            for (int i = 0; i < v; ++i)
+                top[size_t(y) * w + x++] = b[at++];
+            at += v & 1;
+        }
+    }
+    return top;
+}
+
+TEST(Bmp, RunLengthEncodedRowsDecodeToThePixels)
+{
+    Raster8 r;
+    r.width = 600;
+    r.height = 3;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 600; ++x)
+            r.pixels.push_back(uint8_t(y == 1 ? x % 7 : (x < 300 ? 201 : 5)));
+    std::vector<uint8_t> b = EncodeBmp8(r, true);
+    EXPECT_EQ(Le32(b, 30), 1u);  // BI_RLE8
+    EXPECT_EQ(Le32(b, 34), b.size() - 1078);
+    EXPECT_EQ(Le32(b, 2), b.size());
+    EXPECT_EQ(DecodeRle8(b, 1078, 600, 3), r.pixels);
+    EXPECT_LT(b.size(), 1078u + 600 * 3);
 }
