@@ -10,7 +10,9 @@
 // label row; --no answers No to the size question (default Yes). Notices go
 // to standard error; the picture size is printed as "size W H"; --time
 // prints the time of each phase. Exit code 0 on success, 1 with "error:
-// <message>" on standard error otherwise.
+// <message>" on standard error otherwise. Wine decodes the command line with
+// the Unix locale's charset, so non-ASCII arguments need a UTF-8 locale
+// (LANG=C.UTF-8); texts read from the data file do not.
 #include <windows.h>
 #include <shellapi.h>
 

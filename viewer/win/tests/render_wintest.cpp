@@ -298,3 +298,59 @@ TEST(PictureEmf, FrameInHundredthsOfAMillimetre)
         }
     }
 }
+
+// The metafile plays back to the same picture: the raster's colours at the
+// quadrant centres of a 2 x 2 panel.
+TEST(PictureEmf, PlaysBackToTheRasterColours)
+{
+    Picture p;
+    p.Panel({{0, 1}, {2, 3}});
+    p.Check(Ctl::CBlegend, false);
+    PreparePicture(p.env);
+    HENHMETAFILE emf = RenderToMetafile(p.env);
+    ASSERT_NE(emf, nullptr);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 360;
+    bi.bmiHeader.biHeight = -360;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP bm = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bm, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bm);
+    RECT all = {0, 0, 360, 360};
+    EXPECT_TRUE(PlayEnhMetaFile(dc, emf, &all));
+    GdiFlush();
+    const uint32_t *px = static_cast<const uint32_t *>(bits);
+    auto at = [&](int x, int y) { return px[y * 360 + x] & 0xFFFFFF; };
+    EXPECT_EQ(at(30 + 75, 30 + 75), Rgb(0, 0, 202));
+    EXPECT_EQ(at(30 + 225, 30 + 225), Rgb(202, 0, 0));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bm);
+    DeleteEnhMetaFile(emf);
+}
+
+// The default font rows select a face that is installed, so text sizes do
+// not depend on the locale Wine runs in.
+TEST(PictureFonts, DefaultRowsSelectInstalledFaces)
+{
+    ControlModel c;
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (int row = 0; row < kFontRowCount; ++row) {
+        FontSpec f = c.TakeFontRow(row);
+        const std::string want = ResolveFace(f.face);
+        SelectedFont sel(dc, f, 96);
+        WCHAR got[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, got);
+        std::vector<WCHAR> w = Utf16(want);
+        w.push_back(0);
+        if (row != kFontTick) {  // "terminal" has no face of its own here
+            EXPECT_EQ(0, lstrcmpiW(got, w.data())) << f.face << " -> " << want;
+        }
+        EXPECT_GT(MeasureText(dc, "設定").height, 0);
+    }
+    DeleteDC(dc);
+}
