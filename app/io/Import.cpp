@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/File.h"
 #include "core/Num.h"
 #include "core/PROG.h"
 #include "io/FilePath.h"
@@ -136,30 +137,15 @@ int IMP_Busy(void) { return g_host.busy ? g_host.busy() : PROG_BeginWorking(); }
 
 // ---- Files -----------------------------------------------------------------
 
-// Without a host, a path on drive Z: is the Unix path under the root (as
-// Wine maps it); any other path is used as it stands.
-int IMP_NativePath(const char *path, char *out, size_t size)
+static int native_path(const char *path, char *out, size_t size)
 {
-    if (!path || !out || size == 0)
-        return 0;
-    if (g_host.native_path)
-        return g_host.native_path(path, out, size);
-    const char *p = path;
-    bool z = (p[0] == 'Z' || p[0] == 'z') && p[1] == ':' && p[2] == '\\';
-    if (z)
-        p += 2;
-    size_t n = std::strlen(p);
-    if (n + 1 > size)
-        return 0;
-    for (size_t i = 0; i <= n; ++i)
-        out[i] = (z && p[i] == '\\') ? '/' : p[i];
-    return 1;
+    return path && FILE_NativePath(path, out, size) == 1;
 }
 
 int IMP_Open(const char *path, int *descriptor)
 {
     char native[IMP_PATH_MAX * 4];
-    if (!descriptor || !IMP_NativePath(path, native, sizeof native))
+    if (!descriptor || !native_path(path, native, sizeof native))
         return 1;
     int fd = ::open(native, O_RDONLY);
     if (fd < 0)
@@ -176,7 +162,7 @@ int IMP_Open(const char *path, int *descriptor)
 int IMP_Create(const char *path)
 {
     char native[IMP_PATH_MAX * 4];
-    if (!IMP_NativePath(path, native, sizeof native))
+    if (!native_path(path, native, sizeof native))
         return -1;
     return ::open(native, O_WRONLY | O_CREAT | O_TRUNC, 0644);
 }
@@ -242,7 +228,7 @@ int IMP_Close(int descriptor) { return ::close(descriptor) == 0 ? 0 : 1; }
 int IMP_Delete(const char *path)
 {
     char native[IMP_PATH_MAX * 4];
-    if (!IMP_NativePath(path, native, sizeof native))
+    if (!native_path(path, native, sizeof native))
         return 1;
     return ::unlink(native) == 0 ? 0 : 1;
 }

@@ -12,10 +12,10 @@
 // file wrappers) or from the job's text, and report through the installed
 // ImportHost instead of showing boxes, so that they run natively under the
 // sanitizers and libFuzzer. The Win32 side installs a host that shows the
-// "File Import" boxes over the frame, pumps the busy state, maps the
-// program's Windows paths to the paths the C library opens, and runs the
-// import dialogs. Without a host, boxes go to stderr, the busy poll is
-// PROG_BeginWorking, and paths of drive Z: map to the root as under Wine.
+// "File Import" boxes over the frame, names the frame, and runs the import
+// dialogs. Without a host, boxes go to stderr and the busy poll is
+// PROG_BeginWorking. Paths are in Windows form; files are opened through
+// FILE_NativePath, the program's one native-path boundary.
 //
 // Reader contract: a reader is given the job and the request; it appends
 // arrays (IMP_AddArray) or columns (IMP_AddColumn), fills them, computes
@@ -219,9 +219,6 @@ struct ImportHost {
     int (*box)(HWND owner, const char *text, const char *caption, unsigned style);
     // The "Working..." busy tick (PROG_BeginWorking); returns the cancel flag.
     int (*busy)(void);
-    // Maps a program path to the path the C library opens; 1 ok, 0 when it
-    // cannot be mapped.
-    int (*native_path)(const char *path, char *out, size_t size);
     // The frame window: owner of the boxes of an import.
     HWND (*frame)(void);
     // The import dialogs, each 0 on OK, -2 cancelled, -1 failed. ask_format
@@ -365,8 +362,6 @@ int IMP_Tell(int descriptor, ImportRecord *record);         // into record->offs
 int IMP_Length(int descriptor, int64_t *length);            // 0 ok, -1
 int IMP_Close(int descriptor);                              // 0 ok, 1
 int IMP_Delete(const char *path);                           // 0 ok, 1
-// The path the C library opens (IMP_PATH_MAX * 4 bytes enough); 1 ok.
-int IMP_NativePath(const char *path, char *out, size_t size);
 
 // ---- Messages and busy state -----------------------------------------------
 

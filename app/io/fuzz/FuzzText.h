@@ -23,6 +23,10 @@ inline void quiet_host()
 
 inline uint8_t param(const uint8_t *data, size_t size, int i) { return size > size_t(i) ? data[i] : 0; }
 
+// A dimension from a parameter byte: small (below 17) for most values, and
+// huge for bytes of 250 and up, so the size checks are reached too.
+inline int32_t dimension(uint8_t b) { return b >= 250 ? int32_t(0x7FFFFFFF - (255 - b) * 1000) : b % 17; }
+
 // A job named Z:\fuzz\in.txt holding the text; null when out of memory.
 inline ImportJob *job_for(const uint8_t *data, size_t size, ImportRequest *r, uint32_t type)
 {

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     IMP_EstimateText(&r, job->text);
     if (param(data, size, 0) & 1) {
         // Dimensions from the settings instead of the estimate.
-        r.x = param(data, size, 1) % 17;
-        r.y = param(data, size, 2) % 17;
+        r.x = dimension(param(data, size, 1));
+        r.y = dimension(param(data, size, 2));
         r.skip = param(data, size, 3) % 4;
     }
     r.file_type = IMP_TYPE_TEXT_SCALED;

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (p1 & 1) {
         IMP_EstimateColumns(job, &r, job->text);
     } else {
-        r.x = param(data, size, 2) % 17;
-        r.y = param(data, size, 3) % 33;
+        r.x = dimension(param(data, size, 2));
+        r.y = dimension(param(data, size, 3));
         r.skip = (p1 >> 1) % 4;
     }
     IMP_ReadTextKinds(job, &r);

@@ -9,9 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!job)
         return 0;
     uint8_t p2 = param(data, size, 2), p3 = param(data, size, 3);
-    r.x = param(data, size, 0) % 17;
-    r.y = param(data, size, 1) % 17;
-    r.z = p2 % 5;
+    r.x = dimension(param(data, size, 0));
+    r.y = dimension(param(data, size, 1));
+    r.z = (p2 & 0x0F) == 0x0F ? 0x7FFFFFFF : p2 % 5;
     r.skip = (p2 >> 4) % 4;
     r.is_3d = r.z > 1;
     r.slice_plane = p3 % 4;

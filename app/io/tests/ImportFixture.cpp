@@ -1,6 +1,7 @@
 #include "ImportFixture.h"
 
 #include "core/AppExit.h"
+#include "core/File.h"
 #include "core/MSG.h"
 #include "io/ImportText.h"
 
@@ -26,9 +27,23 @@ static Plan *fake_open_note(Plan *source)
     return p;
 }
 
+// Drive Z: is the Unix root, as Wine maps it.
+static int z_drive(const char *path, char *out, size_t size)
+{
+    if (!((path[0] == 'Z' || path[0] == 'z') && path[1] == ':' && path[2] == '\\'))
+        return 0;
+    size_t n = std::strlen(path + 2);
+    if (n + 1 > size)
+        return 0;
+    for (size_t i = 0; i <= n; ++i)
+        out[i] = path[2 + i] == '\\' ? '/' : path[2 + i];
+    return 1;
+}
+
 void ImportTest::SetUp()
 {
     g_boxes = &boxes;
+    FILE_SetPathConverter(z_drive);
     ASSERT_EQ(0, Sym_Init("Z:\\prog"));
     PlanKindOps text = {nullptr, fake_create, nullptr, nullptr, nullptr};
     Plan_RegisterKind(PK_TEXT, &text);
@@ -60,6 +75,7 @@ void ImportTest::TearDown()
     Plan_RegisterKind(PK_NOTE, nullptr);
     MSG_SetCapture(nullptr);
     IMP_SetHost(nullptr);
+    FILE_SetPathConverter(nullptr);
     App_RunExitHandlers();
     g_boxes = nullptr;
 }
