@@ -4,7 +4,7 @@
 
 #include "core/PROG.h"
 #include "core/win/App.h"
-#include "core/win/Pending.h"
+#include "core/win/BHBar.h"
 
 static BOOL (*g_print_pump)(HDC, int) = nullptr;
 static HCURSOR g_saved_cursor = nullptr;

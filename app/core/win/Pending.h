@@ -6,37 +6,19 @@
 struct Plan;
 struct PlanClass;
 
-// Numeric edit controls: built in core/win/Wex.h, declared here as well
-// until the start-up chain includes that header.
-int WEX_Initialize(HINSTANCE instance);
-// Status bar.
-int BHBar_Init(int flag);
-int BHBar_RegisterClass(void);
-int BHBar_Create(HWND frame);      // 1 ok
-void BHBar_Layout(HWND frame);
-int BHBar_Height(void);            // 0 while hidden
-void BHBar_SetText(const char *text);
-void BHBar_Progress(int value);    // 0-100 gauge, -1 clear, -2 busy step
-// Tool palette.
-int BTN_Init(void);
-int BTN_RegisterPalette(void);
-int BTN_CreatePalette(HWND frame); // 1 ok
-void BTN_Layout(HWND frame);
-int BTN_DockedVerticalWidth(void); // width taken from the client's left, 0 unless docked vertically
-void BTN_SelectTool(int tool, int greyed_mask, int absent_mask);
-// Tool-bar host.
-int TBar_RegisterClass(void);
-int TBar_Create(HWND frame);       // 1 ok
-void TBar_Layout(HWND frame);
-int TBar_Height(void);             // 0 while hidden
-void TBar_SelectStrip(int slot, Plan *plan, int set_menu);
-void TBar_Refresh(Plan *plan);
-// Menus and the command table.
-int MENU_LoadDocumentMenus(void);
-void MENU_InstallClassMenu(HWND frame, PlanClass *cls);
-void MENU_OnInitMenu(HWND frame, HMENU menu);
-void MENU_OnMenuSelect(HWND frame, HMENU menu, UINT item, HMENU popup, UINT flags);
-void CC_GreyEmptyCommands(HMENU menu);
-LRESULT CC_OnCommand(HWND frame, UINT id, LPARAM lp, UINT code);
+// Preference dialogs.
+void DlgDisp_RunDialog(HWND owner);    // Display Preferences (command 7)
+void DlgPrefs_RunDialog(HWND owner);   // Settings (command 17)
 // Spreadsheet class.
 int Text_RegisterClass(void);
+
+// Built since, in their own headers (core/win/Wex.h, BHBar.h, BTN.h,
+// TBar.h, Menu.h); declared here as well until the start-up chain includes
+// those headers.
+int WEX_Initialize(HINSTANCE instance);
+int BHBar_Init(int shown);
+int BHBar_RegisterClass(void);
+int BTN_Init(void);
+int BTN_RegisterPalette(void);
+int TBar_RegisterClass(void);
+int MENU_LoadDocumentMenus(void);

@@ -6,7 +6,7 @@
 #include "core/MSG.h"
 #include "core/UM.h"
 #include "core/win/App.h"
-#include "core/win/Pending.h"
+#include "core/win/TBar.h"
 
 Plan *WND_GetPlan(HWND window)
 {

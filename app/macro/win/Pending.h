@@ -6,3 +6,15 @@
 
 // MathLink poll timer of the frame.
 void VML_OnTimer(HWND frame, UINT_PTR id);
+
+struct Plan;
+struct Dataset;
+
+// Numbers menu: generated scales, smoothing, resampling, fill missing data.
+void DlgScale_RunDialog(Plan *plan);
+int menu_data_smoothing(Dataset *dataset);
+void DlgResmp_RunDialog(Plan *plan);
+void menu_fill_missing_data(Plan *plan);
+// Macro dialogs (0 edit, 1 choose and run) and the MathLink dialog.
+void DlgMacro_RunDialog(HWND owner, int run);
+void DlgMLink_RunDialog(HWND owner);

@@ -40,5 +40,42 @@ int gwc_contour_init(void);
 int gwc_range_init(void);
 int gwc_psize_init(void);
 
+// Creators of the strips (the argument is the tool-bar host). Until the
+// strips are built each one makes an empty, hidden window of the strip
+// class with its slot's child id, stores it in the strip table and shows or
+// hides it on UM_StripShow / UM_StripHide. The kept strips of slots 1, 3, 21
+// and 26 are made with the host.
+HWND gwc_rowcol_create(HWND host);
+int gwc_note_create(HWND host);
+int gwc_vsel_create(HWND host);
+int gwc_labels_create(HWND host);
+int gwc_value_create(HWND host);
+int gwc_sel_create(HWND host);
+int gwc_iscale_create(HWND host);
+int gwc_trange_create(HWND host);
+int gwc_sparm_create(HWND host);
+int gwc_sscale_create(HWND host);
+int gwc_isize_create(HWND host);
+int gwc_axes_create(HWND host);
+int gwc_saxes_create(HWND host);
+int gwc_ssize_create(HWND host);
+int gwc_overlay_create(HWND host);
+int gwc_lsel_create(HWND host);
+int gwc_laxes_create(HWND host);
+int gwc_hist_create(HWND host);
+int gwc_hscale_create(HWND host);
+int gwc_haxes_create(HWND host);
+int gwc_ctab_create(HWND host);
+int gwc_sctab_create(HWND host);
+int gwc_vscale_create(HWND host);
+int gwc_vaxes_create(HWND host);
+int gwc_arrow_create(HWND host);
+int gwc_contour_create(HWND host);
+int gwc_range_create(HWND host);
+int gwc_psize_create(HWND host);
+
+// Tools items 57-65 of menu: greyed by the mask, the current tool checked.
+void Tool_UpdateMenu(HMENU menu, int tool, int greyed_mask);
+
 // A new symbol joins the notebook strip's "Scalars:" list (not names beginning "_").
 void gwc_note_addscalar(const char *name);

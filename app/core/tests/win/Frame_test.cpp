@@ -10,6 +10,7 @@
 #include "core/win/MSG.h"
 #include "core/win/PlanClass.h"
 #include "resource.h"
+#include "TestProgram.h"
 
 #include <string>
 #include <vector>
@@ -31,9 +32,7 @@ protected:
     static void SetUpTestSuite()
     {
         MSG_SetBoxHook(capture_box);
-        App_ReadEnvironment(GetModuleHandleA(nullptr));
-        ASSERT_EQ(1, App_RegisterClasses());
-        ASSERT_EQ(1, App_InitInstance(SW_HIDE));
+        ASSERT_TRUE(TestProgram_Start());
     }
     void SetUp() override { g_boxes.clear(); }
 };
@@ -103,6 +102,7 @@ TEST_F(FrameTest, FrameCloseRestoresInteractiveMode)
     MSG msg;
     EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));   // posted by WM_DESTROY
     App_SetFrame(old);
+    App_SetMdiClient(GetDlgItem(old, IDC_MDICLIENT));
 }
 
 TEST(AppPaths, FromModulePath)
