@@ -46,12 +46,12 @@ static void ForUsed(SurgeState* s, Fn f)
 void CAL_Init(SurgeState* s)
 {
     ForUsed(s, [&](std::size_t o) {
-        float e = Face_Max(0.0f, s->Z0.v[o]);
-        s->ETA.v[o] = e;
-        s->ETAH.v[o] = e;
+        float e = Face_Max(0.0f, s->Z0.data()[o]);
+        s->ETA.data()[o] = e;
+        s->ETAH.data()[o] = e;
         for (FGrid* g : {&s->M, &s->N, &s->MN, &s->NN, &s->PA, &s->WI, &s->WJ, &s->WS, &s->TX, &s->TY,
                          &s->PX, &s->PY, &s->EMAX, &s->EMIN})
-            g->v[o] = 0.0f;
+            g->data()[o] = 0.0f;
     });
     std::fill(s->AH.v.begin(), s->AH.v.end(), 0.01f);
     FRCINI(s);

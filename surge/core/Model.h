@@ -35,15 +35,28 @@ inline std::size_t SG(int j, int i)
     return (std::size_t)(i - 1) * SURGE_LJ + (std::size_t)(j - 1);
 }
 
-// One 790 x 650 grid of T, zero-filled when created.
+// One 790 x 650 grid of T, zero-filled when created. Element (J, I) is
+// data()[SG(J, I)]. Successive grids start at different offsets within a
+// page: large allocations all begin at the same page offset, and the sweeps,
+// which read one element of a dozen grids at a time, would otherwise have
+// every such element compete for the same cache sets.
 template <typename T>
 struct SurgeGrid {
     std::vector<T> v;
-    SurgeGrid() : v((std::size_t)SURGE_LJ * SURGE_LI, T(0)) {}
-    T& operator()(int j, int i) { return v[SG(j, i)]; }
-    const T& operator()(int j, int i) const { return v[SG(j, i)]; }
-    T* data() { return v.data(); }
-    const T* data() const { return v.data(); }
+    std::size_t off;   // elements before element (1, 1)
+    SurgeGrid() : v((std::size_t)SURGE_LJ * SURGE_LI + kStagger * 32, T(0)), off(NextOffset()) {}
+    T& operator()(int j, int i) { return v[off + SG(j, i)]; }
+    const T& operator()(int j, int i) const { return v[off + SG(j, i)]; }
+    T* data() { return v.data() + off; }
+    const T* data() const { return v.data() + off; }
+
+private:
+    static constexpr std::size_t kStagger = 320 / sizeof(float);   // five cache lines
+    static std::size_t NextOffset()
+    {
+        static unsigned next = 0;   // single-threaded: one counter for all grids
+        return (std::size_t)(next++ % 32) * kStagger;
+    }
 };
 using FGrid = SurgeGrid<float>;
 using IGrid = SurgeGrid<int32_t>;

@@ -7,13 +7,18 @@
 #include "core/Solver.h"
 
 // Depth rules, written exactly as TOTDEP evaluates them.
+// Both arms are evaluated first and then selected, so the loops stay free of
+// branches and vectorise; the selected value is the same.
 static inline float CellDepth(int32_t map, float e, float z, float d0)
 {
-    return map == 2 ? d0 : Face_Max(d0, e - z);
+    float t = Face_Max(d0, e - z);
+    return map == 2 ? d0 : t;
 }
 static inline float FaceAvgDepth(int32_t m0, int32_t m1, float dc0, float dc1, float d0)
 {
-    return (m0 == 2 || m1 == 2) ? d0 : Face_Max(0.5f * (dc0 + dc1), d0);
+    float t = Face_Max(0.5f * (dc0 + dc1), d0);
+    int excluded = (m0 == 2) | (m1 == 2);
+    return excluded ? d0 : t;
 }
 static inline float FaceMaxDepth(float e0, float e1, float z0, float z1, float d0)
 {
@@ -50,7 +55,8 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p)
     p->rowFlags.assign(SURGE_LJ + 1, 0);
     p->colFlags.assign(SURGE_LI + 1, 0);
     const std::size_t blockCells = (std::size_t)(SURGE_LI + 1) * SWEEP_BLOCK;
-    const std::size_t lineCells = std::max<std::size_t>(blockCells, SURGE_LJ + 2);
+    const std::size_t groupCells = (std::size_t)(SURGE_LJ + 2) * SWEEP_COLS;
+    const std::size_t lineCells = std::max(blockCells, groupCells);
     p->wet.assign(lineCells, 0);
     p->P.assign(lineCells, 0.0f);
     p->Q.assign(lineCells, 0.0f);
@@ -58,10 +64,11 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p)
     p->nSaveA.assign(SURGE_LJ + 2, 0.0f);
     p->nSaveB.assign(SURGE_LJ + 2, 0.0f);
     for (auto* v : {&p->ca, &p->cb, &p->cc, &p->cd})
-        v->assign(SURGE_LJ + 2, 0.0f);
-    p->cfirst.assign(SURGE_LJ + 2, 0);
-    p->clast.assign(SURGE_LJ + 2, 0);
-    p->mup.assign(2 * SWEEP_BLOCK, 0.0f);
+        v->assign(groupCells, 0.0f);
+    p->cfirst.assign(groupCells, 0);
+    p->clast.assign(groupCells, 0);
+    p->mup.assign(3 * SWEEP_BLOCK, 0.0f);   // row above, next values, zeros
+    p->zeroFlags.assign(SWEEP_BLOCK, 0);
     p->usable = true;
     return true;
 }
@@ -86,7 +93,7 @@ static void UndoCopies(SurgeState* s, SweepPlan* p)
     for (std::size_t n = 0; n < p->logIdx.size(); ++n) {
         uint32_t o = p->logIdx[n];
         int j = (int)(o % SURGE_LJ) + 1, i = (int)(o / SURGE_LJ) + 1;
-        if (j >= 3 && j <= NY + 2 && i >= 3 && i <= NX + 2 && s->MAP.v[o] == 2) {
+        if (j >= 3 && j <= NY + 2 && i >= 3 && i <= NX + 2 && s->MAP.data()[o] == 2) {
             p->keepIdx.push_back(o);
             p->keepVal.push_back(E[o]);
         }
@@ -206,7 +213,134 @@ static void EndsAndCopiesColumns(SurgeState* s, SweepPlan* p, float d0)
     }
 }
 
-// ---- Column solves (flux N), one column at a time ----
+// ---- Column solves (flux N) ----
+//
+// Columns go in groups of SWEEP_COLS. For each column of a group the wet
+// flags and coefficients are computed along J (vectorised); then the
+// elimination and the back substitution, which recur along J, run for all
+// columns of the group side by side, so their divisions overlap; last comes
+// the continuity of each column. A column's solve reads only its own levels,
+// the fluxes M and the old N of its neighbours, so the group order gives the
+// same values as one column after the other.
+
+#define SW_R __restrict
+// Kernels stay out of line: each is one loop the compiler vectorises alone.
+// On x86-64 each is also built for AVX2 and AVX-512 and the widest the
+// processor has is chosen when the program starts. Division and square root
+// are exactly rounded at every vector width and nothing is contracted into
+// fused multiply-adds, so every variant gives the same bits.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(SURGE_NO_CLONES)
+#define SW_KERNEL static __attribute__((noinline, target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#else
+#define SW_KERNEL static __attribute__((noinline))
+#endif
+
+// Wet flags of column faces 3..NY+2 (face 3 by the average-based depth).
+SW_KERNEL void ColumnWet(int NY, float d0, float hmin, int32_t map2, const float* SW_R Ec, const float* SW_R Zc,
+                      const int32_t* SW_R Mc, int32_t* SW_R wet)
+{
+    float dc = CellDepth(Mc[3], Ec[3], Zc[3], d0);
+    wet[3] = FaceAvgDepth(map2, Mc[3], dc, dc, d0) > hmin;
+    for (int J = 4; J <= NY + 2; ++J)
+        wet[J] = FaceMaxDepth(Ec[J - 1], Ec[J], Zc[J - 1], Zc[J], d0) > hmin;
+    wet[NY + 3] = 0;
+}
+
+// Coefficients of the faces J = 4..NY+2 of one column: a, b, c, the
+// right-hand side with the south end value folded in, and the segment flags.
+SW_KERNEL void ColumnCoefficients(int NY, const FaceConst k, float d0, float south, const float* SW_R Ec,
+                               const float* SW_R Zc, const int32_t* SW_R Mc, const float* SW_R Mw,
+                               const float* SW_R Me, const float* SW_R Nc, const float* SW_R Ne,
+                               const float* SW_R Nw, const float* SW_R TYc, const float* SW_R PYc,
+                               const int32_t* SW_R wet, float* SW_R ca, float* SW_R cb, float* SW_R cc,
+                               float* SW_R cd, int32_t* SW_R cfirst, int32_t* SW_R clast)
+{
+    for (int J = 4; J <= NY + 2; ++J) {
+        float dcm = CellDepth(Mc[J - 1], Ec[J - 1], Zc[J - 1], d0);
+        float dcc = CellDepth(Mc[J], Ec[J], Zc[J], d0);
+        float D = FaceAvgDepth(Mc[J - 1], Mc[J], dcm, dcc, d0);
+        float F = Mw[J - 1] + Mw[J] + Me[J - 1] + Me[J];
+        float a, b, c, d;
+        Face_Coef(k, Nc[J], Nw[J], Ne[J], F, Mw[J], D, TYc[J], PYc[J], Ec[J], Ec[J - 1], &a, &b, &c, &d);
+        int32_t first = (J == 4) | (wet[J - 1] == 0);
+        int32_t last = (J == NY + 2) | (wet[J + 1] == 0);
+        float eend = (J == NY + 2) ? south : 0.0f;
+        float dl = c * eend + d;
+        ca[J] = a;
+        cb[J] = b;
+        cc[J] = c;
+        cd[J] = (last & (first ^ 1)) ? dl : d;
+        cfirst[J] = first;
+        clast[J] = last;
+    }
+}
+
+// Elimination of g columns side by side; column c's arrays start at c * ld.
+// The north end value is 0 (a wall). Faces that are not solved get values
+// that nothing reads.
+SW_KERNEL void ColumnEliminate(int NY, int g, std::size_t ld, const float* SW_R ca, const float* SW_R cb,
+                            const float* SW_R cc, const float* SW_R cd, const int32_t* SW_R cfirst,
+                            float* SW_R P, float* SW_R Q)
+{
+    float pp[SWEEP_COLS] = {}, qp[SWEEP_COLS] = {};
+    for (int J = 4; J <= NY + 2; ++J)
+        for (int c = 0; c < g; ++c) {
+            const std::size_t x = c * ld + J;
+            float a = ca[x];
+            float den1 = cb[x] + a * pp[c];
+            float den = cfirst[x] ? cb[x] : den1;
+            float qs = cfirst[x] ? 0.0f : qp[c];
+            pp[c] = -cc[x] / den;
+            qp[c] = -(cd[x] + a * qs) / den;
+            P[x] = pp[c];
+            Q[x] = qp[c];
+        }
+}
+
+// Back substitution of g columns side by side, straight into N.
+SW_KERNEL void ColumnBack(int NY, int g, std::size_t ld, const int32_t* SW_R wet, const int32_t* SW_R clast,
+                       const float* SW_R P, const float* SW_R Q, const float* SW_R south, float* SW_R N0)
+{
+    float v[SWEEP_COLS];
+    for (int c = 0; c < g; ++c) {
+        v[c] = wet[c * ld + NY + 2] ? south[c] : 0.0f;
+        N0[c * (std::size_t)SURGE_LJ + NY + 3] = v[c];
+    }
+    for (int J = NY + 2; J >= 4; --J)
+        for (int c = 0; c < g; ++c) {
+            const std::size_t x = c * ld + J;
+            float sub = P[x] * v[c] + Q[x];
+            float val = clast[x] ? Q[x] : sub;
+            v[c] = wet[x] ? val : 0.0f;
+            N0[c * (std::size_t)SURGE_LJ + J] = v[c];
+        }
+    for (int c = 0; c < g; ++c)
+        N0[c * (std::size_t)SURGE_LJ + 3] = 0.0f;
+}
+
+// Continuity of one column (cells J = 3..NY+2), MAP = 2 cells left alone.
+SW_KERNEL void ColumnContinuity(int NY, float hdt, float DX, float DY, float* SW_R Ec, const float* SW_R Zc,
+                             const int32_t* SW_R Mc, const float* SW_R Mw, const float* SW_R Me,
+                             const float* SW_R Nc)
+{
+    for (int J = 3; J <= NY + 2; ++J) {
+        float div = (Me[J] - Mw[J]) / DX + (Nc[J + 1] - Nc[J]) / DY;
+        float e = Face_Max(Ec[J] - hdt * div, Zc[J]);
+        Ec[J] = Mc[J] == 2 ? Ec[J] : e;
+    }
+}
+
+// N of a column as the column east of it reads it: the old values, with the
+// zero the column's dry segment ends put there.
+SW_KERNEL void ColumnAsNeighbour(int NY, const float* SW_R Nc, const int32_t* SW_R wet, float* SW_R out)
+{
+    for (int J = 1; J <= NY + 4; ++J)
+        out[J] = Nc[J];
+    for (int J = 4; J <= NY + 2; ++J) {
+        int z = (wet[J - 1] != 0) & (wet[J] == 0);
+        out[J] = z ? 0.0f : out[J];
+    }
+}
 
 static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
 {
@@ -229,100 +363,123 @@ static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
     k.k = Face_Max(0.001f, p->frcn);
     k.h = p->ah * c.DT / (c.DY * c.DY);
     k.u0 = 0.5f * c.DT / c.DY;
-    const float DX = c.DX, DY = c.DY;
 
+    const std::size_t ld = SURGE_LJ + 2;   // stride of one column's work arrays
     int32_t* wet = p->wet.data();
-    float* ca = p->ca.data();
-    float* cb = p->cb.data();
-    float* cc = p->cc.data();
-    float* cd = p->cd.data();
-    int32_t* cfirst = p->cfirst.data();
-    int32_t* clast = p->clast.data();
-    float* P = p->P.data();
-    float* Q = p->Q.data();
-    float* nw = p->nSaveA.data();   // N of the column to the west, as this column reads it
-    float* nn = p->nSaveB.data();
+    float* nw = p->nSaveA.data();      // west neighbour of the group's first column
+    float* nbuf = p->nSaveB.data();    // west neighbour of the other columns
     for (int J = 1; J <= NY + 4; ++J)
         nw[J] = N[SG(J, 2)];
 
-    for (int I = 3; I <= NX + 2; ++I) {
-        // Element J of this column (and of its east neighbour) at x[J].
-        const std::size_t b = SG(1, I) - 1, be = b + SURGE_LJ;
-        float* Ec = E + b;
-        const float* Zc = Z + b;
-        const int32_t* Mc = MP + b;
-        const float* Mw = M + b;        // M(J, I): flux on the west face of the cell
-        const float* Me = M + be;       // M(J, I+1)
-        float* Nc = N + b;
-        const float* Ne = N + be;
-        const float* TYc = TY + b;
-        const float* PYc = PY + b;
-
-        {
-            float dc = CellDepth(Mc[3], Ec[3], Zc[3], d0);
-            wet[3] = FaceAvgDepth(MP[SG(2, I)], Mc[3], dc, dc, d0) > hmin;
+    for (int I0 = 3; I0 <= NX + 2; I0 += SWEEP_COLS) {
+        const int g = std::min(SWEEP_COLS, NX + 3 - I0);
+        for (int q = 0; q < g; ++q) {
+            const int I = I0 + q;
+            const std::size_t b = SG(1, I) - 1, be = b + SURGE_LJ;
+            int32_t* w = wet + q * ld;
+            ColumnWet(NY, d0, hmin, MP[SG(2, I)], E + b, Z + b, MP + b, w);
+            const float* west = nw;
+            if (q > 0) {
+                ColumnAsNeighbour(NY, N + b - SURGE_LJ, w - ld, nbuf);
+                west = nbuf;
+            }
+            ColumnCoefficients(NY, k, d0, p->southEnd[I], E + b, Z + b, MP + b, M + b, M + be, N + b, N + be,
+                               west, TY + b, PY + b, w, p->ca.data() + q * ld, p->cb.data() + q * ld,
+                               p->cc.data() + q * ld, p->cd.data() + q * ld, p->cfirst.data() + q * ld,
+                               p->clast.data() + q * ld);
         }
-        for (int J = 4; J <= NY + 2; ++J)
-            wet[J] = FaceMaxDepth(Ec[J - 1], Ec[J], Zc[J - 1], Zc[J], d0) > hmin;
-        wet[NY + 3] = 0;
-
-        const float south = p->southEnd[I];
-        for (int J = 4; J <= NY + 2; ++J) {
-            float dcm = CellDepth(Mc[J - 1], Ec[J - 1], Zc[J - 1], d0);
-            float dcc = CellDepth(Mc[J], Ec[J], Zc[J], d0);
-            float D = FaceAvgDepth(Mc[J - 1], Mc[J], dcm, dcc, d0);
-            float F = Mw[J - 1] + Mw[J] + Me[J - 1] + Me[J];
-            float a, bb, cq, d;
-            Face_Coef(k, Nc[J], nw[J], Ne[J], F, Mw[J], D, TYc[J], PYc[J], Ec[J], Ec[J - 1], &a, &bb, &cq, &d);
-            int32_t first = (J == 4) | (wet[J - 1] == 0);
-            int32_t last = (J == NY + 2) | (wet[J + 1] == 0);
-            float eend = (J == NY + 2) ? south : 0.0f;
-            ca[J] = a;
-            cb[J] = bb;
-            cc[J] = cq;
-            cd[J] = (last && !first) ? cq * eend + d : d;
-            cfirst[J] = first;
-            clast[J] = last;
+        // The group's last column as the next group's first column reads it.
+        ColumnAsNeighbour(NY, N + SG(1, I0 + g - 1) - 1, wet + (g - 1) * ld, nw);
+        ColumnEliminate(NY, g, ld, p->ca.data(), p->cb.data(), p->cc.data(), p->cd.data(), p->cfirst.data(),
+                        p->P.data(), p->Q.data());
+        ColumnBack(NY, g, ld, wet, p->clast.data(), p->P.data(), p->Q.data(), p->southEnd.data() + I0,
+                   N + SG(1, I0) - 1);
+        for (int q = 0; q < g; ++q) {
+            const std::size_t b = SG(1, I0 + q) - 1;
+            ColumnContinuity(NY, hdt, c.DX, c.DY, E + b, Z + b, MP + b, M + b, M + b + SURGE_LJ, N + b);
         }
-        // Thomas elimination down the column; the north end value is 0.
-        float pp = 0.0f, qp = 0.0f;
-        for (int J = 4; J <= NY + 2; ++J) {
-            if (!wet[J])
-                continue;
-            float den = cfirst[J] ? cb[J] : cb[J] + ca[J] * pp;
-            float qs = cfirst[J] ? 0.0f : qp;
-            pp = -cc[J] / den;
-            qp = -(cd[J] + ca[J] * qs) / den;
-            P[J] = pp;
-            Q[J] = qp;
-        }
-        // What the next column reads as its west neighbour: the old N, with
-        // the zero a dry segment end puts there.
-        for (int J = 1; J <= NY + 4; ++J)
-            nn[J] = Nc[J];
-        for (int J = 4; J <= NY + 2; ++J)
-            if (wet[J - 1] && !wet[J])
-                nn[J] = 0.0f;
-        // Back substitution straight into N.
-        float v = wet[NY + 2] ? south : 0.0f;
-        Nc[NY + 3] = v;
-        for (int J = NY + 2; J >= 4; --J) {
-            v = !wet[J] ? 0.0f : (clast[J] ? Q[J] : P[J] * v + Q[J]);
-            Nc[J] = v;
-        }
-        Nc[3] = 0.0f;
-        // Continuity of this column.
-        for (int J = 3; J <= NY + 2; ++J) {
-            if (Mc[J] == 2)
-                continue;
-            float div = (Me[J] - Mw[J]) / DX + (Nc[J + 1] - Nc[J]) / DY;
-            Ec[J] = Face_Max(Ec[J] - hdt * div, Zc[J]);
-        }
-        std::swap(nw, nn);
     }
 }
 
 // ---- Row solves (flux M), blocks of rows vectorised across the rows ----
+
+// Wet flags of the block's faces I = 4..NX+2 at one face column.
+SW_KERNEL void RowWet(int nb, float d0, float hmin, const float* SW_R Em, const float* SW_R Ec, const float* SW_R Zm,
+                   const float* SW_R Zc, int32_t* SW_R w)
+{
+    for (int q = 0; q < nb; ++q)
+        w[q] = FaceMaxDepth(Em[q], Ec[q], Zm[q], Zc[q], d0) > hmin;
+}
+
+// One step of the forward elimination: face I of every row of the block.
+// x-suffixed pointers address column I, m-suffixed column I-1, both at the
+// block's first row. sp: solved flags of face I-1 (zeros before face 4), so
+// a face starts a segment where sp is 0; wn: wet flags of face I+1 (zeros
+// past the last face). w0, e0: west and east end values, or zeros where face
+// I is not next to an edge.
+SW_KERNEL void RowForward(int nb, const FaceConst k, float d0, const int32_t* SW_R MPm, const int32_t* SW_R MPx,
+                          const float* SW_R Em, const float* SW_R Ex, const float* SW_R Zm, const float* SW_R Zx,
+                          const float* SW_R Nm, const float* SW_R Nx, const float* SW_R Mx, const float* SW_R mup,
+                          const float* SW_R TXx, const float* SW_R PXx, const int32_t* SW_R sp,
+                          const int32_t* SW_R wn, const float* SW_R w0v, const float* SW_R e0v,
+                          const float* SW_R Pp, const float* SW_R Qp, float* SW_R Pc, float* SW_R Qc)
+{
+    for (int q = 0; q < nb; ++q) {
+        float dcm = CellDepth(MPm[q], Em[q], Zm[q], d0);
+        float dcc = CellDepth(MPx[q], Ex[q], Zx[q], d0);
+        float D = FaceAvgDepth(MPm[q], MPx[q], dcm, dcc, d0);
+        float F = Nm[q] + Nm[q + 1] + Nx[q] + Nx[q + 1];
+        float a, b, c, d;
+        Face_Coef(k, Mx[q], mup[q], Mx[q + 1], F, Nx[q], D, TXx[q], PXx[q], Ex[q], Em[q], &a, &b, &c, &d);
+        int32_t first = sp[q] == 0;
+        int32_t last = wn[q] == 0;
+        float den1 = b + a * Pp[q];
+        float qpv = Qp[q];
+        float den = first ? b : den1;
+        float qs = first ? w0v[q] : qpv;
+        float dl = c * e0v[q] + d;
+        float de = (last & (first ^ 1)) ? dl : d;
+        Pc[q] = -c / den;
+        Qc[q] = -(de + a * qs) / den;
+    }
+}
+
+// M of the row above each row of the block, with the zero that row's dry
+// segment end leaves (the block's first row takes msave).
+SW_KERNEL void RowAbove(int nb, float msave, const float* SW_R Mx, const int32_t* SW_R wp, const int32_t* SW_R wc,
+                     float* SW_R mup)
+{
+    mup[0] = msave;
+    for (int q = 1; q < nb; ++q) {
+        int z = (wp[q - 1] != 0) & (wc[q - 1] == 0);
+        float m = Mx[q - 1];
+        mup[q] = z ? 0.0f : m;
+    }
+}
+
+// wn: wet flags of face I+1, zeros past the last face.
+SW_KERNEL void RowBack(int nb, const int32_t* SW_R wc, const int32_t* SW_R wn, const float* SW_R Pc,
+                    const float* SW_R Qc, float* SW_R nxt, float* SW_R Mx)
+{
+    for (int q = 0; q < nb; ++q) {
+        int32_t last = wn[q] == 0;
+        float sub = Pc[q] * nxt[q] + Qc[q];
+        float val = last ? Qc[q] : sub;
+        float v = wc[q] ? val : 0.0f;
+        Mx[q] = v;
+        nxt[q] = v;
+    }
+}
+
+SW_KERNEL void RowContinuity(int nb, float hdt, float DX, float DY, float* SW_R Ex, const float* SW_R Zx,
+                          const int32_t* SW_R MPx, const float* SW_R Mx, const float* SW_R Me, const float* SW_R Nx)
+{
+    for (int q = 0; q < nb; ++q) {
+        float div = (Me[q] - Mx[q]) / DX + (Nx[q + 1] - Nx[q]) / DY;
+        float e = Face_Max(Ex[q] - hdt * div, Zx[q]);
+        Ex[q] = MPx[q] == 2 ? Ex[q] : e;
+    }
+}
 
 static void SolveRows(SurgeState* s, SweepPlan* p, float d0)
 {
@@ -347,14 +504,15 @@ static void SolveRows(SurgeState* s, SweepPlan* p, float d0)
     k.k = Face_Max(0.001f, p->frcm);
     k.h = p->ah * c.DT / (c.DX * c.DX);
     k.u0 = 0.5f * c.DT / c.DX;
-    const float DX = c.DX, DY = c.DY;
 
-    int32_t* wet = p->wet.data();   // [I * BJ + kk]
+    int32_t* wet = p->wet.data();   // [I * BJ + q]
     float* P = p->P.data();
     float* Q = p->Q.data();
     float* msave = p->mSave.data();
     float* mup = p->mup.data();
     float* nxt = p->mup.data() + BJ;
+    const float* zf = p->mup.data() + 2 * BJ;   // BJ zeros
+    const int32_t* zi = p->zeroFlags.data();
     const float* west = p->westEnd.data();
     const float* east = p->eastEnd.data();
     for (int I = 1; I <= NX + 4; ++I)
@@ -364,7 +522,7 @@ static void SolveRows(SurgeState* s, SweepPlan* p, float d0)
         const int nb = std::min(BJ, NY + 3 - J0);
         const float* wst = west + J0;
         const float* est = east + J0;
-        // Wet faces of the block.
+        // Wet faces of the block; face 3 goes by the average-based depth.
         {
             const std::size_t o3 = SG(J0, 3), o2 = SG(J0, 2);
             int32_t* w = wet + 3 * BJ;
@@ -374,10 +532,8 @@ static void SolveRows(SurgeState* s, SweepPlan* p, float d0)
             }
         }
         for (int I = 4; I <= NX + 2; ++I) {
-            const std::size_t o = SG(J0, I), om = o - LJ;
-            int32_t* w = wet + (std::size_t)I * BJ;
-            for (int q = 0; q < nb; ++q)
-                w[q] = FaceMaxDepth(E[om + q], E[o + q], Z[om + q], Z[o + q], d0) > hmin;
+            const std::size_t o = SG(J0, I);
+            RowWet(nb, d0, hmin, E + o - LJ, E + o, Z + o - LJ, Z + o, wet + (std::size_t)I * BJ);
         }
         for (int q = 0; q < BJ; ++q)
             wet[(std::size_t)(NX + 3) * BJ + q] = 0;
@@ -386,35 +542,11 @@ static void SolveRows(SurgeState* s, SweepPlan* p, float d0)
         for (int I = 4; I <= NX + 2; ++I) {
             const std::size_t o = SG(J0, I), om = o - LJ;
             const int32_t* wc = wet + (std::size_t)I * BJ;
-            const int32_t* wp = wc - BJ;
-            const int32_t* wn = wc + BJ;
-            const float* Pp = P + (std::size_t)(I - 1) * BJ;
-            const float* Qp = Q + (std::size_t)(I - 1) * BJ;
-            float* Pc = P + (std::size_t)I * BJ;
-            float* Qc = Q + (std::size_t)I * BJ;
-            // M of the row above, with the zero that row's dry segment end leaves.
-            mup[0] = msave[I];
-            for (int q = 1; q < nb; ++q)
-                mup[q] = (wp[q - 1] && !wc[q - 1]) ? 0.0f : M[o + q - 1];
-            const bool atWest = I == 4, atEast = I == NX + 2;
-            for (int q = 0; q < nb; ++q) {
-                const std::size_t x = o + q, xm = om + q;
-                float dcm = CellDepth(MP[xm], E[xm], Z[xm], d0);
-                float dcc = CellDepth(MP[x], E[x], Z[x], d0);
-                float D = FaceAvgDepth(MP[xm], MP[x], dcm, dcc, d0);
-                float F = N[xm] + N[xm + 1] + N[x] + N[x + 1];
-                float a, b, cq, d;
-                Face_Coef(k, M[x], mup[q], M[x + 1], F, N[x], D, TX[x], PX[x], E[x], E[xm], &a, &b, &cq, &d);
-                bool first = atWest || !wp[q];
-                bool last = atEast || !wn[q];
-                float w0 = atWest ? wst[q] : 0.0f;
-                float e0 = atEast ? est[q] : 0.0f;
-                float den = first ? b : b + a * Pp[q];
-                float qs = first ? w0 : Qp[q];
-                float de = (last && !first) ? cq * e0 + d : d;
-                Pc[q] = -cq / den;
-                Qc[q] = -(de + a * qs) / den;
-            }
+            RowAbove(nb, msave[I], M + o, wc - BJ, wc, mup);
+            RowForward(nb, k, d0, MP + om, MP + o, E + om, E + o, Z + om, Z + o, N + om, N + o, M + o, mup, TX + o,
+                       PX + o, I == 4 ? zi : wc - BJ, wc + BJ, I == 4 ? wst : zf, I == NX + 2 ? est : zf,
+                       P + (std::size_t)(I - 1) * BJ, Q + (std::size_t)(I - 1) * BJ, P + (std::size_t)I * BJ,
+                       Q + (std::size_t)I * BJ);
         }
         // The last row of the block as the next block reads it.
         {
@@ -437,18 +569,8 @@ static void SolveRows(SurgeState* s, SweepPlan* p, float d0)
             }
         }
         for (int I = NX + 2; I >= 4; --I) {
-            const std::size_t o = SG(J0, I);
             const int32_t* wc = wet + (std::size_t)I * BJ;
-            const int32_t* wn = wc + BJ;
-            const float* Pc = P + (std::size_t)I * BJ;
-            const float* Qc = Q + (std::size_t)I * BJ;
-            const bool atEast = I == NX + 2;
-            for (int q = 0; q < nb; ++q) {
-                bool last = atEast || !wn[q];
-                float v = !wc[q] ? 0.0f : (last ? Qc[q] : Pc[q] * nxt[q] + Qc[q]);
-                M[o + q] = v;
-                nxt[q] = v;
-            }
+            RowBack(nb, wc, wc + BJ, P + (std::size_t)I * BJ, Q + (std::size_t)I * BJ, nxt, M + SG(J0, I));
         }
         {
             const std::size_t o = SG(J0, 3);
@@ -459,12 +581,7 @@ static void SolveRows(SurgeState* s, SweepPlan* p, float d0)
         // Continuity of the block.
         for (int I = 3; I <= NX + 2; ++I) {
             const std::size_t o = SG(J0, I);
-            for (int q = 0; q < nb; ++q) {
-                const std::size_t x = o + q;
-                float div = (M[x + LJ] - M[x]) / DX + (N[x + 1] - N[x]) / DY;
-                float e = Face_Max(E[x] - hdt * div, Z[x]);
-                E[x] = MP[x] == 2 ? E[x] : e;
-            }
+            RowContinuity(nb, hdt, c.DX, c.DY, E + o, Z + o, MP + o, M + o, M + o + LJ, N + o);
         }
     }
 }

@@ -46,15 +46,17 @@ struct SweepPlan {
     std::vector<float> nSaveA, nSaveB;       // N of the column to the west, per J
     std::vector<float> ca, cb, cc, cd;       // column coefficients
     std::vector<int32_t> cfirst, clast;      // column segment flags
-    std::vector<float> mup;                  // block: M of the row above, per k
+    std::vector<float> mup;                  // block: M of the row above, next values, zeros
+    std::vector<int32_t> zeroFlags;          // block: all 0
     std::vector<uint32_t> logIdx;            // level copies: cell and value replaced
     std::vector<float> logOld;
     std::vector<uint32_t> keepIdx;           // copied levels kept for MAP = 2 cells
     std::vector<float> keepVal;
 };
 
-// Rows per block of the row solves.
+// Rows per block of the row solves; columns per group of the column solves.
 constexpr int SWEEP_BLOCK = 64;
+constexpr int SWEEP_COLS = 8;
 
 // Checks that the fused form applies (eddy viscosity, friction and sponge
 // uniform over the interior, as the program sets them) and sizes the work
