@@ -648,3 +648,44 @@ TEST(Bmp, RunLengthEncodedRowsDecodeToThePixels)
     EXPECT_EQ(DecodeRle8(b, 1078, 600, 3), r.pixels);
     EXPECT_LT(b.size(), 1078u + 600 * 3);
 }
+
+// With the mesh, the triangles alone fill the grid: no gap filling runs, so
+// cells outside the mesh's hull stay unset and show the background. The
+// hooks see the points in grid coordinates; the arrays are released after.
+TEST(Raster, MeshFillLeavesTheOutsideBackground)
+{
+    Picture p;
+    p.Points({0, 10, 0, 10, 5}, {0, 0, 10, 10, 5}, {0, 1, 2, 3, 1.5f});
+    p.data.autoMesh = true;
+    int made = 0, filled = 0;
+    p.env.mesh.make = [&](PlotData &d) {
+        ++made;
+        d.triangles = {Triangle{{0, 1, 2}}};  // the lower-left half only
+        d.meshBuilt = true;
+    };
+    p.env.mesh.fill = [&](PlotData &d) {
+        ++filled;
+        ASSERT_EQ(d.meshX.size(), 5u);
+        EXPECT_FLOAT_EQ(d.meshX[1], float(d.levelGrid.width() - 1));
+        EXPECT_FLOAT_EQ(d.meshY[2], float(d.levelGrid.height() - 1));
+        EXPECT_FLOAT_EQ(d.meshZ[3], 65533.0f);
+        const int32_t H = d.levelGrid.height();
+        for (int32_t j = 0; j < H; ++j)  // the triangle (0,0) (W-1,0) (0,H-1), Y upwards
+            for (int32_t k = 0; k + j < H; ++k)
+                d.levelGrid.SetLevel(k, H - 1 - j, 100);
+    };
+    p.Set(Ctl::SEsize, "200");
+    p.Prepare();
+    Raster8 r;
+    p.Raster(&r);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(filled, 1);
+    EXPECT_TRUE(p.data.meshX.empty());
+    EXPECT_EQ(r.At(10, 190), p.lookup.levelToSlot[100]);  // inside, near the bottom left
+    EXPECT_EQ(r.At(190, 10), kSlotBackground);            // outside the hull: top right
+    EXPECT_EQ(r.At(150, 100), kSlotBackground);
+    // A later picture of the same data reuses the mesh.
+    p.Raster(&r);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(filled, 2);
+}
