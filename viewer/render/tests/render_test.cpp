@@ -76,10 +76,15 @@ TEST(Palette, FoldedBandsRiseAndFall)
     EXPECT_EQ(b.bandCount, 399);
     EXPECT_EQ(b.bandToSlot[199], 199);
     EXPECT_EQ(b.bandToSlot[398], 0);
-    // With the fold the middle of the range takes the colour of fraction 0.
+    // With the fold and n = 2 the middle band (slot 1, fraction 1/2 of three
+    // bands) takes the unfolded colour of fraction 0; both ends that of 1.
     Picture p;
     p.controls.SetChecked(Ctl::CBfold, true);
-    EXPECT_EQ(GradientColour(p.controls, 0.5f), GradientColour(p.controls, 0.0f) == 0 ? 0 : RGB3(0, 0, 202));
+    BuildLevelColours(p.bands, 2, true);
+    Palette pal;
+    BuildPalette(p.controls, p.bands, &pal);
+    EXPECT_EQ(pal[1], RGB3(0, 0, 202));
+    EXPECT_EQ(pal[0], RGB3(202, 0, 0));
 }
 
 TEST(Palette, LegendBarRunsThroughEveryBand)
