@@ -54,7 +54,8 @@ struct Bmp {
         const uint32_t off = U32(b, 10), hdr = U32(b, 14);
         width = S32(b, 18);
         height = S32(b, 22);
-        if (hdr != 40 || b[28] != 8 || U32(b, 30) != 0 || width <= 0 || height <= 0)
+        const uint32_t compression = U32(b, 30);
+        if (hdr != 40 || b[28] != 8 || compression > 1 || width <= 0 || height <= 0)
             return false;
         uint32_t used = U32(b, 46);
         if (used == 0)
@@ -63,6 +64,8 @@ struct Bmp {
             const size_t p = 14 + hdr + 4 * i;
             rgb[i] = (uint32_t(b[p + 2]) << 16) | (uint32_t(b[p + 1]) << 8) | b[p];
         }
+        if (compression == 1)
+            return DecodeRle8(b, off);
         const size_t stride = (size_t(width) + 3) & ~size_t(3);
         if (b.size() < off + stride * size_t(height))
             return false;
@@ -70,6 +73,36 @@ struct Bmp {
         for (int32_t y = 0; y < height; ++y)
             std::memcpy(&index[size_t(y) * width], &b[off + size_t(height - 1 - y) * stride], size_t(width));
         return true;
+    }
+    // BI_RLE8: runs, end of line, end of bitmap, delta and absolute runs.
+    bool DecodeRle8(const std::vector<uint8_t> &b, size_t at)
+    {
+        index.assign(size_t(width) * size_t(height), 0);
+        int x = 0, y = height - 1;
+        while (at + 1 < b.size()) {
+            const uint8_t n = b[at++], v = b[at++];
+            if (n > 0) {
+                for (int i = 0; i < n; ++i, ++x)
+                    if (x < width && y >= 0)
+                        index[size_t(y) * width + x] = v;
+            } else if (v == 0) {
+                x = 0;
+                --y;
+            } else if (v == 1) {
+                return true;
+            } else if (v == 2) {
+                if (at + 1 >= b.size())
+                    return false;
+                x += b[at++];
+                y -= b[at++];
+            } else {
+                for (int i = 0; i < v && at < b.size(); ++i, ++x)
+                    if (x < width && y >= 0)
+                        index[size_t(y) * width + x] = b[at++];
+                at += v & 1;
+            }
+        }
+        return false;
     }
     uint8_t At(int x, int y) const { return index[size_t(y) * width + x]; }
     uint32_t Colour(int x, int y) const { return rgb[At(x, y)]; }
@@ -353,4 +386,34 @@ TEST(PictureFonts, DefaultRowsSelectInstalledFaces)
         EXPECT_GT(MeasureText(dc, "設定").height, 0);
     }
     DeleteDC(dc);
+}
+
+// The run-length encoded file holds the same pixels as the plain one.
+TEST(PictureBmp, RunLengthEncodedSaveHasTheSamePixels)
+{
+    Picture p;
+    std::vector<float> x, y, z;
+    for (int j = 0; j < 11; ++j)
+        for (int i = 0; i < 11; ++i) {
+            x.push_back(float(i));
+            y.push_back(float(j) / 2);
+            z.push_back(float(i * j));
+        }
+    p.Points(x, y, z);
+    p.Check(Ctl::CBtoko, true);
+    p.Check(Ctl::CBaxis, true);
+    PreparePicture(p.env);
+    std::unique_ptr<PaletteDib> dib = RenderToDib(p.env);
+    const std::string plain = TempPath("mirel_plain.bmp"), rle = TempPath("mirel_rle.bmp");
+    dib->SaveBmp(plain);
+    dib->SaveBmp(rle, true);
+    Bmp a, b;
+    ASSERT_TRUE(a.Load(plain));
+    ASSERT_TRUE(b.Load(rle));
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_TRUE(a.index == b.index);
+    EXPECT_EQ(0, std::memcmp(a.rgb, b.rgb, sizeof a.rgb));
+    DeleteFileA(plain.c_str());
+    DeleteFileA(rle.c_str());
 }
