@@ -2,9 +2,9 @@
 # Whole-program tests of velplot3: each case starts a copy of the program in
 # a fresh folder (its preferences and libraries live beside it), checks what
 # it shows through vp_probe, closes it and checks the exit code.
-#   program.sh <wine state dir> <velplot3.exe.so> <vp_probe.exe.so>
+#   program.sh <wine state dir> <velplot3.exe.so> <vp_probe.exe.so> [<vp_maclib>]
 set -u
-state=$1; prog=$2; probe=$3
+state=$1; prog=$2; probe=$3; maclib=${4:-}
 run=$(dirname "$0")/../wine/run.sh
 fails=0; passes=0
 work=$(mktemp -d)
@@ -55,6 +55,88 @@ case "$box" in
   *) bad "missing file: box '$box'";;
 esac
 finish missing
+
+# 4. First start in an empty folder writes prefs.qvn (header and 132 lines,
+#    CR LF) and macros.qvn with the four samples; a second start reads both
+#    back and leaves them as they were.
+start first
+probe find Veltrix_Frame 30000 >/dev/null || bad "first start: no frame"
+probe nobox 1000 >/dev/null && ok "first start: no box" || bad "first start: a box appeared"
+finish "first start"
+d="$work/first"
+if [ -f "$d/prefs.qvn" ]; then
+  lines=$(tr -cd '\n' <"$d/prefs.qvn" | wc -c)
+  crs=$(tr -cd '\r' <"$d/prefs.qvn" | wc -c)
+  [ "$lines" -eq 138 ] && [ "$crs" -eq 138 ] && ok "first start: prefs.qvn has 138 CR LF lines" \
+    || bad "first start: prefs.qvn has $lines LF and $crs CR"
+  head -c 28 "$d/prefs.qvn" | od -c | grep -q '\*  *\\r  *\\n  *\*' && ok "first start: prefs header" || bad "first start: prefs header"
+  grep -q '^color_table = "Rainbow"' "$d/prefs.qvn" && grep -q '^surface_skirt = -1' "$d/prefs.qvn" \
+    && ok "first start: prefs defaults" || bad "first start: prefs defaults"
+else
+  bad "first start: no prefs.qvn"
+fi
+if [ -n "$maclib" ]; then
+  names=$("$maclib" list "$d/macros.qvn" | sort | tr '\n' ' ')
+  [ "$names" = "Grayscale_Image Import_Weather MakeSaddleData MakeWaves " ] && ok "first start: four sample macros" \
+    || bad "first start: macros '$names'"
+fi
+if command -v hdp >/dev/null 2>&1; then
+  [ "$(hdp list -d -t 8005 "$d/macros.qvn" | grep -c ' 8005 ')" -eq 4 ] && ok "first start: hdp lists 4 macro texts" \
+    || bad "first start: hdp list of macros.qvn"
+fi
+cp "$d/prefs.qvn" "$work/prefs.first"; cp "$d/macros.qvn" "$work/macros.first"
+start first
+probe find Veltrix_Frame 30000 >/dev/null || bad "second start: no frame"
+probe nobox 1000 >/dev/null && ok "second start: no box" || bad "second start: a box appeared"
+finish "second start"
+cmp -s "$d/prefs.qvn" "$work/prefs.first" && ok "second start: prefs.qvn unchanged" || bad "second start: prefs.qvn changed"
+cmp -s "$d/macros.qvn" "$work/macros.first" && ok "second start: macros.qvn unchanged" || bad "second start: macros.qvn changed"
+
+# 5. A preferences file of another version is moved to prefs.bak (in the
+#    current folder) and written anew, keeping its values.
+mkdir -p "$work/version"
+printf 'image_title = "kept"\r\npriv_versionid = "x"\r\n' >"$work/version/prefs.qvn"
+cp "$work/version/prefs.qvn" "$work/prefs.version"
+start version
+probe find Veltrix_Frame 30000 >/dev/null || bad "other version: no frame"
+probe nobox 1000 >/dev/null && ok "other version: no box" || bad "other version: a box appeared"
+finish "other version"
+cmp -s "$work/version/prefs.bak" "$work/prefs.version" && ok "other version: old file kept as prefs.bak" \
+  || bad "other version: prefs.bak"
+grep -q '^image_title = "kept"' "$work/version/prefs.qvn" && ok "other version: value kept" || bad "other version: value lost"
+
+# 6. A preferences file whose line fails shows the syntax box and is
+#    rewritten the same way (the rewritten file then runs cleanly).
+mkdir -p "$work/failing"
+printf 'image_h = 300\r\nx = = 1\r\nimage_v = 400\r\n' >"$work/failing/prefs.qvn"
+start failing
+box=$(probe box 30000)
+case "$box" in
+  *"Syntax error in line:"*"x = = 1"*) ok "failing prefs: syntax box";;
+  *) bad "failing prefs: box '$box'";;
+esac
+probe nobox 3000 >/dev/null || bad "failing prefs: a further box"   # start-up goes on after the box
+finish "failing prefs"
+[ -f "$work/failing/prefs.bak" ] && grep -q '^image_h = 300' "$work/failing/prefs.qvn" \
+  && grep -q '^image_v = 200' "$work/failing/prefs.qvn" && ok "failing prefs: rewritten" || bad "failing prefs: not rewritten"
+
+# 7. A Startup_Macro stored in macros.qvn runs at start-up, and a stored
+#    macro runs by name (its failing line shows the syntax box).
+if [ -n "$maclib" ]; then
+  mkdir -p "$work/startup"
+  "$maclib" store "$work/startup/macros.qvn" Startup_Macro 'call Second_Macro' &&
+  "$maclib" store "$work/startup/macros.qvn" Second_Macro '* run by name\nsecond = = 1' || bad "startup: library not written"
+  start startup
+  box=$(probe box 30000)
+  case "$box" in
+    *"second = = 1"*) ok "startup: Startup_Macro ran Second_Macro by name";;
+    *) bad "startup: box '$box'";;
+  esac
+  # The calling line's own run-time box may follow; dismiss it.
+  probe box 3000 >/dev/null
+  probe nobox 1000 >/dev/null || bad "startup: a further box"
+  finish startup
+fi
 
 echo "$passes passed, $fails failed"
 [ $fails -eq 0 ]

@@ -18,6 +18,7 @@
 #include "macro/MacLib.h"
 #include "macro/MacList.h"
 #include "macro/MacroStatus.h"
+#include "macro/win/MacroBindWin.h"
 #include "macro/win/Pending.h"
 #include "plot/win/Pending.h"
 #include "tools/win/Pending.h"
@@ -74,6 +75,7 @@ void App_SetPaths(const char *module_path)
 void App_ReadEnvironment(HINSTANCE instance)
 {
     CORE_InstallWin32Hosts();   // boxes, progress and the window list reach Win32
+    MacroBind_InstallWin32();   // macros reach the datasets, boxes and the library
     g_instance = instance;
     HDC screen = GetDC(nullptr);
     if (screen) {
