@@ -1,6 +1,7 @@
 #include "core/Plan.h"
 
 #include <cmath>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -184,7 +185,9 @@ Plan *Plan_FindByName(const char *name)
     std::snprintf(kind_text, sizeof kind_text, "%s", kind_part);
     for (char *p = kind_text; *p; ++p) {
         if (*p >= '0' && *p <= '9') {
-            number = std::atoi(p);
+            // Saturate: a number too long for an int names no window.
+            for (const char *d = p; *d >= '0' && *d <= '9'; ++d)
+                number = number > (INT_MAX - 9) / 10 ? INT_MAX : number * 10 + (*d - '0');
             *p = 0;
             break;
         }
