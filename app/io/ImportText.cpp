@@ -691,6 +691,10 @@ void IMP_ReadTextSlices(ImportJob *job, ImportRequest *r, int *status)
         }
         if (s < 0 || s >= extent)
             continue;
+        if (job->count == INT16_MAX) {   // the job counts its arrays in 16 bits
+            *status = IMP_ERR_RECORDS;
+            return;
+        }
         IMP_Busy();
         int64_t cols = plane == 2 ? y : x;
         int64_t rows = plane == 0 ? y : z;
@@ -793,7 +797,7 @@ void IMP_ReadTextColumns(ImportJob *job, ImportRequest *r, int *status)
         }
     } else {
         ncols = r->x;
-        if (ncols < 1 || ncols > length) {
+        if (ncols < 1 || ncols > length || ncols > INT16_MAX) {
             *status = IMP_ERR_FORMAT;
             return;
         }
@@ -804,7 +808,7 @@ void IMP_ReadTextColumns(ImportJob *job, ImportRequest *r, int *status)
             }
         }
     }
-    if (ncols < 1) {
+    if (ncols < 1 || ncols > INT16_MAX) {
         *status = IMP_ERR_FORMAT;
         return;
     }
@@ -921,7 +925,7 @@ void IMP_ReadTextColumns(ImportJob *job, ImportRequest *r, int *status)
         IMP_ColumnMinMax(c);
         c->fill = (c->min >= 0) ? 0.0f : static_cast<float>(std::floor(c->min * 0.1) * 10.0);
     }
-    job->count = static_cast<int16_t>(ncols > INT16_MAX ? INT16_MAX : ncols);
+    job->count = static_cast<int16_t>(ncols);
     *status = 0;
 }
 

@@ -344,3 +344,59 @@ TEST_F(ImportTest, RequestFromTheImportVariables)
     EXPECT_EQ(2, r.delimiter);
     EXPECT_EQ(1, r.non_interactive);
 }
+
+// The dialogs and the column import are the host's; the engine hands them
+// the job and follows their answers.
+TEST_F(ImportTest, DialogsAndColumnImportThroughTheHost)
+{
+    static int asked_kind;
+    static int grid_columns_seen;
+    ImportHost host = *IMP_Host();
+    host.ask_format = [](ImportJob *, ImportRequest *, int kind) {
+        asked_kind = kind;
+        return -2;   // cancelled
+    };
+    IMP_SetHost(&host);
+    Sym_SetBool("user_interactive", true);
+    EXPECT_EQ(-2, IMP_AutoIdentify(data_path("m.txt").c_str()));
+    EXPECT_EQ(1, asked_kind);   // a text file
+    EXPECT_EQ(-2, IMP_AutoIdentify(write_temp("b.dat", std::string("\x01\x02", 2)).c_str()));
+    EXPECT_EQ(2, asked_kind);   // a binary file
+    EXPECT_EQ(nullptr, Plan_ListHead());
+    EXPECT_TRUE(boxes.empty());
+
+    host.ask_format = [](ImportJob *, ImportRequest *r, int) {
+        r->file_type = IMP_TYPE_TEXT_COLUMNS;
+        r->delimiter = DELIM_COMMA;
+        r->col_titles = 1;
+        r->skip = 1;
+        r->x = 3;
+        r->y = 3;
+        return 0;
+    };
+    host.grid_columns = [](ImportJob *job, ImportRequest *) {
+        grid_columns_seen = job->count;
+        return 1;   // cancelled at its column choice
+    };
+    IMP_SetHost(&host);
+    EXPECT_EQ(1, IMP_AutoIdentify(data_path("cols.csv").c_str()));
+    EXPECT_EQ(3, grid_columns_seen);
+}
+
+TEST_F(ImportTest, InconsistentColumnsTryTheOtherDelimiterRule)
+{
+    ImportRequest r = request(18, 0, 0, 1, 0);
+    r.delimiter = DELIM_COMMA;
+    // Consistent only when two commas make an empty field.
+    EXPECT_EQ(0, IMP_EstimateColumns(nullptr, &r, "1,2,3\n4,5,6\n7,,9\n1,2,3\n"));
+    EXPECT_EQ(1, r.strict_delim);
+    EXPECT_EQ(3, r.x);
+    EXPECT_EQ(4, r.y);
+    // Inconsistent either way: status 9, the first pass's figures.
+    r.strict_delim = 0;
+    EXPECT_EQ(IMP_ERR_COLUMNS, IMP_EstimateColumns(nullptr, &r, "1,2,3\n4,5,6\n7,8\n1,2,3,4\n"));
+    EXPECT_EQ(0, r.strict_delim);
+    EXPECT_EQ(4, r.x);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].text.find("File contains an inconsistent number of columns"));
+}
