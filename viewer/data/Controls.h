@@ -208,6 +208,12 @@ public:
     // A View menu item was clicked: sets its dialog control (menenflat and
     // menenland both toggle the land view).
     void ViewCommand(Ctl menuItem);
+    // Runs the buildLevelColours hook (BuildLevelColours of the colour maps).
+    void BuildLevelColours(int n)
+    {
+        if (hooks_.buildLevelColours)
+            hooks_.buildLevelColours(n);
+    }
     // BTDefAngleClick: both angles back to 30 degrees.
     void DefaultAngles();
     // The model part of the dialog's FormShow: Labfont's colours follow

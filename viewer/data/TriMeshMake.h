@@ -1,0 +1,114 @@
+// TriMeshMake: the triangular mesh of scattered points. The points are
+// triangulated in level-grid pixels by an advancing front (a seed triangle,
+// then one new point per step on the outer side of a front edge, then the
+// concave corners of the front closed), the diagonals of convex quadrilaterals
+// are flipped while a strictly shorter one exists (not a Delaunay criterion),
+// and every triangle is filled with the levels interpolated linearly
+// (barycentric) from its corners. Candidate points are tried in index order,
+// so the mesh depends on the order of the points in the file.
+//
+// The mesh works on PlotData's meshX, meshY (positions, Y upwards) and meshZ
+// (unrounded levels, 65534 for a missing value), which the drawing sizes and
+// fills before it calls MakeTriangleMesh and FillTriangles; `triangles`
+// keeps the mesh until the next AllocateDataArrays.
+//
+// The geometric tests run on the float32 coordinates in float64 arithmetic;
+// TriangleArea, SquaredDistance and DistanceToLine round their results to
+// float32, as do the two parameters of SegmentsCross. Searches over all
+// points and edges go through a uniform grid of cells; the answers are those
+// of a scan over every point and edge.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common.h"
+
+namespace mirel {
+
+// The state of the progress form "三角メッシュ自動生成": its text line and
+// two bars. The Win32 form shows it (modeless) and repaints on onChange;
+// without a form the record just keeps the values.
+struct TMeshProgress {
+    std::string label1 = "Version  0.01";
+    int32_t ProgressBar1 = 0;  // 0-400: the stage (building, closing, flipping, filling)
+    int32_t ProgressBar2 = 0;  // 0-100: progress within the stage
+    std::function<void(const TMeshProgress &)> onChange;
+
+    void Show(const std::string *label, int32_t bar1, int32_t bar2);
+};
+
+// The geometric tests of the mesh over a set of points.
+class MeshGeometry {
+public:
+    MeshGeometry(const float *x, const float *y, int32_t count) : X(x), Y(y), n(count) {}
+
+    // Half the cross product: positive when i, j, k run counter-clockwise.
+    float TriangleArea(int32_t i, int32_t j, int32_t k) const;
+    float SquaredDistance(int32_t i, int32_t j) const;
+    // Whether segment p-q meets segment r-s; false when an end of one
+    // coincides with an end of the other (p with r or s, q with r or s) and
+    // for parallel segments.
+    bool SegmentsCross(int32_t p, int32_t q, int32_t r, int32_t s) const;
+    // Whether (px, py) lies in triangle t; a counter-clockwise triangle
+    // includes its edges.
+    bool PointInTriangle(const Triangle &t, float px, float py) const;
+    // False when i is a vertex of t, else PointInTriangle of point i.
+    bool PointStrictlyInTriangle(int32_t i, const Triangle &t) const;
+    // Distance of (px, py) from the line through i and j (from point i when
+    // i and j coincide).
+    float DistanceToLine(int32_t i, int32_t j, float px, float py) const;
+    float PointLineDistance(int32_t k, int32_t i, int32_t j) const
+    {
+        return DistanceToLine(i, j, X[k], Y[k]);
+    }
+    // Whether every point other than the ends lies on one side of edge e or
+    // on its line.
+    bool IsHullEdge(const FrontEdge &e) const;
+    // Whether point k lies closer than 0.02 pixel to segment i-j, within its
+    // span (squared distances to both ends below the segment's).
+    bool Blocks(int32_t k, int32_t i, int32_t j) const;
+    // Whether any other point blocks segment i-j (by a scan over all).
+    bool EdgeBlocked(int32_t i, int32_t j) const;
+    // Makes t counter-clockwise (swaps its second and third vertex when its
+    // area is negative).
+    void OrientCCW(Triangle &t) const;
+    bool SameSpot(int32_t i, int32_t j) const { return X[i] == X[j] && Y[i] == Y[j]; }
+
+    const float *X;
+    const float *Y;
+    int32_t n;
+};
+
+// MakeTriangleMesh: builds data.triangles from meshX and meshY (pointCount
+// points) and sets meshBuilt. Fewer than 3 points throw Exception("点数が
+// 足りません（3点以上必要）") and leave the mesh empty. When no seed triangle
+// exists (all points on one line, for instance) the mesh is empty but built.
+// `progress` may be null.
+void MakeTriangleMesh(PlotData &data, TMeshProgress *progress);
+
+// FlipDiagonals: replaces the shared edge of two neighbouring triangles by
+// the other diagonal of their quadrilateral when that diagonal crosses it,
+// is strictly shorter and passes no point; repeats until a pass flips
+// nothing; then orients every triangle counter-clockwise. (MakeTriangleMesh
+// runs it; it is public for the tests.)
+void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMeshProgress *progress);
+
+// FillTriangles: writes the levels of every triangle into data.levelGrid
+// (row = grid height - 1 - mesh row): pixels inside a triangle get the
+// barycentric level of its corners, rounded halves to even; a triangle with
+// a missing corner is painted 65534 whole. Degenerate triangles (a zero
+// corner height) are skipped; pixels outside the grid are not written.
+// Pixels no triangle covers keep their level.
+void FillTriangles(PlotData &data, TMeshProgress *progress);
+
+namespace detail {
+// The mesh of MakeTriangleMesh on bare arrays; `indexed` false runs every
+// search as a scan over all points and edges (the tests' reference).
+std::vector<Triangle> BuildTriangleMesh(const float *x, const float *y, int32_t n,
+                                        TMeshProgress *progress, bool indexed);
+}  // namespace detail
+
+}  // namespace mirel
