@@ -75,7 +75,6 @@ void App_SetPaths(const char *module_path)
 void App_ReadEnvironment(HINSTANCE instance)
 {
     CORE_InstallWin32Hosts();   // boxes, progress and the window list reach Win32
-    MacroBind_InstallWin32();   // macros reach the datasets, boxes and the library
     g_instance = instance;
     HDC screen = GetDC(nullptr);
     if (screen) {
@@ -226,6 +225,7 @@ int App_Main(HINSTANCE instance, const char *command_line, int show)
 {
     App_ClearExitHandlers();
     App_ReadEnvironment(instance);
+    MacroBind_InstallWin32();   // macros reach the datasets, boxes and the library
     ProgressRecord init_scope;
     ProgressRecord *outer = PROG_Push(&init_scope, 0, "Initializing...");
     Splash_Create();
