@@ -201,27 +201,40 @@ int main(int argc, char** argv)
     std::unique_ptr<SurgeState> lit(new SurgeState(*s));
 
     // The program's step: forcing every 10 steps, both half steps, extremes.
-    double tForce = 0, tSolve = 0, tExt = 0;
+    // Timed in chunks of 20 steps (two forcing calls each): the mean, and the
+    // best chunk, which is what the step costs when nothing else competes
+    // for the processor and memory.
+    const int chunk = 20;
+    const int chunks = (steps + chunk - 1) / chunk;
+    steps = chunks * chunk;
+    double tForce = 0, tSolve = 0, tExt = 0, bestChunk = 1e30, bestSolve = 1e30;
     int nForce = 0;
     auto t0 = Clock::now();
-    for (int k = 0; k < steps; ++k) {
-        s->NSTEP = ++step;
-        s->TMIN = CAL_Time(s->NSTEP, s->set.DT);
-        s->RAMP = CAL_Ramp(s->TMIN);
-        auto a = Clock::now();
-        if (s->NSTEP % 10 == 1) {
-            TYWIND(s.get(), s->TMIN);
-            ++nForce;
+    for (int ch = 0; ch < chunks; ++ch) {
+        double cs = 0;
+        auto c0 = Clock::now();
+        for (int k = 0; k < chunk; ++k) {
+            s->NSTEP = ++step;
+            s->TMIN = CAL_Time(s->NSTEP, s->set.DT);
+            s->RAMP = CAL_Ramp(s->TMIN);
+            auto a = Clock::now();
+            if (s->NSTEP % 10 == 1) {
+                TYWIND(s.get(), s->TMIN);
+                ++nForce;
+            }
+            auto b = Clock::now();
+            Sweep_Step(s.get(), &plan);
+            auto c = Clock::now();
+            if (s->NSTEP % 10 == 0)
+                CAL_Extremes(s.get());
+            auto d = Clock::now();
+            tForce += Seconds(a, b);
+            tSolve += Seconds(b, c);
+            cs += Seconds(b, c);
+            tExt += Seconds(c, d);
         }
-        auto b = Clock::now();
-        Sweep_Step(s.get(), &plan);
-        auto c = Clock::now();
-        if (s->NSTEP % 10 == 0)
-            CAL_Extremes(s.get());
-        auto d = Clock::now();
-        tForce += Seconds(a, b);
-        tSolve += Seconds(b, c);
-        tExt += Seconds(c, d);
+        bestChunk = std::min(bestChunk, Seconds(c0, Clock::now()) / chunk);
+        bestSolve = std::min(bestSolve, cs / chunk);
     }
     double tAll = Seconds(t0, Clock::now());
     double perStep = tAll / steps;
@@ -249,19 +262,26 @@ int main(int argc, char** argv)
     double bwBig = CopyBandwidth((size_t)512 << 20);
     double boundWs = bytes / bwWs, boundBig = bytes / bwBig;
 
-    std::printf("\nprogram step (fused sweeps), %d steps:\n", steps);
-    std::printf("  per step          %8.3f ms   %7.2f ns per cell\n", 1e3 * perStep, 1e9 * perStep / cells);
-    std::printf("    solver          %8.3f ms   %7.2f ns per cell\n", 1e3 * tSolve / steps, 1e9 * tSolve / steps / cells);
+    std::printf("\nprogram step (fused sweeps), %d steps:          mean                    best %d-step chunk\n", steps,
+                chunk);
+    std::printf("  per step          %8.3f ms   %7.2f ns per cell   %8.3f ms   %7.2f ns per cell\n", 1e3 * perStep,
+                1e9 * perStep / cells, 1e3 * bestChunk, 1e9 * bestChunk / cells);
+    std::printf("    solver          %8.3f ms   %7.2f ns per cell   %8.3f ms   %7.2f ns per cell\n",
+                1e3 * tSolve / steps, 1e9 * tSolve / steps / cells, 1e3 * bestSolve, 1e9 * bestSolve / cells);
     std::printf("    forcing         %8.3f ms   per call %.3f ms (every 10 steps)\n", 1e3 * tForce / steps,
                 nForce ? 1e3 * tForce / nForce : 0.0);
     std::printf("    extremes        %8.3f ms\n", 1e3 * tExt / steps);
     std::printf("line-by-line solver %8.3f ms   %7.2f ns per cell  (%.1fx the fused solver)\n", 1e3 * perLit,
                 1e9 * perLit / cells, perLit / (tSolve / steps));
     std::printf("\nbytes a step must move: %.1f per cell, %.1f MB per step\n", bytesPerCell, bytes / 1e6);
-    std::printf("copy bandwidth, %5.1f MB buffers: %6.1f GB/s  -> bound %7.3f ms per step; step is %.2fx the bound\n",
-                wsBytes / 2 / 1e6, bwWs / 1e9, 1e3 * boundWs, perStep / boundWs);
-    std::printf("copy bandwidth, %5.1f MB buffers: %6.1f GB/s  -> bound %7.3f ms per step; step is %.2fx the bound\n",
-                (double)((size_t)512 << 20) / 1e6, bwBig / 1e9, 1e3 * boundBig, perStep / boundBig);
+    std::printf("copy bandwidth, %5.1f MB buffers: %6.1f GB/s -> bound %6.3f ms per step\n", wsBytes / 2 / 1e6,
+                bwWs / 1e9, 1e3 * boundWs);
+    std::printf("copy bandwidth, %5.1f MB buffers: %6.1f GB/s -> bound %6.3f ms per step\n",
+                (double)((size_t)512 << 20) / 1e6, bwBig / 1e9, 1e3 * boundBig);
+    std::printf("step / bound (mean, best chunk):      cache-sized %5.2fx %5.2fx   memory-sized %5.2fx %5.2fx\n",
+                perStep / boundWs, bestChunk / boundWs, perStep / boundBig, bestChunk / boundBig);
+    std::printf("solver / bound (mean, best chunk):    cache-sized %5.2fx %5.2fx   memory-sized %5.2fx %5.2fx\n",
+                tSolve / steps / boundWs, bestSolve / boundWs, tSolve / steps / boundBig, bestSolve / boundBig);
     // Keep the results alive.
     double sum = 0;
     for (int I = 3; I <= NX + 2; I += 97)

@@ -402,82 +402,140 @@ static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
 }
 
 // ---- Row solves (flux M), blocks of rows vectorised across the rows ----
+//
+// One kernel call per block of rows: wet flags of every face, the forward
+// elimination walking along I (each step vectorised across the block's
+// rows), then the back substitution walking back, which also does the
+// continuity of each cell as soon as both its fluxes are known.
 
-// Wet flags of the block's faces I = 4..NX+2 at one face column.
-SW_KERNEL void RowWet(int nb, float d0, float hmin, const float* SW_R Em, const float* SW_R Ec, const float* SW_R Zm,
-                   const float* SW_R Zc, int32_t* SW_R w)
-{
-    for (int q = 0; q < nb; ++q)
-        w[q] = FaceMaxDepth(Em[q], Ec[q], Zm[q], Zc[q], d0) > hmin;
-}
+struct RowBlockArgs {
+    int nb, NX;
+    FaceConst k;
+    float d0, hmin, hdt, DX, DY;
+};
 
-// One step of the forward elimination: face I of every row of the block.
-// x-suffixed pointers address column I, m-suffixed column I-1, both at the
-// block's first row. sp: solved flags of face I-1 (zeros before face 4), so
-// a face starts a segment where sp is 0; wn: wet flags of face I+1 (zeros
-// past the last face). w0, e0: west and east end values, or zeros where face
-// I is not next to an edge.
-SW_KERNEL void RowForward(int nb, const FaceConst k, float d0, const int32_t* SW_R MPm, const int32_t* SW_R MPx,
-                          const float* SW_R Em, const float* SW_R Ex, const float* SW_R Zm, const float* SW_R Zx,
-                          const float* SW_R Nm, const float* SW_R Nx, const float* SW_R Mx, const float* SW_R mup,
-                          const float* SW_R TXx, const float* SW_R PXx, const int32_t* SW_R sp,
-                          const int32_t* SW_R wn, const float* SW_R w0v, const float* SW_R e0v,
-                          const float* SW_R Pp, const float* SW_R Qp, float* SW_R Pc, float* SW_R Qc)
+// Grid pointers address element (J0, 1) of their grid, so column I of the
+// block starts at (I-1) * SURGE_LJ. west/east: end values of the block's
+// rows; msave: per I, M of the row above the block as this block reads it,
+// replaced by the block's last row as the next block reads it. Work arrays:
+// wet, P, Q ((NX+4) x SWEEP_BLOCK), mup, nxt, zf (zeros), zi (zero flags).
+SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R Z, const int32_t* SW_R MP,
+                        float* SW_R M, const float* SW_R N, const float* SW_R TX, const float* SW_R PX,
+                        const float* SW_R west, const float* SW_R east, float* SW_R msave, int32_t* SW_R wet,
+                        float* SW_R P, float* SW_R Q, float* SW_R mup, float* SW_R nxt, const float* SW_R zf,
+                        const int32_t* SW_R zi)
 {
-    for (int q = 0; q < nb; ++q) {
-        float dcm = CellDepth(MPm[q], Em[q], Zm[q], d0);
-        float dcc = CellDepth(MPx[q], Ex[q], Zx[q], d0);
-        float D = FaceAvgDepth(MPm[q], MPx[q], dcm, dcc, d0);
-        float F = Nm[q] + Nm[q + 1] + Nx[q] + Nx[q + 1];
-        float a, b, c, d;
-        Face_Coef(k, Mx[q], mup[q], Mx[q + 1], F, Nx[q], D, TXx[q], PXx[q], Ex[q], Em[q], &a, &b, &c, &d);
-        int32_t first = sp[q] == 0;
-        int32_t last = wn[q] == 0;
-        float den1 = b + a * Pp[q];
-        float qpv = Qp[q];
-        float den = first ? b : den1;
-        float qs = first ? w0v[q] : qpv;
-        float dl = c * e0v[q] + d;
-        float de = (last & (first ^ 1)) ? dl : d;
-        Pc[q] = -c / den;
-        Qc[q] = -(de + a * qs) / den;
+    constexpr int BJ = SWEEP_BLOCK;
+    constexpr std::size_t LJ = SURGE_LJ;
+    const int nb = A.nb, NX = A.NX;
+    const float d0 = A.d0, hmin = A.hmin;
+    const FaceConst k = A.k;
+    auto col = [](int I) { return (std::size_t)(I - 1) * LJ; };
+
+    // Wet faces; face 3 goes by the average-based depth.
+    {
+        const std::size_t o3 = col(3), o2 = col(2);
+        int32_t* w = wet + 3 * BJ;
+        for (int q = 0; q < nb; ++q) {
+            float dc = CellDepth(MP[o3 + q], E[o3 + q], Z[o3 + q], d0);
+            w[q] = FaceAvgDepth(MP[o2 + q], MP[o3 + q], dc, dc, d0) > hmin;
+        }
     }
-}
-
-// M of the row above each row of the block, with the zero that row's dry
-// segment end leaves (the block's first row takes msave).
-SW_KERNEL void RowAbove(int nb, float msave, const float* SW_R Mx, const int32_t* SW_R wp, const int32_t* SW_R wc,
-                     float* SW_R mup)
-{
-    mup[0] = msave;
-    for (int q = 1; q < nb; ++q) {
-        int z = (wp[q - 1] != 0) & (wc[q - 1] == 0);
-        float m = Mx[q - 1];
-        mup[q] = z ? 0.0f : m;
+    for (int I = 4; I <= NX + 2; ++I) {
+        const std::size_t o = col(I), om = o - LJ;
+        int32_t* w = wet + (std::size_t)I * BJ;
+        for (int q = 0; q < nb; ++q)
+            w[q] = FaceMaxDepth(E[om + q], E[o + q], Z[om + q], Z[o + q], d0) > hmin;
     }
-}
+    for (int q = 0; q < BJ; ++q)
+        wet[(std::size_t)(NX + 3) * BJ + q] = 0;
 
-// wn: wet flags of face I+1, zeros past the last face.
-SW_KERNEL void RowBack(int nb, const int32_t* SW_R wc, const int32_t* SW_R wn, const float* SW_R Pc,
-                    const float* SW_R Qc, float* SW_R nxt, float* SW_R Mx)
-{
-    for (int q = 0; q < nb; ++q) {
-        int32_t last = wn[q] == 0;
-        float sub = Pc[q] * nxt[q] + Qc[q];
-        float val = last ? Qc[q] : sub;
-        float v = wc[q] ? val : 0.0f;
-        Mx[q] = v;
-        nxt[q] = v;
+    // Forward elimination along I.
+    for (int I = 4; I <= NX + 2; ++I) {
+        const std::size_t o = col(I), om = o - LJ;
+        const int32_t* wc = wet + (std::size_t)I * BJ;
+        const int32_t* wp = wc - BJ;
+        const int32_t* wn = wc + BJ;
+        // Solved flags of face I-1 (none before face 4) and the end values
+        // that face I sees.
+        const int32_t* sp = I == 4 ? zi : wp;
+        const float* w0v = I == 4 ? west : zf;
+        const float* e0v = I == NX + 2 ? east : zf;
+        const float* Pp = P + (std::size_t)(I - 1) * BJ;
+        const float* Qp = Q + (std::size_t)(I - 1) * BJ;
+        float* Pc = P + (std::size_t)I * BJ;
+        float* Qc = Q + (std::size_t)I * BJ;
+        // M of the row above, with the zero that row's dry segment end leaves.
+        mup[0] = msave[I];
+        for (int q = 1; q < nb; ++q) {
+            int z = (wp[q - 1] != 0) & (wc[q - 1] == 0);
+            float m = M[o + q - 1];
+            mup[q] = z ? 0.0f : m;
+        }
+        for (int q = 0; q < nb; ++q) {
+            const std::size_t x = o + q, xm = om + q;
+            float dcm = CellDepth(MP[xm], E[xm], Z[xm], d0);
+            float dcc = CellDepth(MP[x], E[x], Z[x], d0);
+            float D = FaceAvgDepth(MP[xm], MP[x], dcm, dcc, d0);
+            float F = N[xm] + N[xm + 1] + N[x] + N[x + 1];
+            float a, b, c, d;
+            Face_Coef(k, M[x], mup[q], M[x + 1], F, N[x], D, TX[x], PX[x], E[x], E[xm], &a, &b, &c, &d);
+            int32_t first = sp[q] == 0;
+            int32_t last = wn[q] == 0;
+            float den1 = b + a * Pp[q];
+            float qpv = Qp[q];
+            float den = first ? b : den1;
+            float qs = first ? w0v[q] : qpv;
+            float dl = c * e0v[q] + d;
+            float de = (last & (first ^ 1)) ? dl : d;
+            Pc[q] = -c / den;
+            Qc[q] = -(de + a * qs) / den;
+        }
     }
-}
-
-SW_KERNEL void RowContinuity(int nb, float hdt, float DX, float DY, float* SW_R Ex, const float* SW_R Zx,
-                          const int32_t* SW_R MPx, const float* SW_R Mx, const float* SW_R Me, const float* SW_R Nx)
-{
-    for (int q = 0; q < nb; ++q) {
-        float div = (Me[q] - Mx[q]) / DX + (Nx[q + 1] - Nx[q]) / DY;
-        float e = Face_Max(Ex[q] - hdt * div, Zx[q]);
-        Ex[q] = MPx[q] == 2 ? Ex[q] : e;
+    // The block's last row as the next block reads it (before M changes).
+    {
+        const int q = nb - 1;
+        for (int I = 3; I <= NX + 3; ++I) {
+            float m = M[col(I) + q];
+            if (I >= 4 && I <= NX + 2 && wet[(std::size_t)(I - 1) * BJ + q] && !wet[(std::size_t)I * BJ + q])
+                m = 0.0f;
+            msave[I] = m;
+        }
+    }
+    // Back substitution straight into M, with the continuity of cell I once
+    // M(I) and M(I+1) are known. Cells with MAP = 2 keep their level.
+    const float hdt = A.hdt, DX = A.DX, DY = A.DY;
+    {
+        const std::size_t o = col(NX + 3);
+        const int32_t* wl = wet + (std::size_t)(NX + 2) * BJ;
+        for (int q = 0; q < nb; ++q) {
+            float v = wl[q] ? east[q] : 0.0f;
+            M[o + q] = v;
+            nxt[q] = v;
+        }
+    }
+    for (int I = NX + 2; I >= 3; --I) {
+        const std::size_t o = col(I);
+        const int32_t* wc = wet + (std::size_t)I * BJ;
+        const int32_t* wn = wc + BJ;
+        const float* Pc = P + (std::size_t)I * BJ;
+        const float* Qc = Q + (std::size_t)I * BJ;
+        const int32_t* w4 = wet + 4 * BJ;
+        const int westFace = I == 3, useWest = NX >= 2;
+        for (int q = 0; q < nb; ++q) {
+            const std::size_t x = o + q;
+            float mnext = nxt[q];
+            float sub = Pc[q] * mnext + Qc[q];
+            float val = (wn[q] == 0) ? Qc[q] : sub;
+            float v = wc[q] ? val : 0.0f;
+            float vw = (useWest & (w4[q] != 0)) ? west[q] : 0.0f;   // face 3: the west end value
+            v = westFace ? vw : v;
+            M[x] = v;
+            nxt[q] = v;
+            float div = (mnext - v) / DX + (N[x + 1] - N[x]) / DY;
+            float e = Face_Max(E[x] - hdt * div, Z[x]);
+            E[x] = MP[x] == 2 ? E[x] : e;
+        }
     }
 }
 
@@ -485,104 +543,32 @@ static void SolveRows(SurgeState* s, SweepPlan* p, float d0)
 {
     const SurgeSettings& c = s->set;
     const int NY = c.NY, NX = c.NX;
-    const float hmin = c.HMIN, hdt = 0.5f * c.DT;
     constexpr int BJ = SWEEP_BLOCK;
-    constexpr std::size_t LJ = SURGE_LJ;
-    float* E = s->ETAH.data();
-    const float* Z = s->Z0.data();
-    const int32_t* MP = s->MAP.data();
-    float* M = s->M.data();
-    const float* N = s->N.data();
-    const float* TX = s->TX.data();
-    const float* PX = s->PX.data();
-    FaceConst k;
-    k.ramp = s->RAMP;
-    k.dt = c.DT;
-    k.dAlong = c.DX;
-    k.dCross = c.DY;
-    k.spg = p->spg;
-    k.k = Face_Max(0.001f, p->frcm);
-    k.h = p->ah * c.DT / (c.DX * c.DX);
-    k.u0 = 0.5f * c.DT / c.DX;
-
-    int32_t* wet = p->wet.data();   // [I * BJ + q]
-    float* P = p->P.data();
-    float* Q = p->Q.data();
+    RowBlockArgs A;
+    A.NX = NX;
+    A.d0 = d0;
+    A.hmin = c.HMIN;
+    A.hdt = 0.5f * c.DT;
+    A.DX = c.DX;
+    A.DY = c.DY;
+    A.k.ramp = s->RAMP;
+    A.k.dt = c.DT;
+    A.k.dAlong = c.DX;
+    A.k.dCross = c.DY;
+    A.k.spg = p->spg;
+    A.k.k = Face_Max(0.001f, p->frcm);
+    A.k.h = p->ah * c.DT / (c.DX * c.DX);
+    A.k.u0 = 0.5f * c.DT / c.DX;
     float* msave = p->mSave.data();
-    float* mup = p->mup.data();
-    float* nxt = p->mup.data() + BJ;
-    const float* zf = p->mup.data() + 2 * BJ;   // BJ zeros
-    const int32_t* zi = p->zeroFlags.data();
-    const float* west = p->westEnd.data();
-    const float* east = p->eastEnd.data();
     for (int I = 1; I <= NX + 4; ++I)
-        msave[I] = M[SG(2, I)];
-
+        msave[I] = s->M(2, I);
     for (int J0 = 3; J0 <= NY + 2; J0 += BJ) {
-        const int nb = std::min(BJ, NY + 3 - J0);
-        const float* wst = west + J0;
-        const float* est = east + J0;
-        // Wet faces of the block; face 3 goes by the average-based depth.
-        {
-            const std::size_t o3 = SG(J0, 3), o2 = SG(J0, 2);
-            int32_t* w = wet + 3 * BJ;
-            for (int q = 0; q < nb; ++q) {
-                float dc = CellDepth(MP[o3 + q], E[o3 + q], Z[o3 + q], d0);
-                w[q] = FaceAvgDepth(MP[o2 + q], MP[o3 + q], dc, dc, d0) > hmin;
-            }
-        }
-        for (int I = 4; I <= NX + 2; ++I) {
-            const std::size_t o = SG(J0, I);
-            RowWet(nb, d0, hmin, E + o - LJ, E + o, Z + o - LJ, Z + o, wet + (std::size_t)I * BJ);
-        }
-        for (int q = 0; q < BJ; ++q)
-            wet[(std::size_t)(NX + 3) * BJ + q] = 0;
-
-        // Forward elimination along I, all rows of the block at once.
-        for (int I = 4; I <= NX + 2; ++I) {
-            const std::size_t o = SG(J0, I), om = o - LJ;
-            const int32_t* wc = wet + (std::size_t)I * BJ;
-            RowAbove(nb, msave[I], M + o, wc - BJ, wc, mup);
-            RowForward(nb, k, d0, MP + om, MP + o, E + om, E + o, Z + om, Z + o, N + om, N + o, M + o, mup, TX + o,
-                       PX + o, I == 4 ? zi : wc - BJ, wc + BJ, I == 4 ? wst : zf, I == NX + 2 ? est : zf,
-                       P + (std::size_t)(I - 1) * BJ, Q + (std::size_t)(I - 1) * BJ, P + (std::size_t)I * BJ,
-                       Q + (std::size_t)I * BJ);
-        }
-        // The last row of the block as the next block reads it.
-        {
-            const int q = nb - 1;
-            for (int I = 3; I <= NX + 3; ++I) {
-                float m = M[SG(J0 + q, I)];
-                if (I >= 4 && I <= NX + 2 && wet[(std::size_t)(I - 1) * BJ + q] && !wet[(std::size_t)I * BJ + q])
-                    m = 0.0f;
-                msave[I] = m;
-            }
-        }
-        // Back substitution straight into M.
-        {
-            const std::size_t o = SG(J0, NX + 3);
-            const int32_t* wl = wet + (std::size_t)(NX + 2) * BJ;
-            for (int q = 0; q < nb; ++q) {
-                float v = wl[q] ? est[q] : 0.0f;
-                M[o + q] = v;
-                nxt[q] = v;
-            }
-        }
-        for (int I = NX + 2; I >= 4; --I) {
-            const int32_t* wc = wet + (std::size_t)I * BJ;
-            RowBack(nb, wc, wc + BJ, P + (std::size_t)I * BJ, Q + (std::size_t)I * BJ, nxt, M + SG(J0, I));
-        }
-        {
-            const std::size_t o = SG(J0, 3);
-            const int32_t* w4 = wet + 4 * BJ;
-            for (int q = 0; q < nb; ++q)
-                M[o + q] = (NX >= 2 && w4[q]) ? wst[q] : 0.0f;
-        }
-        // Continuity of the block.
-        for (int I = 3; I <= NX + 2; ++I) {
-            const std::size_t o = SG(J0, I);
-            RowContinuity(nb, hdt, c.DX, c.DY, E + o, Z + o, MP + o, M + o, M + o + LJ, N + o);
-        }
+        A.nb = std::min(BJ, NY + 3 - J0);
+        const std::size_t b = SG(J0, 1);
+        RowBlock(A, s->ETAH.data() + b, s->Z0.data() + b, s->MAP.data() + b, s->M.data() + b, s->N.data() + b,
+                 s->TX.data() + b, s->PX.data() + b, p->westEnd.data() + J0, p->eastEnd.data() + J0, msave,
+                 p->wet.data(), p->P.data(), p->Q.data(), p->mup.data(), p->mup.data() + BJ,
+                 p->mup.data() + 2 * BJ, p->zeroFlags.data());
     }
 }
 
