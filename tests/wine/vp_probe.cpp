@@ -7,6 +7,12 @@
 //   vp_probe box <timeout ms> [button id]        waits for a message box, prints
 //                                                "caption|text" and presses the button (IDOK)
 //   vp_probe nobox <ms>                          fails when a message box appears within ms
+//   vp_probe boxu <timeout ms> [button id]       as box, the texts printed in UTF-8
+//   vp_probe filedlg <timeout ms> <filter> <path> waits for a file dialog, chooses the
+//                                                filter (1-based, 0 keeps it), types the
+//                                                path and presses OK
+//   vp_probe click <id> <timeout ms>             presses the enabled button with that id
+//                                                in a visible top-level window (at any depth)
 // Exit status 0 on success, 1 on failure.
 #include <windows.h>
 
@@ -49,6 +55,76 @@ static HWND wait_box(int timeout_ms)
             return f.box;
         if (waited >= timeout_ms)
             return nullptr;
+        Sleep(50);
+    }
+}
+
+static void print_utf8(const WCHAR *w)
+{
+    char buf[8192];
+    int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, buf, sizeof buf, nullptr, nullptr);
+    if (n > 1)
+        std::fwrite(buf, 1, size_t(n - 1), stdout);
+}
+
+struct ChildFind {
+    int id;
+    bool needFileDialog;
+    HWND top;
+    HWND child;
+};
+
+struct IdFind {
+    int id;
+    HWND found;
+};
+
+static BOOL CALLBACK find_descendant(HWND w, LPARAM lp)
+{
+    IdFind *f = reinterpret_cast<IdFind *>(lp);
+    if (GetDlgCtrlID(w) == f->id && IsWindowEnabled(w)) {
+        f->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static BOOL CALLBACK find_with_child(HWND w, LPARAM lp)
+{
+    ChildFind *f = reinterpret_cast<ChildFind *>(lp);
+    if (!IsWindowVisible(w))
+        return TRUE;
+    if (f->needFileDialog) {
+        char cls[32];
+        if (!GetClassNameA(w, cls, sizeof cls) || std::strcmp(cls, "#32770") != 0)
+            return TRUE;
+        // The file dialogs hold the file-type combo (cmb1).
+        if (!GetDlgItem(w, 0x470))
+            return TRUE;
+        f->top = w;
+        return FALSE;
+    }
+    // The control may sit on a page inside the window.
+    IdFind d = {f->id, nullptr};
+    EnumChildWindows(w, find_descendant, reinterpret_cast<LPARAM>(&d));
+    if (d.found) {
+        f->top = w;
+        f->child = d.found;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static bool wait_child(ChildFind *f, int timeout_ms)
+{
+    for (int waited = 0;; waited += 50) {
+        f->top = nullptr;
+        f->child = nullptr;
+        EnumWindows(find_with_child, reinterpret_cast<LPARAM>(f));
+        if (f->top)
+            return true;
+        if (waited >= timeout_ms)
+            return false;
         Sleep(50);
     }
 }
@@ -99,6 +175,53 @@ int main(int argc, char **argv)
             PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(b));
         else
             PostMessageA(box, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (!std::strcmp(cmd, "boxu") && argc >= 3) {
+        HWND box = wait_box(std::atoi(argv[2]));
+        if (!box)
+            return 1;
+        WCHAR caption[256] = {0}, text[4096] = {0};
+        GetWindowTextW(box, caption, 256);
+        GetDlgItemTextW(box, 0xFFFF, text, 4096);
+        print_utf8(caption);
+        std::fputc('|', stdout);
+        print_utf8(text);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        int button = argc >= 4 ? std::atoi(argv[3]) : IDOK;
+        HWND b = GetDlgItem(box, button);
+        if (b)
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(b));
+        else
+            PostMessageA(box, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (!std::strcmp(cmd, "filedlg") && argc >= 5) {
+        ChildFind f = {0, true, nullptr, nullptr};
+        if (!wait_child(&f, std::atoi(argv[2])))
+            return 1;
+        Sleep(200);
+        int filter = std::atoi(argv[3]);
+        if (filter > 0) {
+            HWND types = GetDlgItem(f.top, 0x470);
+            SendMessageA(types, CB_SETCURSEL, WPARAM(filter - 1), 0);
+            SendMessageA(f.top, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
+        }
+        HWND name = GetDlgItem(f.top, 0x47c);  // cmb13, the file name
+        if (!name)
+            name = GetDlgItem(f.top, 0x480);   // edt1
+        if (!name)
+            return 1;
+        SetWindowTextA(name, argv[4]);
+        PostMessageA(f.top, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(f.top, IDOK)));
+        return 0;
+    }
+    if (!std::strcmp(cmd, "click") && argc >= 4) {
+        ChildFind f = {std::atoi(argv[2]), false, nullptr, nullptr};
+        if (!wait_child(&f, std::atoi(argv[3])))
+            return 1;
+        PostMessageA(GetParent(f.child), WM_COMMAND, MAKEWPARAM(f.id, BN_CLICKED), reinterpret_cast<LPARAM>(f.child));
         return 0;
     }
     if (!std::strcmp(cmd, "nobox") && argc >= 3) {

@@ -14,7 +14,6 @@
 #include "PictureFiles.h"
 #include "PngFile.h"
 #include "RenderTargets.h"
-#include "Rle8.h"
 #include "BmpFile.h"
 #include "WinUtil.h"
 #include "dlgunit.h"
@@ -835,7 +834,7 @@ void TForm1::mensaveClick()
         WriteFileAtomic(path, EncodeBmp8(raster()));
         break;
     case 2:
-        WriteFileAtomic(path, EncodeRle8Bmp(raster()));
+        WriteFileAtomic(path, EncodeBmp8(raster(), true));
         break;
     case 3:
     case 4: {
