@@ -1,15 +1,19 @@
 // mirel_render: renders one data file as mirel would and writes the picture
 // as BMP and/or EMF. A console tool for tests and batch checks:
 //
-//   mirel_render [--set Name=Value]... [--label "x,y,text"]... [--no] [--time]
-//                data-file out.bmp|out.emf...
+//   mirel_render [--ini file]... [--set Name=Value]... [--label "x,y,text"]...
+//                [--no] [--time] data-file out.bmp|out.emf...
 //
-// --set gives a control of the main window or the settings dialog its
-// value in its INI form (edit text, 1/0 for check boxes, radio buttons and
-// View menu items, item index, colour, track-bar position); --label adds a
-// label row; --no answers No to the size question (default Yes). Notices go
-// to standard error; the picture size is printed as "size W H"; --time
-// prints the time of each phase. Exit code 0 on success, 1 with "error:
+// The data file is loaded by the program's reader (its directives, embedded
+// settings and INCLUDEINI apply; unstructured points are meshed when the
+// file or --set MESH answers so), after the settings: --ini loads a
+// settings file as "設定の読込" does, --set gives a control of the main
+// window or the settings dialog its value in its INI form (edit text, 1/0
+// for check boxes, radio buttons and View menu items, item index, colour,
+// track-bar position), in the order given. --label adds a label row after
+// the file's own; --no answers No to the questions (size, unstructured
+// data; default Yes). Notices go to standard error; the picture size is
+// printed as "size W H"; --time prints the time of each phase. Exit code 0 on success, 1 with "error:
 // <message>" on standard error otherwise. Wine decodes the command line with
 // the Unix locale's charset, so non-ASCII arguments need a UTF-8 locale
 // (LANG=C.UTF-8); texts read from the data file do not.
@@ -27,7 +31,9 @@
 #include "Interpolate.h"
 #include "MirelText.h"
 #include "PictureFont.h"
-#include "RenderLoader.h"
+#include "DataFile.h"
+#include "Settings.h"
+#include "TriMeshMake.h"
 #include "RenderTargets.h"
 
 using namespace mirel;
@@ -118,13 +124,14 @@ int main(int, char **)
     SetNativePathHook(UnixPath);
     const std::vector<std::string> args = Arguments();
     const int argc = int(args.size());
-    static ControlModel controls;
+    static UiHooks ui;
+    static Settings settings(&ui);
+    static ControlModel &controls = settings.controls;
     static PlotData data;
     static ImageLayout layout;
     static ColourBands bands;
     TInterpolate spline;
     spline.SetMethod(TMethod::CSpline);
-    UiHooks ui;
     bool answerNo = false, timing = false;
     ui.notify = [](const std::string &t) { std::fprintf(stderr, "notice: %s\n", t.c_str()); };
     ui.ask = [&answerNo](const std::string &t, Buttons) {
@@ -141,7 +148,9 @@ int main(int, char **)
     try {
         for (int i = 1; i < argc; ++i) {
             const std::string a = args[i];
-            if (a == "--set" && i + 1 < argc) {
+            if (a == "--ini" && i + 1 < argc) {
+                settings.LoadSettingsFile(args[++i]);
+            } else if (a == "--set" && i + 1 < argc) {
                 if (!SetControl(controls, args[++i])) {
                     std::fprintf(stderr, "error: unknown control or value: %s\n", args[i].c_str());
                     return 2;
@@ -168,10 +177,16 @@ int main(int, char **)
         env.bands = &bands;
         env.ui = &ui;
         env.spline = &spline;
+        env.mesh.make = [](PlotData &d) { MakeTriangleMesh(d, nullptr); };
+        env.mesh.fill = [](PlotData &d) { FillTriangles(d, nullptr); };
+        ReaderEnv reader;
+        reader.controls = &controls;
+        reader.loadSettingsFile = [](const std::string &path) { settings.LoadSettingsFile(path); };
+        reader.ui = &ui;
 
         Clock::time_point t0 = Clock::now();
         data.fileName = files[0];
-        LoadForRender(data, controls, ui);
+        LoadPlotData(data, reader);
         for (const std::string &l : labels)  // after the file's own LABELS
             controls.AddLabelRow(l);
         if (timing)

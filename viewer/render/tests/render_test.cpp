@@ -9,6 +9,7 @@
 #include "BmpFile.h"
 #include "MirelText.h"
 #include "RenderText.h"
+#include "TriMeshMake.h"
 #include "render_fixture.h"
 
 using namespace mirel;
@@ -693,4 +694,33 @@ TEST(Raster, MeshFillLeavesTheOutsideBackground)
     p.Raster(&r);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(filled, 2);
+}
+
+// The real mesh of a ring of points: the corners outside its hull stay
+// background, the inside is coloured, and the edge table serves the grid.
+TEST(Raster, MeshOfARingLeavesItsCornersBackground)
+{
+    Picture p;
+    std::vector<float> x, y, z;
+    for (int a = 0; a < 9; ++a) {
+        x.push_back(float(5 + 4 * std::cos(a * 0.7)));
+        y.push_back(float(5 + 4 * std::sin(a * 0.7)));
+        z.push_back(x.back() + y.back());
+    }
+    x.push_back(5);
+    y.push_back(5);
+    z.push_back(10);
+    p.Points(x, y, z);
+    p.data.autoMesh = true;
+    p.env.mesh.make = [](PlotData &d) { MakeTriangleMesh(d, nullptr); };
+    p.env.mesh.fill = [](PlotData &d) { FillTriangles(d, nullptr); };
+    p.Prepare();
+    Raster8 r;
+    p.Raster(&r);
+    ASSERT_TRUE(p.data.meshBuilt);
+    EXPECT_GE(p.data.triangleCount(), 8);
+    const int32_t w = r.width - 1, h = r.height - 1;
+    for (auto c : {std::pair<int, int>{2, 2}, {w - 2, 2}, {2, h - 2}, {w - 2, h - 2}})
+        EXPECT_EQ(r.At(c.first, c.second), kSlotBackground) << c.first << "," << c.second;
+    EXPECT_NE(r.At(w / 2, h / 2), kSlotBackground);
 }

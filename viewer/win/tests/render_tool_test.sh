@@ -1,7 +1,9 @@
 #!/bin/sh
 # mirel_render run as a whole: a 2 x 2 panel file to BMP and EMF, read back
-# with a reader of this script's own; a file without data fails with the
-# reader's message and exit code 1.
+# with a reader of this script's own; scattered points with "MESH
+# AUTOCREATE", a label and embedded settings, whose outside of the mesh's
+# hull stays background; a file without data fails with the reader's message
+# and exit code 1, leaving no picture.
 #   render_tool_test.sh <wine state dir> <mirel_render.exe.so> <work dir>
 set -eu
 state=$1 tool=$2 work=$3
@@ -9,6 +11,15 @@ run=$(dirname "$0")/../../../tests/wine/run.sh
 mkdir -p "$work"
 printf '0 1\r\n2 3\r\n' >"$work/panel.txt"
 printf 'header only\r\n' >"$work/empty.txt"
+# Nine points on a circle of radius 4 around (5, 5) and its centre.
+python3 - "$work/mesh.txt" <<'PY'
+import math, sys
+with open(sys.argv[1], 'w', newline='') as f:
+    f.write('MESH AUTOCREATE\r\nLABELS 40,20,"hull"\r\n[MIREL.EXE]\r\nCBlegend=0\r\n')
+    pts = [(5 + 4 * math.cos(a * 0.7), 5 + 4 * math.sin(a * 0.7)) for a in range(9)] + [(5, 5)]
+    for x, y in pts:
+        f.write('%g %g %g\r\n' % (x, y, x + y))
+PY
 rm -f "$work/panel.bmp" "$work/panel.emf"
 export LANG=C.UTF-8
 out=$(sh "$run" "$state" "$tool" --set menenpanel=1 --set CBpanel=1 --set CBlegend=0 \
@@ -39,6 +50,22 @@ PY
 if sh "$run" "$state" "$tool" "$work/empty.txt" "$work/empty.bmp" 2>"$work/err.txt"; then
   echo "a file without data was rendered" >&2; exit 1
 fi
-grep -q 'error: ファイルにデータが含まれていません' "$work/err.txt" || { cat "$work/err.txt" >&2; exit 1; }
+grep -q 'error: X のデータがありません' "$work/err.txt" || { cat "$work/err.txt" >&2; exit 1; }
 [ ! -e "$work/empty.bmp" ] || { echo "a failed render left a file" >&2; exit 1; }
+out=$(sh "$run" "$state" "$tool" "$work/mesh.txt" "$work/mesh.bmp")
+[ "$out" = "size 360 364" ] || { echo "unexpected size line for the mesh: $out" >&2; exit 1; }
+python3 - "$work/mesh.bmp" <<'PY'
+import struct, sys
+b = open(sys.argv[1], 'rb').read()
+off = struct.unpack_from('<I', b, 10)[0]
+w, h = struct.unpack_from('<ii', b, 18)
+stride = (w + 3) & ~3
+def px(x, y):
+    return b[off + (h - 1 - y) * stride + x]
+# Inside the drawing area (30..329) but outside the hull: the corners.
+for x, y in [(32, 40), (327, 40), (32, 330), (327, 330)]:
+    assert px(x, y) == 201, ('corner', x, y, px(x, y))
+assert px(180, 182) < 200, ('centre', px(180, 182))
+print('mesh ok')
+PY
 echo ok
