@@ -15,6 +15,6 @@ void DlgScale_RunDialog(Plan *plan);
 int menu_data_smoothing(Dataset *dataset);
 void DlgResmp_RunDialog(Plan *plan);
 void menu_fill_missing_data(Plan *plan);
-// Macro dialogs (0 edit, 1 choose and run) and the MathLink dialog.
-void DlgMacro_RunDialog(HWND owner, int run);
+// The macro dialogs are in macro/win/DlgMacro.h; the MathLink dialog.
+#include "macro/win/DlgMacro.h"
 void DlgMLink_RunDialog(HWND owner);
