@@ -23,7 +23,8 @@ public:
         namespace fs = std::filesystem;
         const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string("mirel_") + (info ? info->test_suite_name() : "t") + "_" +
-                           (info ? info->name() : "x") + "_" + std::to_string(::getpid());
+                           (info ? info->name() : "x") + "_" + std::to_string(::getpid()) + "_" +
+                           std::to_string(Serial()++);
         for (char &c : name)
             if (c == '/')
                 c = '_';
@@ -47,6 +48,11 @@ public:
     }
 
 private:
+    static int &Serial()
+    {
+        static int serial = 0;
+        return serial;
+    }
     std::filesystem::path path_;
 };
 
