@@ -1,8 +1,9 @@
+// mirel: the simulation result viewer. The window side is in forms/.
 #include <windows.h>
-#include <cstdio>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+#include "unit1.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
 {
-    std::fprintf(stderr, "mirel: the viewer is not built yet\n");
-    return 1;
+    return mirel::RunMirel(instance, show);
 }
