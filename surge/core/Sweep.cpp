@@ -431,6 +431,16 @@ SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R 
     const float d0 = A.d0, hmin = A.hmin;
     const FaceConst k = A.k;
     auto col = [](int I) { return (std::size_t)(I - 1) * LJ; };
+    // The block's rows of one grid column are a short run (a few cache
+    // lines) and the next column is 3 KB away, a pattern the hardware
+    // prefetchers follow poorly: fetch the columns a few steps ahead.
+    constexpr int PF = 4;
+    const int lines = (nb * 4 + 63) / 64 + 1;
+    auto prefetch = [&](const void* p) {
+        const char* c = static_cast<const char*>(p);
+        for (int l = 0; l < lines; ++l)
+            __builtin_prefetch(c + 64 * l);
+    };
 
     // Wet faces; face 3 goes by the average-based depth.
     {
@@ -443,6 +453,10 @@ SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R 
     }
     for (int I = 4; I <= NX + 2; ++I) {
         const std::size_t o = col(I), om = o - LJ;
+        if (I + PF <= NX + 3) {
+            prefetch(E + col(I + PF));
+            prefetch(Z + col(I + PF));
+        }
         int32_t* w = wet + (std::size_t)I * BJ;
         for (int q = 0; q < nb; ++q)
             w[q] = FaceMaxDepth(E[om + q], E[o + q], Z[om + q], Z[o + q], d0) > hmin;
@@ -465,6 +479,16 @@ SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R 
         const float* Qp = Q + (std::size_t)(I - 1) * BJ;
         float* Pc = P + (std::size_t)I * BJ;
         float* Qc = Q + (std::size_t)I * BJ;
+        if (I + PF <= NX + 3) {
+            const std::size_t f = col(I + PF);
+            prefetch(MP + f);
+            prefetch(N + f);
+            prefetch(M + f);
+            prefetch(TX + f);
+            prefetch(PX + f);
+            prefetch(E + f);
+            prefetch(Z + f);
+        }
         // M of the row above, with the zero that row's dry segment end leaves.
         mup[0] = msave[I];
         for (int q = 1; q < nb; ++q) {
@@ -522,6 +546,14 @@ SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R 
         const float* Qc = Q + (std::size_t)I * BJ;
         const int32_t* w4 = wet + 4 * BJ;
         const int westFace = I == 3, useWest = NX >= 2;
+        if (I - PF >= 3) {
+            const std::size_t f = col(I - PF);
+            prefetch(MP + f);
+            prefetch(N + f);
+            prefetch(E + f);
+            prefetch(Z + f);
+            prefetch(M + f);
+        }
         for (int q = 0; q < nb; ++q) {
             const std::size_t x = o + q;
             float mnext = nxt[q];
