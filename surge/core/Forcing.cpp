@@ -69,27 +69,77 @@ void TYWIND_Cell(const TyphoonPoint& c, float x, float y, float diag, float* pa,
     *ty = SURGE_RHOA * v * w * cd;
 }
 
+// TYWIND evaluates the formulas of TYWIND_Cell one column at a time in
+// stages, each stage a loop over the column: the calls of one mathematical
+// function for successive cells are independent and overlap, where one cell
+// after the other would wait for each result in turn. Every cell gets the
+// same operations on the same values, so the same bits as TYWIND_Cell.
+namespace {
+struct ColumnWork {
+    float y[SURGE_LJ + 1], r[SURGE_LJ + 1], e[SURGE_LJ + 1], th[SURGE_LJ + 1], cs[SURGE_LJ + 1],
+        sn[SURGE_LJ + 1], p15[SURGE_LJ + 1], p25[SURGE_LJ + 1], ex[SURGE_LJ + 1], mv[SURGE_LJ + 1];
+};
+}  // namespace
+
 void TYWIND(SurgeState* s, float t)
 {
     const SurgeSettings& c = s->set;
-    const int NY = c.NY, NX = c.NX;
-    TyphoonPoint p = TYWIND_Centre(s, t);
-    float diag = std::sqrt(c.DX * c.DX + c.DY * c.DY);
-    float* PA = s->PA.data();
-    float* WI = s->WI.data();
-    float* WJ = s->WJ.data();
-    float* WS = s->WS.data();
-    float* TX = s->TX.data();
-    float* TY = s->TY.data();
+    const int NY = c.NY, NX = c.NX, nj = NY + 4;
+    const TyphoonPoint p = TYWIND_Centre(s, t);
+    const float diag = std::sqrt(c.DX * c.DX + c.DY * c.DY);
+    static ColumnWork* w = new ColumnWork();   // reused by every call, never freed
+    float *y = w->y, *r = w->r, *e = w->e, *th = w->th, *cs = w->cs, *sn = w->sn, *p15 = w->p15,
+          *p25 = w->p25, *ex = w->ex, *mv = w->mv;
+    for (int j = 0; j < nj; ++j)
+        y[j] = (float)(j + 1 - 3) * c.DY - p.YC;
     for (int I = 1; I <= NX + 4; ++I) {
-        float x = (float)(I - 3) * c.DX - p.XC;
-        for (int J = 1; J <= NY + 4; ++J) {
-            float y = (float)(J - 3) * c.DY - p.YC;
-            std::size_t o = SG(J, I);
-            TYWIND_Cell(p, x, y, diag, &PA[o], &WI[o], &WJ[o], &WS[o], &TX[o], &TY[o]);
+        const float x = (float)(I - 3) * c.DX - p.XC;
+        const std::size_t o = SG(1, I);
+        float* PA = s->PA.data() + o;
+        float* WI = s->WI.data() + o;
+        float* WJ = s->WJ.data() + o;
+        float* WS = s->WS.data() + o;
+        float* TX = s->TX.data() + o;
+        float* TY = s->TY.data() + o;
+        for (int j = 0; j < nj; ++j) {
+            float rr = std::sqrt(x * x + y[j] * y[j]);
+            r[j] = 1.0f > rr ? 1.0f : rr;
+        }
+        for (int j = 0; j < nj; ++j)
+            e[j] = std::exp(-p.R / r[j]);
+        for (int j = 0; j < nj; ++j)
+            th[j] = (std::fabs(x) <= 1e-10f && std::fabs(y[j]) <= 1e-10f) ? SURGE_PI / 2.0f : std::atan2(x, y[j]);
+        for (int j = 0; j < nj; ++j) {
+            cs[j] = std::cos(th[j] - SURGE_CROSS);
+            sn[j] = std::sin(th[j] - SURGE_CROSS);
+        }
+        for (int j = 0; j < nj; ++j) {
+            float sr = 2.0f * r[j] / p.R;
+            p15[j] = std::pow(sr, 1.5f);
+            p25[j] = std::pow(sr, 2.5f);
+        }
+        for (int j = 0; j < nj; ++j)
+            ex[j] = std::exp(0.6f * (1.0f - p25[j]));
+        for (int j = 0; j < nj; ++j)
+            mv[j] = 0.7f * std::exp(-SURGE_PI * r[j] / 500000.0f);
+        for (int j = 0; j < nj; ++j) {
+            const float rj = r[j], ej = e[j];
+            PA[j] = p.PC + p.DP * ej;
+            float vg = rj * (std::sqrt(SURGE_F2SQ + 100.0f * p.DP / SURGE_RHOA * p.R * ej / (rj * rj * rj)) - SURGE_F2);
+            float g = SURGE_TWOTHIRDS + (p.GP - SURGE_TWOTHIRDS) * p15[j] * ex[j];
+            float u = mv[j] * p.VX + g * vg * cs[j];
+            float v = mv[j] * p.VY - g * vg * sn[j];
+            float wv = std::sqrt(u * u + v * v);
+            WI[j] = u;
+            WJ[j] = v;
+            WS[j] = diag < rj ? wv : 999.0f;
+            float cd = TYWIND_Drag(wv);
+            TX[j] = SURGE_RHOA * u * wv * cd;
+            TY[j] = SURGE_RHOA * v * wv * cd;
         }
     }
     // Face gradients in Pa/m.
+    const float* PA = s->PA.data();
     float* PX = s->PX.data();
     float* PY = s->PY.data();
     for (int I = 2; I <= NX + 4; ++I)

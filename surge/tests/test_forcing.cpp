@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "CaseBuilder.h"
 #include "core/Forcing.h"
@@ -161,4 +162,29 @@ TEST(Forcing, DragBranches)
     EXPECT_LT(TYWIND_Drag(8.0001f), TYWIND_Drag(8.0f));   // the small downward jump
     EXPECT_FLOAT_EQ(TYWIND_Drag(0.0f), 0.0011f * 1.29f);
     EXPECT_FLOAT_EQ(TYWIND_Drag(30.0f), 0.0011f * (0.581f + 0.063f * 30.0f));
+}
+
+TEST(Forcing, GridsEqualTheCellFormulas)
+{
+    // TYWIND evaluates the cell formulas in stages; every cell must get the
+    // very bits of TYWIND_Cell.
+    auto s = Storm();
+    ASSERT_TRUE(s);
+    for (float t : {0.0f, 75.0f, 180.0f}) {
+        TYWIND(s.get(), t);
+        TyphoonPoint c = TYWIND_Centre(s.get(), t);
+        const float diag = std::sqrt(2000.0f * 2000.0f + 2000.0f * 2000.0f);
+        for (int I = 1; I <= s->set.NX + 4; ++I)
+            for (int J = 1; J <= s->set.NY + 4; ++J) {
+                float pa, wi, wj, ws, tx, ty;
+                TYWIND_Cell(c, (float)(I - 3) * 2000.0f - c.XC, (float)(J - 3) * 2000.0f - c.YC, diag, &pa, &wi,
+                            &wj, &ws, &tx, &ty);
+                ASSERT_EQ(std::memcmp(&pa, &s->PA(J, I), 4), 0) << J << "," << I;
+                ASSERT_EQ(std::memcmp(&wi, &s->WI(J, I), 4), 0) << J << "," << I;
+                ASSERT_EQ(std::memcmp(&wj, &s->WJ(J, I), 4), 0) << J << "," << I;
+                ASSERT_EQ(std::memcmp(&ws, &s->WS(J, I), 4), 0) << J << "," << I;
+                ASSERT_EQ(std::memcmp(&tx, &s->TX(J, I), 4), 0) << J << "," << I;
+                ASSERT_EQ(std::memcmp(&ty, &s->TY(J, I), 4), 0) << J << "," << I;
+            }
+    }
 }
