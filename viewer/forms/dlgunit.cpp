@@ -495,6 +495,8 @@ void TDlgconfig::BuildPages()
                                   kPageW - 70, kPageH + 45, 80, 26, hwnd_, HMENU(IDCANCEL), app.instance, nullptr);
     SendMessageW(ok, WM_SETFONT, WPARAM(gui), FALSE);
     SendMessageW(cancel, WM_SETFONT, WPARAM(gui), FALSE);
+    // The pages lie over the tab control's display area.
+    SetWindowPos(tab_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowPage(0);
 }
 
