@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 #include "MirelText.h"
 
@@ -706,6 +707,7 @@ private:
     {
         const int32_t f = static_cast<int32_t>(front_.size());
         bool closedAny = false;
+        refused_.clear();
         if (f <= 1) {
             ShowProgress(progress_, nullptr, 0, 0, 200, 0);
             return false;
@@ -756,11 +758,11 @@ private:
     // What the corners leave open is a hole of the mesh inside the hull
     // whose closing ears lie at a gap of the hull (corners are found only
     // between front edges, and the hull edge across the gap is none). Every
-    // edge of such a hole belongs to some empty triangle inside it, so each
-    // front edge in turn takes the first point, in index order, that closes
-    // an empty triangle on its outer side without crossing or passing
-    // anything; the new sides meet the hole's other edges or join the
-    // front. A mesh without holes has nothing to fill here. A last pass with
+    // edge of such a hole belongs to some empty triangle inside it whose
+    // apex is a corner of the hole, so each front edge in turn takes the
+    // first front vertex, in index order, that closes an empty triangle on
+    // its outer side without crossing or passing anything; the new sides
+    // meet the hole's other edges or join the front. A mesh without holes has nothing to fill here. A last pass with
     // `strict` false lets a new side pass within the blocking distance of a
     // point, so the holes between nearly collinear vertices (which the long
     // thin triangles of the advance make) close too; only slivers thinner
@@ -770,9 +772,17 @@ private:
         bool progress = true;
         while (progress) {
             progress = false;
+            corners_.clear();
+            for (const FrontEntry &fe : front_) {
+                corners_.push_back(fe.e.a);
+                corners_.push_back(fe.e.b);
+            }
+            std::sort(corners_.begin(), corners_.end());
+            corners_.erase(std::unique(corners_.begin(), corners_.end()), corners_.end());
             for (int32_t m = static_cast<int32_t>(front_.size()) - 1; m >= 0 && !progress; --m) {
                 int32_t a = front_[m].e.a, b = front_[m].e.b;
-                for (int32_t c = 0; c < g_.n && !progress; ++c) {
+                for (size_t ci = 0; ci < corners_.size() && !progress; ++ci) {
+                    int32_t c = corners_[ci];
                     if (c == a || c == b || search_.Excluded(c) || !(g_.TriangleArea(b, a, c) > 0))
                         continue;
                     Triangle t{{b, a, c}};
@@ -834,8 +844,16 @@ private:
         }
         if (g_.TriangleArea(p, q, r) > 0)
             return false;
-        if (search_.CrossesAnyEdge(p, r) || (blocking_ && search_.Blocked(p, r)))
+        // Edges are only ever added, so a diagonal that crosses one keeps
+        // crossing; and within one close the blocking test does not change.
+        // Refused diagonals are remembered, as later passes meet them again.
+        uint64_t key = (uint64_t(uint32_t(p)) << 32) | uint32_t(r);
+        if (refused_.count(key))
             return false;
+        if (search_.CrossesAnyEdge(p, r) || (blocking_ && search_.Blocked(p, r))) {
+            refused_.insert(key);
+            return false;
+        }
         if (spareFree && search_.AnyPointInside(Triangle{{p, r, q}}, -1, &used_))
             return false;
         triangles_.push_back({{p, r, q}});
@@ -856,6 +874,8 @@ private:
     std::vector<int32_t> unused_;  // ascending
     std::vector<int32_t> probes_;
     bool blocking_ = true;  // segments passing within 0.02 pixel of a point are refused
+    std::unordered_set<uint64_t> refused_;  // diagonals the running close refused
+    std::vector<int32_t> corners_;          // the front's vertices, for FillHoles
     int32_t usedCount_ = 0;
     std::vector<FrontEntry> front_;
     std::vector<Triangle> triangles_;
