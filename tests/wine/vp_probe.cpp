@@ -72,6 +72,7 @@ struct ChildFind {
     bool needFileDialog;
     HWND top;
     HWND child;
+    bool dialogsOnly;  // first pass of click: dialog boxes before other windows
 };
 
 struct IdFind {
@@ -104,6 +105,11 @@ static BOOL CALLBACK find_with_child(HWND w, LPARAM lp)
         f->top = w;
         return FALSE;
     }
+    if (f->dialogsOnly) {
+        char cls[32];
+        if (!GetClassNameA(w, cls, sizeof cls) || std::strcmp(cls, "#32770") != 0)
+            return TRUE;
+    }
     // The control may sit on a page inside the window.
     IdFind d = {f->id, nullptr};
     EnumChildWindows(w, find_descendant, reinterpret_cast<LPARAM>(&d));
@@ -120,7 +126,10 @@ static bool wait_child(ChildFind *f, int timeout_ms)
     for (int waited = 0;; waited += 50) {
         f->top = nullptr;
         f->child = nullptr;
-        EnumWindows(find_with_child, reinterpret_cast<LPARAM>(f));
+        for (int pass = f->needFileDialog ? 1 : 0; pass < 2 && !f->top; ++pass) {
+            f->dialogsOnly = pass == 0;
+            EnumWindows(find_with_child, reinterpret_cast<LPARAM>(f));
+        }
         if (f->top)
             return true;
         if (waited >= timeout_ms)
@@ -198,7 +207,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (!std::strcmp(cmd, "filedlg") && argc >= 5) {
-        ChildFind f = {0, true, nullptr, nullptr};
+        ChildFind f = {0, true, nullptr, nullptr, false};
         if (!wait_child(&f, std::atoi(argv[2])))
             return 1;
         Sleep(200);
@@ -218,7 +227,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (!std::strcmp(cmd, "click") && argc >= 4) {
-        ChildFind f = {std::atoi(argv[2]), false, nullptr, nullptr};
+        ChildFind f = {std::atoi(argv[2]), false, nullptr, nullptr, false};
         if (!wait_child(&f, std::atoi(argv[3])))
             return 1;
         PostMessageA(GetParent(f.child), WM_COMMAND, MAKEWPARAM(f.id, BN_CLICKED), reinterpret_cast<LPARAM>(f.child));

@@ -3,7 +3,8 @@
 #   mirel_program.sh <state dir> <mirel.exe.so> <vp_probe.exe.so> <data dir> <ControlTable.def>
 # 1. a sample data file on the command line: the caption names it; the
 #    picture saved in the five formats is read back by third-party readers;
-# 2. a file without data: "Mirel - nodata" and the loader's message;
+# 2. scattered points: the mesh question answered Yes, the mesh drawn;
+#    a file without data: "Mirel - nodata" and the loader's message;
 # 3. two files: the batch dialog writes two BMPs, then an AVI that ffprobe
 #    reads as rawvideo pal8 with two frames at 1 fps;
 # 4. "設定の保存" writes the dialog's defaults; a second start restores a
@@ -18,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/data"
 # The program's folder holds its INI file: run a private copy.
 cp "$mirel" "$work/bin/mirel.exe.so"
-cp "$data"/wave.dat "$data"/wave2.dat "$data"/bad.dat "$work/data/"
+cp "$data"/wave.dat "$data"/wave2.dat "$data"/bad.dat "$data"/scatter.dat "$work/data/"
 exe="$work/bin/mirel.exe.so"
 win() { printf 'Z:%s' "$1" | tr '/' '\\'; }
 probe() { sh "$run" "$state" "$probe" "$@"; }
@@ -90,7 +91,28 @@ assert struct.unpack('<I', emf[:4])[0] == 1 and emf[40:44] == b' EMF', 'no EMR_H
 print('pictures ok', bmp.size)
 PYEOF
 
-# ---- 2. a file without data
+# ---- 2. scattered points: the mesh question (a dialog of the program's own)
+scatter=$(win "$work/data/scatter.dat")
+start "$scatter"
+probe click 6 20000 || fail "no mesh question"
+caption_is "Mirel - $scatter"
+probe post TForm1 0x111 1003 || fail "save command"
+probe filedlg 20000 1 "$(win "$work/mesh.bmp")" || fail "save dialog"
+i=0
+while [ ! -f "$work/mesh.bmp" ] && [ $i -lt 100 ]; do sleep 0.2; i=$((i+1)); done
+probe nobox 300 || fail "unexpected message box after the mesh"
+finish
+"$PY" - "$work/mesh.bmp" <<'PYEOF' || fail "mesh picture"
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1])
+idx = list(im.getdata())
+# Gradient slots inside the hull, background (slot 201) outside it.
+assert sum(1 for v in idx if v < 200) > 1000 and idx.count(201) > 1000, 'no filled mesh'
+print('mesh ok')
+PYEOF
+
+# ---- 2b. a file without data
 bad=$(win "$work/data/bad.dat")
 start "$bad"
 box=$(probe boxu 20000) || fail "no message box for the bad file"
