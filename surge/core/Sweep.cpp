@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/Face.h"
 #include "core/Solver.h"
@@ -55,7 +56,7 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p)
     p->rowFlags.assign(SURGE_LJ + 1, 0);
     p->colFlags.assign(SURGE_LI + 1, 0);
     const std::size_t blockCells = (std::size_t)(SURGE_LI + 1) * SWEEP_BLOCK;
-    const std::size_t groupCells = (std::size_t)(SURGE_LJ + 2) * SWEEP_COLS;
+    const std::size_t groupCells = SWEEP_COLUMN_LD * SWEEP_COLS;
     const std::size_t lineCells = std::max(blockCells, groupCells);
     p->wet.assign(lineCells, 0);
     p->P.assign(lineCells, 0.0f);
@@ -63,10 +64,10 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p)
     p->mSave.assign(SURGE_LI + 1, 0.0f);
     p->nSaveA.assign(SURGE_LJ + 2, 0.0f);
     p->nSaveB.assign(SURGE_LJ + 2, 0.0f);
-    for (auto* v : {&p->ca, &p->cb, &p->cc, &p->cd})
+    for (auto* v : {&p->ca, &p->cb, &p->cc, &p->cd, &p->cfirst, &p->ckind, &p->ta, &p->tb, &p->tc, &p->td,
+                    &p->tfirst, &p->tkind, &p->vbuf})
         v->assign(groupCells, 0.0f);
-    p->cfirst.assign(groupCells, 0);
-    p->clast.assign(groupCells, 0);
+    p->vSouth.assign(SWEEP_COLS, 0.0f);
     p->mup.assign(3 * SWEEP_BLOCK, 0.0f);   // row above, next values, zeros
     p->zeroFlags.assign(SWEEP_BLOCK, 0);
     p->usable = true;
@@ -247,13 +248,15 @@ SW_KERNEL void ColumnWet(int NY, float d0, float hmin, int32_t map2, const float
 }
 
 // Coefficients of the faces J = 4..NY+2 of one column: a, b, c, the
-// right-hand side with the south end value folded in, and the segment flags.
+// right-hand side with the south end value folded in, whether the face
+// starts a segment (1 or 0) and its kind (0 solved, 1 last of a segment,
+// 2 not solved).
 SW_KERNEL void ColumnCoefficients(int NY, const FaceConst k, float d0, float south, const float* SW_R Ec,
                                const float* SW_R Zc, const int32_t* SW_R Mc, const float* SW_R Mw,
                                const float* SW_R Me, const float* SW_R Nc, const float* SW_R Ne,
                                const float* SW_R Nw, const float* SW_R TYc, const float* SW_R PYc,
                                const int32_t* SW_R wet, float* SW_R ca, float* SW_R cb, float* SW_R cc,
-                               float* SW_R cd, int32_t* SW_R cfirst, int32_t* SW_R clast)
+                               float* SW_R cd, float* SW_R cfirst, float* SW_R ckind)
 {
     for (int J = 4; J <= NY + 2; ++J) {
         float dcm = CellDepth(Mc[J - 1], Ec[J - 1], Zc[J - 1], d0);
@@ -270,52 +273,90 @@ SW_KERNEL void ColumnCoefficients(int NY, const FaceConst k, float d0, float sou
         cb[J] = b;
         cc[J] = c;
         cd[J] = (last & (first ^ 1)) ? dl : d;
-        cfirst[J] = first;
-        clast[J] = last;
+        cfirst[J] = first ? 1.0f : 0.0f;
+        float kind = last ? 1.0f : 0.0f;
+        ckind[J] = wet[J] ? kind : 2.0f;
     }
 }
 
-// Elimination of g columns side by side; column c's arrays start at c * ld.
-// The north end value is 0 (a wall). Faces that are not solved get values
-// that nothing reads.
-SW_KERNEL void ColumnEliminate(int NY, int g, std::size_t ld, const float* SW_R ca, const float* SW_R cb,
-                            const float* SW_R cc, const float* SW_R cd, const int32_t* SW_R cfirst,
-                            float* SW_R P, float* SW_R Q)
+// The elimination and back substitution run across the group's columns:
+// the coefficients, computed column by column, are transposed so that face J
+// of column c sits at J * SWEEP_COLS + c, and each step along J is one
+// vector operation over all columns of the group.
+typedef float SwVec __attribute__((vector_size(4 * SWEEP_COLS)));
+typedef int32_t SwMask __attribute__((vector_size(4 * SWEEP_COLS)));
+static_assert(SWEEP_COLS == 16, "the transpose below is written for 16 columns");
+
+// Interleave the first (last) halves of two vectors: a0 b0 a1 b1 ...
+#define SW_LO(a, b) __builtin_shufflevector(a, b, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23)
+#define SW_HI(a, b) __builtin_shufflevector(a, b, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31)
+
+// dst[J * 16 + c] = src[c * ld + J] for J < 16 * blocks: four rounds of
+// pairwise interleaving transpose each 16 x 16 block.
+SW_KERNEL void Transpose16(int blocks, const float* SW_R src, std::size_t ld, float* SW_R dst)
 {
-    float pp[SWEEP_COLS] = {}, qp[SWEEP_COLS] = {};
-    for (int J = 4; J <= NY + 2; ++J)
-        for (int c = 0; c < g; ++c) {
-            const std::size_t x = c * ld + J;
-            float a = ca[x];
-            float den1 = cb[x] + a * pp[c];
-            float den = cfirst[x] ? cb[x] : den1;
-            float qs = cfirst[x] ? 0.0f : qp[c];
-            pp[c] = -cc[x] / den;
-            qp[c] = -(cd[x] + a * qs) / den;
-            P[x] = pp[c];
-            Q[x] = qp[c];
+    for (int k = 0; k < blocks; ++k) {
+        SwVec r[16], t[16];
+        for (int c = 0; c < 16; ++c)
+            std::memcpy(&r[c], src + c * ld + 16 * k, sizeof(SwVec));
+        for (int round = 0; round < 4; ++round) {
+            for (int i = 0; i < 8; ++i) {
+                t[2 * i] = SW_LO(r[i], r[i + 8]);
+                t[2 * i + 1] = SW_HI(r[i], r[i + 8]);
+            }
+            for (int i = 0; i < 16; ++i)
+                r[i] = t[i];
         }
+        for (int j = 0; j < 16; ++j)
+            std::memcpy(dst + (16 * k + j) * 16, &r[j], sizeof(SwVec));
+    }
 }
 
-// Back substitution of g columns side by side, straight into N.
-SW_KERNEL void ColumnBack(int NY, int g, std::size_t ld, const int32_t* SW_R wet, const int32_t* SW_R clast,
-                       const float* SW_R P, const float* SW_R Q, const float* SW_R south, float* SW_R N0)
+// Elimination down all columns of the group at once; the north end value
+// is 0 (a wall). Faces that are not solved get values that nothing reads.
+SW_KERNEL void ColumnEliminate(int NY, const float* SW_R ca, const float* SW_R cb, const float* SW_R cc,
+                               const float* SW_R cd, const float* SW_R cfirst, float* SW_R P, float* SW_R Q)
 {
-    float v[SWEEP_COLS];
-    for (int c = 0; c < g; ++c) {
-        v[c] = wet[c * ld + NY + 2] ? south[c] : 0.0f;
-        N0[c * (std::size_t)SURGE_LJ + NY + 3] = v[c];
+    const SwVec zero = {};
+    SwVec pp = zero, qp = zero;
+    for (int J = 4; J <= NY + 2; ++J) {
+        const std::size_t o = (std::size_t)J * SWEEP_COLS;
+        SwVec a, b, c, d, f;
+        std::memcpy(&a, ca + o, sizeof a);
+        std::memcpy(&b, cb + o, sizeof b);
+        std::memcpy(&c, cc + o, sizeof c);
+        std::memcpy(&d, cd + o, sizeof d);
+        std::memcpy(&f, cfirst + o, sizeof f);
+        SwMask first = f != zero;
+        SwVec den1 = b + a * pp;
+        SwVec den = first ? b : den1;
+        SwVec qs = first ? zero : qp;
+        pp = -c / den;
+        qp = -(d + a * qs) / den;
+        std::memcpy(P + o, &pp, sizeof pp);
+        std::memcpy(Q + o, &qp, sizeof qp);
     }
-    for (int J = NY + 2; J >= 4; --J)
-        for (int c = 0; c < g; ++c) {
-            const std::size_t x = c * ld + J;
-            float sub = P[x] * v[c] + Q[x];
-            float val = clast[x] ? Q[x] : sub;
-            v[c] = wet[x] ? val : 0.0f;
-            N0[c * (std::size_t)SURGE_LJ + J] = v[c];
-        }
-    for (int c = 0; c < g; ++c)
-        N0[c * (std::size_t)SURGE_LJ + 3] = 0.0f;
+}
+
+// Back substitution up all columns of the group at once; v0 holds the south
+// end values. The fluxes of face J land in out[J * 16 + c].
+SW_KERNEL void ColumnBack(int NY, const float* SW_R v0, const float* SW_R ckind, const float* SW_R P,
+                          const float* SW_R Q, float* SW_R out)
+{
+    const SwVec zero = {}, one = zero + 1.0f, two = zero + 2.0f;
+    SwVec v;
+    std::memcpy(&v, v0, sizeof v);
+    for (int J = NY + 2; J >= 4; --J) {
+        const std::size_t o = (std::size_t)J * SWEEP_COLS;
+        SwVec p, q, kind;
+        std::memcpy(&p, P + o, sizeof p);
+        std::memcpy(&q, Q + o, sizeof q);
+        std::memcpy(&kind, ckind + o, sizeof kind);
+        SwVec sub = p * v + q;
+        SwVec val = kind == one ? q : sub;
+        v = kind == two ? zero : val;
+        std::memcpy(out + o, &v, sizeof v);
+    }
 }
 
 // Continuity of one column (cells J = 3..NY+2), MAP = 2 cells left alone.
@@ -364,15 +405,24 @@ static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
     k.h = p->ah * c.DT / (c.DY * c.DY);
     k.u0 = 0.5f * c.DT / c.DY;
 
-    const std::size_t ld = SURGE_LJ + 2;   // stride of one column's work arrays
+    constexpr int G = SWEEP_COLS;
+    const std::size_t ld = SWEEP_COLUMN_LD;   // stride of one column's work arrays
+    const int blocks = (NY + 3 + 15) / 16;    // 16-row blocks covering J = 0..NY+2
+    float* const col[6] = {p->ca.data(), p->cb.data(), p->cc.data(), p->cd.data(), p->cfirst.data(),
+                           p->ckind.data()};
+    float* const tr[6] = {p->ta.data(), p->tb.data(), p->tc.data(), p->td.data(), p->tfirst.data(),
+                          p->tkind.data()};
     int32_t* wet = p->wet.data();
     float* nw = p->nSaveA.data();      // west neighbour of the group's first column
     float* nbuf = p->nSaveB.data();    // west neighbour of the other columns
+    float* v0 = p->vSouth.data();
     for (int J = 1; J <= NY + 4; ++J)
         nw[J] = N[SG(J, 2)];
 
-    for (int I0 = 3; I0 <= NX + 2; I0 += SWEEP_COLS) {
-        const int g = std::min(SWEEP_COLS, NX + 3 - I0);
+    for (int I0 = 3; I0 <= NX + 2; I0 += G) {
+        const int g = std::min(G, NX + 3 - I0);
+        for (int q = 0; q < G; ++q)
+            v0[q] = 0.0f;
         for (int q = 0; q < g; ++q) {
             const int I = I0 + q;
             const std::size_t b = SG(1, I) - 1, be = b + SURGE_LJ;
@@ -384,16 +434,24 @@ static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
                 west = nbuf;
             }
             ColumnCoefficients(NY, k, d0, p->southEnd[I], E + b, Z + b, MP + b, M + b, M + be, N + b, N + be,
-                               west, TY + b, PY + b, w, p->ca.data() + q * ld, p->cb.data() + q * ld,
-                               p->cc.data() + q * ld, p->cd.data() + q * ld, p->cfirst.data() + q * ld,
-                               p->clast.data() + q * ld);
+                               west, TY + b, PY + b, w, col[0] + q * ld, col[1] + q * ld, col[2] + q * ld,
+                               col[3] + q * ld, col[4] + q * ld, col[5] + q * ld);
+            v0[q] = w[NY + 2] ? p->southEnd[I] : 0.0f;
         }
         // The group's last column as the next group's first column reads it.
         ColumnAsNeighbour(NY, N + SG(1, I0 + g - 1) - 1, wet + (g - 1) * ld, nw);
-        ColumnEliminate(NY, g, ld, p->ca.data(), p->cb.data(), p->cc.data(), p->cd.data(), p->cfirst.data(),
-                        p->P.data(), p->Q.data());
-        ColumnBack(NY, g, ld, wet, p->clast.data(), p->P.data(), p->Q.data(), p->southEnd.data() + I0,
-                   N + SG(1, I0) - 1);
+        for (int a = 0; a < 6; ++a)
+            Transpose16(blocks, col[a], ld, tr[a]);
+        ColumnEliminate(NY, tr[0], tr[1], tr[2], tr[3], tr[4], p->P.data(), p->Q.data());
+        ColumnBack(NY, v0, tr[5], p->P.data(), p->Q.data(), p->vbuf.data());
+        const float* vb = p->vbuf.data();
+        for (int q = 0; q < g; ++q) {
+            float* Nc = N + SG(1, I0 + q) - 1;
+            Nc[NY + 3] = v0[q];
+            for (int J = 4; J <= NY + 2; ++J)
+                Nc[J] = vb[(std::size_t)J * G + q];
+            Nc[3] = 0.0f;
+        }
         for (int q = 0; q < g; ++q) {
             const std::size_t b = SG(1, I0 + q) - 1;
             ColumnContinuity(NY, hdt, c.DX, c.DY, E + b, Z + b, MP + b, M + b, M + b + SURGE_LJ, N + b);

@@ -44,8 +44,10 @@ struct SweepPlan {
     std::vector<float> P, Q;                 // block elimination [I][k] / column [J]
     std::vector<float> mSave;                // M of the row above the block, per I
     std::vector<float> nSaveA, nSaveB;       // N of the column to the west, per J
-    std::vector<float> ca, cb, cc, cd;       // column coefficients
-    std::vector<int32_t> cfirst, clast;      // column segment flags
+    std::vector<float> ca, cb, cc, cd;       // column coefficients, per column of a group
+    std::vector<float> cfirst, ckind;        // segment start, face kind, per column
+    std::vector<float> ta, tb, tc, td, tfirst, tkind;   // the same transposed: face J of column c at J*16+c
+    std::vector<float> vbuf, vSouth;         // new fluxes of a group (transposed), south end values
     std::vector<float> mup;                  // block: M of the row above, next values, zeros
     std::vector<int32_t> zeroFlags;          // block: all 0
     std::vector<uint32_t> logIdx;            // level copies: cell and value replaced
@@ -56,7 +58,9 @@ struct SweepPlan {
 
 // Rows per block of the row solves; columns per group of the column solves.
 constexpr int SWEEP_BLOCK = 64;
-constexpr int SWEEP_COLS = 8;
+constexpr int SWEEP_COLS = 16;
+// Length of one column's work arrays: at least NY+3 and a multiple of 16.
+constexpr std::size_t SWEEP_COLUMN_LD = (SURGE_LJ + 15) / 16 * 16 + 16;
 
 // Checks that the fused form applies (eddy viscosity, friction and sponge
 // uniform over the interior, as the program sets them) and sizes the work
