@@ -11,6 +11,8 @@
 //   vp_probe filedlg <timeout ms> <filter> <path> waits for a file dialog, chooses the
 //                                                filter (1-based, 0 keeps it), types the
 //                                                path and presses OK
+//   vp_probe childtext <class> <id>              prints the text of a child (UTF-8)
+//   vp_probe postchild <class> <id> <msg> <wparam> <lparam>  PostMessage to a child
 //   vp_probe click <id> <timeout ms>             presses the enabled button with that id
 //                                                in a visible top-level window (at any depth)
 // Exit status 0 on success, 1 on failure.
@@ -225,6 +227,23 @@ int main(int argc, char **argv)
         SetWindowTextA(name, argv[4]);
         PostMessageA(f.top, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(f.top, IDOK)));
         return 0;
+    }
+    if (!std::strcmp(cmd, "childtext") && argc >= 4) {
+        HWND w = FindWindowA(argv[2], nullptr);
+        HWND c = w ? GetDlgItem(w, std::atoi(argv[3])) : nullptr;
+        if (!c)
+            return 1;
+        WCHAR text[4096] = {0};
+        SendMessageW(c, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text));
+        print_utf8(text);
+        std::fputc('\n', stdout);
+        return 0;
+    }
+    if (!std::strcmp(cmd, "postchild") && argc >= 7) {
+        HWND w = FindWindowA(argv[2], nullptr);
+        HWND c = w ? GetDlgItem(w, std::atoi(argv[3])) : nullptr;
+        return (c && PostMessageA(c, std::strtoul(argv[4], nullptr, 0), std::strtoul(argv[5], nullptr, 0),
+                                  std::strtol(argv[6], nullptr, 0))) ? 0 : 1;
     }
     if (!std::strcmp(cmd, "click") && argc >= 4) {
         ChildFind f = {std::atoi(argv[2]), false, nullptr, nullptr, false};

@@ -3,6 +3,8 @@
 #   mirel_program.sh <state dir> <mirel.exe.so> <vp_probe.exe.so> <data dir> <ControlTable.def>
 # 1. a sample data file on the command line: the caption names it; the
 #    picture saved in the five formats is read back by third-party readers;
+#    reload with nothing loaded asks for the file; the pointer read-out
+#    maps the picture's edges to the data range;
 # 2. scattered points: the mesh question answered Yes, the mesh drawn;
 #    a file without data: "Mirel - nodata" and the loader's message;
 # 3. two files: the batch dialog writes two BMPs, then an AVI that ffprobe
@@ -90,6 +92,26 @@ emf = open(d + '/pic4.emf', 'rb').read()
 assert struct.unpack('<I', emf[:4])[0] == 1 and emf[40:44] == b' EMF', 'no EMR_HEADER'
 print('pictures ok', bmp.size)
 PYEOF
+
+# ---- 1b. reload (Ctrl+N) with nothing loaded shows the open dialog; read-out
+start
+caption_is "Mirel - nodata"
+probe post TForm1 0x111 1041 || fail "reload command"
+probe filedlg 20000 0 "$wave" || fail "no open dialog"
+caption_is "Mirel - $wave"
+readout() {  # pointer at picture pixel ($1, $2): the text of status panel 0
+  probe postchild TForm1 2002 0x200 0 $(( ($2 << 16) | $1 )) || fail "mouse move"
+  sleep 0.3
+  probe childtext TForm1 2001 | tr -d '\r'
+}
+# wave.dat spans X 0..15; the drawing area starts after the 30-pixel margin
+# and is 300 pixels wide.
+for case in "30 X=0" "329 X=15" "180 X=7.53"; do
+  set -- $case
+  got=$(readout "$1" 100)
+  [ "$got" = "$2" ] || fail "read-out at x=$1: '$got', expected '$2'"
+done
+finish
 
 # ---- 2. scattered points: the mesh question (a dialog of the program's own)
 scatter=$(win "$work/data/scatter.dat")
