@@ -795,7 +795,6 @@ void TForm1::mencloseClick()
     SetStatus(2, "");
     RemovePicture();
     ClosePlotData(app.data);
-    app.data.panelMode = false;
     SetRedrawEnabled(false);
 }
 

@@ -290,7 +290,14 @@ private:
         form.SetStatus(2, text::kMakingAvi, true);
         try {
             WriteAvi(path, frames, fps);
+        } catch (const FileError &e) {
+            // The file could not be made: said, and the dialog closes.
+            form.SetStatus(2, "");
+            EndDialog(dlg_, 0);
+            ShowError(form.Handle(), e.what());
+            return;
         } catch (const std::exception &e) {
+            // A frame failed: the dialog stays for another try.
             form.SetStatus(2, "");
             ShowError(dlg_, e.what());
             return;

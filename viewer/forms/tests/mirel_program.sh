@@ -9,7 +9,9 @@
 #    a file without data: "Mirel - nodata" and the loader's message;
 # 3. two files: the batch dialog writes two BMPs, then an AVI that ffprobe
 #    reads as rawvideo pal8 with two frames at 1 fps;
-# 4. "設定の保存" writes the dialog's defaults; a second start restores a
+# 4. a metafile picture (RBusewmf, then OK and the redraw question) saved
+#    as BMP renders a fresh bitmap with the same pixels, and as EMF;
+# 5. "設定の保存" writes the dialog's defaults; a second start restores a
 #    saved change; Cancel in the settings dialog changes nothing.
 set -u
 state=$1 mirel=$2 probe=$3 data=$4 table=$5
@@ -175,9 +177,42 @@ echo "$info" | grep -qx 'r_frame_rate=1/1' || fail "frame rate"
 w=$("$PY" -c "from PIL import Image; print('width=%d\nheight=%d' % Image.open('$work/data/wave.bmp').size)")
 for line in $w; do echo "$info" | grep -qx "$line" || fail "frame size ($line)"; done
 
-# ---- 4. settings
+# ---- 4. metafile pictures
+table_id() {  # the dialog's control id of a control-table entry
+  echo $(( 1000 + $(grep -o '^CONTROL([A-Za-z0-9_]*' "$table" | sed 's/CONTROL(//' | grep -nx "$1" | cut -d: -f1) - 1 ))
+}
+start "$wave"
+caption_is "Mirel - $wave"
+probe post TForm1 0x111 1010
+probe click "$(table_id RBusewmf)" 10000 || fail "settings dialog"
+probe click 1 5000 || fail "OK"
+box=$(probe boxu 10000 1) || fail "no redraw question"
+case "$box" in *"再描画しますか？"*) ;; *) fail "question '$box'" ;; esac
+sleep 1
+probe post TForm1 0x111 1003
+probe filedlg 20000 1 "$(win "$work/meta.bmp")" || fail "save dialog (bmp)"
+i=0
+while [ ! -f "$work/meta.bmp" ] && [ $i -lt 100 ]; do sleep 0.2; i=$((i+1)); done
+probe post TForm1 0x111 1003
+probe filedlg 20000 0 "$(win "$work/meta.emf")" || fail "save dialog (emf)"
+i=0
+while [ ! -f "$work/meta.emf" ] && [ $i -lt 100 ]; do sleep 0.2; i=$((i+1)); done
+probe nobox 300 || fail "unexpected message box after the metafile saves"
+finish
+"$PY" - "$work" <<'PYEOF' || fail "metafile picture"
+import struct, sys
+from PIL import Image
+d = sys.argv[1]
+a = Image.open(d + '/pic1.bmp').convert('RGB'); b = Image.open(d + '/meta.bmp').convert('RGB')
+assert a.size == b.size and list(a.getdata()) == list(b.getdata()), 'fresh bitmap differs'
+emf = open(d + '/meta.emf', 'rb').read()   # the filter preselected for a metafile: EMF
+assert struct.unpack('<I', emf[:4])[0] == 1 and emf[40:44] == b' EMF', 'no EMR_HEADER'
+print('metafile ok')
+PYEOF
+
+# ---- 5. settings
 ini="$work/bin/mirel.ini"
-legend=$(( 1000 + $(grep -o '^CONTROL([A-Za-z0-9_]*' "$table" | sed 's/CONTROL(//' | grep -nx 'CBlegend' | cut -d: -f1) - 1 ))
+legend=$(table_id CBlegend)
 start
 caption_is "Mirel - nodata"
 probe post TForm1 0x111 1011 || fail "save settings"
