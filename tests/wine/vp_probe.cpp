@@ -6,6 +6,8 @@
 //   vp_probe close <class>                       WM_CLOSE to the window
 //   vp_probe box <timeout ms> [button id]        waits for a message box, prints
 //                                                "caption|text" and presses the button (IDOK)
+//   vp_probe mdichild <class> <title> <timeout ms> the window's MDI client has a child
+//                                                titled exactly so
 //   vp_probe nobox <ms>                          fails when a message box appears within ms
 //   vp_probe boxu <timeout ms> [button id]       as box, the texts printed in UTF-8
 //   vp_probe filedlg <timeout ms> <filter> <path> waits for a file dialog, chooses the
@@ -13,6 +15,8 @@
 //                                                path and presses OK
 //   vp_probe childtext <class> <id>              prints the text of a child (UTF-8)
 //   vp_probe postchild <class> <id> <msg> <wparam> <lparam>  PostMessage to a child
+//   vp_probe clip                                prints the clipboard's picture formats
+//                                                ("dib <w>x<h>", "emf")
 //   vp_probe click <id> <timeout ms>             presses the enabled button with that id
 //                                                in a visible top-level window (at any depth)
 // Exit status 0 on success, 1 on failure.
@@ -140,6 +144,20 @@ static bool wait_child(ChildFind *f, int timeout_ms)
     }
 }
 
+// A child of the MDI client of the window of class cls titled exactly title.
+static HWND find_mdi_child(const char *cls, const char *title)
+{
+    HWND w = FindWindowA(cls, nullptr);
+    HWND client = w ? FindWindowExA(w, nullptr, "MDIClient", nullptr) : nullptr;
+    for (HWND c = client ? GetWindow(client, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char text[256] = "";
+        GetWindowTextA(c, text, sizeof text);
+        if (!std::strcmp(text, title))
+            return c;
+    }
+    return nullptr;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 2)
@@ -245,12 +263,35 @@ int main(int argc, char **argv)
         return (c && PostMessageA(c, std::strtoul(argv[4], nullptr, 0), std::strtoul(argv[5], nullptr, 0),
                                   std::strtol(argv[6], nullptr, 0))) ? 0 : 1;
     }
+    if (!std::strcmp(cmd, "clip")) {
+        if (!OpenClipboard(nullptr))
+            return 1;
+        if (HANDLE h = GetClipboardData(CF_DIB)) {
+            const BITMAPINFOHEADER *bi = static_cast<const BITMAPINFOHEADER *>(GlobalLock(h));
+            if (bi)
+                std::printf("dib %dx%d %d\n", int(bi->biWidth), int(bi->biHeight), int(bi->biBitCount));
+            GlobalUnlock(h);
+        }
+        if (IsClipboardFormatAvailable(CF_ENHMETAFILE))
+            std::printf("emf\n");
+        CloseClipboard();
+        return 0;
+    }
     if (!std::strcmp(cmd, "click") && argc >= 4) {
         ChildFind f = {std::atoi(argv[2]), false, nullptr, nullptr, false};
         if (!wait_child(&f, std::atoi(argv[3])))
             return 1;
         PostMessageA(GetParent(f.child), WM_COMMAND, MAKEWPARAM(f.id, BN_CLICKED), reinterpret_cast<LPARAM>(f.child));
         return 0;
+    }
+    if (!std::strcmp(cmd, "mdichild") && argc >= 5) {
+        for (int waited = 0;; waited += 50) {
+            if (find_mdi_child(argv[2], argv[3]))
+                return 0;
+            if (waited >= std::atoi(argv[4]))
+                return 1;
+            Sleep(50);
+        }
     }
     if (!std::strcmp(cmd, "nobox") && argc >= 3) {
         HWND box = wait_box(std::atoi(argv[2]));

@@ -70,6 +70,11 @@ for f in 1 2 3 4 5; do
 done
 sleep 0.5
 probe nobox 300 || fail "unexpected message box after saving"
+probe post TForm1 0x111 1005 || fail "copy command"
+sleep 0.5
+clip=$(probe clip)
+echo "$clip" | grep -qx "dib $("$PY" -c "from PIL import Image; print('%dx%d' % Image.open('$work/pic1.bmp').size)") 8" \
+  || fail "clipboard: '$clip'"
 finish
 "$PY" - "$work" <<'PYEOF' || fail "saved pictures"
 import struct, sys
@@ -98,6 +103,9 @@ PYEOF
 # ---- 1b. reload (Ctrl+N) with nothing loaded shows the open dialog; read-out
 start
 caption_is "Mirel - nodata"
+probe post TForm1 0x111 1003 || fail "save command"
+box=$(probe boxu 10000) || fail "no message for a save without a picture"
+case "$box" in *"イメージがありません"*) ;; *) fail "message '$box'" ;; esac
 probe post TForm1 0x111 1041 || fail "reload command"
 probe filedlg 20000 0 "$wave" || fail "no open dialog"
 caption_is "Mirel - $wave"
