@@ -218,9 +218,9 @@ static void EndsAndCopiesColumns(SurgeState* s, SweepPlan* p, float d0)
 //
 // Columns go in groups of SWEEP_COLS. For each column of a group the wet
 // flags and coefficients are computed along J (vectorised); then the
-// elimination and the back substitution, which recur along J, run for all
-// columns of the group side by side, so their divisions overlap; last comes
-// the continuity of each column. A column's solve reads only its own levels,
+// elimination and the back substitution, which recur along J, run on the
+// transposed coefficients as vector operations across the group's columns;
+// last comes the continuity of each column. A column's solve reads only its own levels,
 // the fluxes M and the old N of its neighbours, so the group order gives the
 // same values as one column after the other.
 

@@ -15,13 +15,18 @@
 // - One level grid (ETAH) stands for ETA too: they are equal at the start of
 //   every half step, and continuity reads each cell's old level only to
 //   replace it.
-// - Column solves (along J, consecutive in memory) run one column at a time,
-//   coefficients vectorised along the column, followed by that column's
-//   continuity. Row solves run on blocks of rows at once: the elimination
-//   walks along I and is vectorised across the rows of the block, then the
-//   block's continuity follows. The new fluxes go straight into M and N; the
+// - Column solves (along J, consecutive in memory) run in groups of 16
+//   columns: coefficients are computed column by column, vectorised along J,
+//   then transposed so that the elimination and back substitution, which
+//   recur along J, run as vector operations across the group's columns; the
+//   continuity of each column follows. Row solves run on blocks of rows: the
+//   elimination walks along I and is vectorised across the block's rows, and
+//   the back substitution walking back does each cell's continuity as soon as
+//   its two fluxes are known. The new fluxes go straight into M and N; the
 //   old values the next line still reads (with the zero the line-by-line form
 //   writes at a dry segment end) are kept in a line buffer.
+// - The kernels are built for SSE2, AVX2 and AVX-512 and the widest the
+//   processor has is chosen at start; all give the same bits.
 // ETA, MN, NN, DC, DMF, DMX, DNA and DNX are left as they were; the segment
 // tables are filled only for lines that have excluded neighbours.
 #pragma once
