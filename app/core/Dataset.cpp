@@ -16,6 +16,7 @@
 static bool (*g_selection_locked)(const Plan *) = nullptr;
 
 void DS_SetSelectionLockTest(bool (*locked)(const Plan *plan)) { g_selection_locked = locked; }
+bool DS_IsSelectionLocked(const Plan *plan) { return plan && g_selection_locked && g_selection_locked(plan); }
 
 // Copies text into a field of size bytes, cut to fit.
 static void set_field(char *field, size_t size, const char *text)

@@ -167,3 +167,5 @@ int unique_dataset_name(char *out, const char *name, const char *suffix);
 // The selection lock: windows whose selection is locked keep their min/max
 // cache in DS_FillSelection (line plots; the line module installs the test).
 void DS_SetSelectionLockTest(bool (*locked)(const Plan *plan));
+// What the installed test says of plan (false without a test).
+bool DS_IsSelectionLocked(const Plan *plan);

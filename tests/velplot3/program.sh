@@ -137,6 +137,78 @@ if [ -n "$maclib" ]; then
   probe nobox 1000 >/dev/null || bad "startup: a further box"
   finish startup
 fi
+# 8. The frame's command table: an empty command and a forward without a
+#    document window report themselves; the kept strips exist from start-up.
+start commands
+probe find Veltrix_Frame 30000 >/dev/null || bad "commands: no frame"
+probe gone Veltrix_Splash 10000 || bad "commands: the splash stays"
+probe post Veltrix_Frame 273 43
+box=$(probe box 10000)
+[ "$box" = "Error!|A system error has occurred. (0x00000000 - 0xff00)
+Feature not implemented [CC_OnCommand][0x2b]." ] && ok "commands: empty command 43" || bad "commands: box '$box'"
+probe post Veltrix_Frame 273 8
+box=$(probe box 10000)
+[ "$box" = "Error!|A system error has occurred. (0x00000000 - 0xffff)
+CC_Forward: unable to forward message 0x8." ] && ok "commands: forward of 8" || bad "commands: box '$box'"
+for id in 0x7f78 0x7f7a 0x7f66 0x7f61; do
+  cls=$(probe strip $id)
+  [ "$cls" = "Veltrix_GWC" ] && ok "commands: kept strip $id" || bad "commands: strip $id is '$cls'"
+done
+finish commands
+
+# 9. File > New (command 1) with its dialog answered makes Untitled, then
+#    Untitled2; arrow keys and Shift+click move and extend the highlighted
+#    selection; closing a modified dataset asks the save question.
+new_dataset() {   # new_dataset <expected proposed name>
+  probe post Veltrix_Frame 273 1
+  probe dialog "New Dataset" 10000 || { bad "new: no dialog"; return; }
+  name=$(probe gettext "New Dataset" 513)
+  [ "$name" = "$1" ] && ok "new: proposes $1" || bad "new: proposes '$name'"
+  probe press "New Dataset" 1
+  probe docwin Veltrix_Text "$1" 10000 >/dev/null && ok "new: window $1" || bad "new: no window $1"
+}
+start sheet
+probe find Veltrix_Frame 30000 >/dev/null || bad "sheet: no frame"
+probe gone Veltrix_Splash 10000 || bad "sheet: the splash stays"
+new_dataset Untitled
+new_dataset Untitled2
+[ "$(probe doccount Veltrix_Text)" = "2" ] && ok "sheet: two spreadsheets" || bad "sheet: spreadsheets"
+sleep 0.5
+b0=$(probe highlight Veltrix_Text Untitled2)
+set -- $b0
+if [ $# -eq 4 ]; then
+  x0=$1; y0=$2; w=$(( $3 - $1 )); h=$(( $4 - $2 ))
+  probe docpost Veltrix_Text Untitled2 0x100 0x27 0          # WM_KEYDOWN Right
+  sleep 0.5
+  b1=$(probe highlight Veltrix_Text Untitled2)
+  [ "$b1" = "$((x0 + w)) $y0 $((x0 + 2 * w)) $((y0 + h))" ] && ok "sheet: Right moves the cell" || bad "sheet: after Right '$b1' from '$b0'"
+  cx=$((x0 + 3 * w + w / 2)); cy=$((y0 + 2 * h + h / 2))
+  probe docpost Veltrix_Text Untitled2 0x201 5 $(( cy * 65536 + cx ))   # WM_LBUTTONDOWN, MK_LBUTTON|MK_SHIFT
+  probe docpost Veltrix_Text Untitled2 0x202 4 $(( cy * 65536 + cx ))   # WM_LBUTTONUP, MK_SHIFT
+  sleep 0.5
+  b2=$(probe highlight Veltrix_Text Untitled2)
+  [ "$b2" = "$((x0 + w)) $y0 $((x0 + 4 * w)) $((y0 + 3 * h))" ] && ok "sheet: Shift+click extends from the anchor" || bad "sheet: after Shift+click '$b2' from '$b0'"
+else
+  bad "sheet: no highlighted cell ('$b0')"
+fi
+probe docpost Veltrix_Text Untitled 0x10 0 0                 # WM_CLOSE
+probe dialog " Veltrix" 10000 && ok "sheet: save question" || bad "sheet: no save question"
+q=$(probe gettext " Veltrix" 1154)
+[ "$q" = "'Untitled'" ] && ok "sheet: question names the dataset" || bad "sheet: question '$q'"
+probe press " Veltrix" 2                                      # Cancel
+sleep 0.5
+probe docwin Veltrix_Text Untitled 1000 >/dev/null && ok "sheet: Cancel keeps the window" || bad "sheet: window gone after Cancel"
+# Closing the frame asks for each modified dataset; No to both, then exit 0.
+probe close Veltrix_Frame
+for n in 1 2; do
+  probe dialog " Veltrix" 10000 || { bad "sheet: no question $n at exit"; break; }
+  [ "$(probe enabled " Veltrix" 1156)" = "1" ] || bad "sheet: No to All greyed at exit"
+  probe press " Veltrix" 1155
+  sleep 0.3
+done
+i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done
+if kill -0 $pid 2>/dev/null; then bad "sheet: still running"; kill $pid; else
+  wait $pid; code=$?; [ $code -eq 0 ] && ok "sheet: exit code 0" || bad "sheet: exit code $code"; fi
 
 echo "$passes passed, $fails failed"
 [ $fails -eq 0 ]

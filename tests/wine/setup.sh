@@ -20,4 +20,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >"$state/wineboot.log" 2>&1 || true
   wineserver -w || true
 fi
+# There is no window manager: windows that wine would leave to one make
+# every dialog and popup wait about 2 s on hiding, so wine keeps them itself.
+if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+  wineserver -w || true
+fi
 echo "wine prefix ready on display $DISPLAY"

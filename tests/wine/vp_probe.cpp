@@ -19,6 +19,22 @@
 //                                                ("dib <w>x<h>", "emf")
 //   vp_probe click <id> <timeout ms>             presses the enabled button with that id
 //                                                in a visible top-level window (at any depth)
+//   vp_probe gone <class> <timeout ms>           waits until no window of that class exists
+//   vp_probe dialog <caption> <timeout ms>       waits for a dialog with that caption
+//   vp_probe gettext <caption> <id>              prints a dialog control's text (of the
+//                                                EDIT inside a numeric edit control)
+//   vp_probe settext <caption> <id> <text>       sets it
+//   vp_probe enabled <caption> <id>              prints 1 or 0
+//   vp_probe press <caption> <id>                clicks a dialog button
+//   vp_probe strip <id>                          class of a child of the tool-bar host
+//   vp_probe docwin <class> <title> <ms>         waits for a document window of that class
+//   vp_probe docgone <class> <title> <ms>        waits until it is gone
+//   vp_probe doccount <class>                    number of document windows of the class
+//   vp_probe docpost <class> <title> <msg> <wparam> <lparam>
+//                                                PostMessage to a document window
+//   vp_probe highlight <class> <title>           bounding box "x0 y0 x1 y1" (client,
+//                                                exclusive) of the pixels in the
+//                                                selection colour, or "none"
 // Exit status 0 on success, 1 on failure.
 #include <windows.h>
 
@@ -158,6 +174,106 @@ static HWND find_mdi_child(const char *cls, const char *title)
     return nullptr;
 }
 
+static HWND dialog_of(const char *caption)
+{
+    HWND w = nullptr;
+    while ((w = FindWindowExA(nullptr, w, "#32770", caption)) != nullptr)
+        if (IsWindowVisible(w))
+            return w;
+    return nullptr;
+}
+
+static HWND wait_dialog(const char *caption, int timeout_ms)
+{
+    for (int waited = 0;; waited += 50) {
+        if (HWND w = dialog_of(caption))
+            return w;
+        if (waited >= timeout_ms)
+            return nullptr;
+        Sleep(50);
+    }
+}
+
+// The control of a dialog that holds its text: the EDIT inside a numeric
+// edit control, else the control itself.
+static HWND text_control(HWND dlg, int id)
+{
+    HWND c = GetDlgItem(dlg, id);
+    char cls[32] = "";
+    if (c && GetClassNameA(c, cls, sizeof cls) && (!lstrcmpiA(cls, "IntegerEdit") || !lstrcmpiA(cls, "FloatEdit")))
+        return FindWindowExA(c, nullptr, "Edit", nullptr);
+    return c;
+}
+
+static HWND mdi_client(void)
+{
+    HWND frame = FindWindowA("Veltrix_Frame", nullptr);
+    return frame ? GetDlgItem(frame, 32639) : nullptr;
+}
+
+static HWND mdi_child(const char *cls, const char *title)
+{
+    HWND client = mdi_client();
+    return client ? FindWindowExA(client, nullptr, cls, title) : nullptr;
+}
+
+static HWND wait_mdi_child(const char *cls, const char *title, int timeout_ms, bool present)
+{
+    for (int waited = 0;; waited += 50) {
+        HWND w = mdi_child(cls, title);
+        if ((w != nullptr) == present)
+            return present ? w : reinterpret_cast<HWND>(1);
+        if (waited >= timeout_ms)
+            return nullptr;
+        Sleep(50);
+    }
+}
+
+// Reads the window's client area from the screen and bounds the pixels of
+// the system highlight colour.
+static bool highlight_box(HWND w, RECT *box)
+{
+    RECT rc;
+    GetClientRect(w, &rc);
+    POINT origin = {0, 0};
+    ClientToScreen(w, &origin);
+    int width = rc.right, height = rc.bottom;
+    if (width <= 0 || height <= 0)
+        return false;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    COLORREF hl = GetSysColor(COLOR_HIGHLIGHT);
+    DWORD want = (GetRValue(hl) << 16) | (GetGValue(hl) << 8) | GetBValue(hl);
+    const DWORD *px = static_cast<const DWORD *>(bits);
+    bool any = false;
+    RECT b = {width, height, 0, 0};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((px[y * width + x] & 0xFFFFFF) == want) {
+                any = true;
+                if (x < b.left) b.left = x;
+                if (y < b.top) b.top = y;
+                if (x + 1 > b.right) b.right = x + 1;
+                if (y + 1 > b.bottom) b.bottom = y + 1;
+            }
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    *box = b;
+    return any;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 2)
@@ -292,6 +408,97 @@ int main(int argc, char **argv)
                 return 1;
             Sleep(50);
         }
+    }
+    if (!std::strcmp(cmd, "gone") && argc >= 4) {
+        for (int waited = 0;; waited += 50) {
+            if (!FindWindowA(argv[2], nullptr))
+                return 0;
+            if (waited >= std::atoi(argv[3]))
+                return 1;
+            Sleep(50);
+        }
+    }
+    if (!std::strcmp(cmd, "dialog") && argc >= 4)
+        return wait_dialog(argv[2], std::atoi(argv[3])) ? 0 : 1;
+    if (!std::strcmp(cmd, "gettext") && argc >= 4) {
+        HWND dlg = dialog_of(argv[2]);
+        HWND c = dlg ? text_control(dlg, std::atoi(argv[3])) : nullptr;
+        if (!c)
+            return 1;
+        char text[1024] = "";
+        // WM_GETTEXT reaches into the other process (GetWindowText would not).
+        SendMessageA(c, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        std::printf("%s\n", text);
+        return 0;
+    }
+    if (!std::strcmp(cmd, "settext") && argc >= 5) {
+        HWND dlg = dialog_of(argv[2]);
+        HWND c = dlg ? text_control(dlg, std::atoi(argv[3])) : nullptr;
+        return (c && SendMessageA(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]))) ? 0 : 1;
+    }
+    if (!std::strcmp(cmd, "enabled") && argc >= 4) {
+        HWND dlg = dialog_of(argv[2]);
+        HWND c = dlg ? GetDlgItem(dlg, std::atoi(argv[3])) : nullptr;
+        if (!c)
+            return 1;
+        std::printf("%d\n", IsWindowEnabled(c) ? 1 : 0);
+        return 0;
+    }
+    if (!std::strcmp(cmd, "press") && argc >= 4) {
+        HWND dlg = dialog_of(argv[2]);
+        int id = std::atoi(argv[3]);
+        HWND b = dlg ? GetDlgItem(dlg, id) : nullptr;
+        return (b && PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(b))) ? 0 : 1;
+    }
+    if (!std::strcmp(cmd, "strip") && argc >= 3) {
+        HWND frame = FindWindowA("Veltrix_Frame", nullptr);
+        HWND host = frame ? GetDlgItem(frame, 32637) : nullptr;
+        HWND s = host ? GetDlgItem(host, std::strtol(argv[2], nullptr, 0)) : nullptr;
+        if (!s)
+            return 1;
+        char cls[64] = "";
+        GetClassNameA(s, cls, sizeof cls);
+        std::printf("%s\n", cls);
+        return 0;
+    }
+    if (!std::strcmp(cmd, "docwin") && argc >= 5) {
+        HWND w = wait_mdi_child(argv[2], argv[3], std::atoi(argv[4]), true);
+        if (!w)
+            return 1;
+        char title[256] = "";
+        GetWindowTextA(w, title, sizeof title);
+        std::printf("%s\n", title);
+        return 0;
+    }
+    if (!std::strcmp(cmd, "docgone") && argc >= 5)
+        return wait_mdi_child(argv[2], argv[3], std::atoi(argv[4]), false) ? 0 : 1;
+    if (!std::strcmp(cmd, "doccount") && argc >= 3) {
+        HWND client = mdi_client();
+        int n = 0;
+        for (HWND w = client ? FindWindowExA(client, nullptr, argv[2], nullptr) : nullptr; w;
+             w = FindWindowExA(client, w, argv[2], nullptr))
+            ++n;
+        std::printf("%d\n", n);
+        return client ? 0 : 1;
+    }
+    if (!std::strcmp(cmd, "docpost") && argc >= 7) {
+        HWND w = mdi_child(argv[2], argv[3]);
+        return (w && PostMessageA(w, std::strtoul(argv[4], nullptr, 0), std::strtoul(argv[5], nullptr, 0),
+                                  std::strtol(argv[6], nullptr, 0)))
+                   ? 0
+                   : 1;
+    }
+    if (!std::strcmp(cmd, "highlight") && argc >= 4) {
+        HWND w = mdi_child(argv[2], argv[3]);
+        if (!w)
+            return 1;
+        RECT b;
+        if (highlight_box(w, &b))
+            std::printf("%ld %ld %ld %ld\n", static_cast<long>(b.left), static_cast<long>(b.top),
+                        static_cast<long>(b.right), static_cast<long>(b.bottom));
+        else
+            std::printf("none\n");
+        return 0;
     }
     if (!std::strcmp(cmd, "nobox") && argc >= 3) {
         HWND box = wait_box(std::atoi(argv[2]));

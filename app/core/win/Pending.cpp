@@ -2,4 +2,3 @@
 
 void DlgDisp_RunDialog(HWND) {}
 void DlgPrefs_RunDialog(HWND) {}
-int Text_RegisterClass(void) { return 1; }

@@ -9,11 +9,9 @@ struct PlanClass;
 // Preference dialogs.
 void DlgDisp_RunDialog(HWND owner);    // Display Preferences (command 7)
 void DlgPrefs_RunDialog(HWND owner);   // Settings (command 17)
-// Spreadsheet class.
-int Text_RegisterClass(void);
 
 // Built since, in their own headers (core/win/Wex.h, BHBar.h, BTN.h,
-// TBar.h, Menu.h); declared here as well until the start-up chain includes
+// TBar.h, Menu.h, Text.h); declared here as well until the start-up chain includes
 // those headers.
 int WEX_Initialize(HINSTANCE instance);
 int BHBar_Init(int shown);
@@ -22,3 +20,4 @@ int BTN_Init(void);
 int BTN_RegisterPalette(void);
 int TBar_RegisterClass(void);
 int MENU_LoadDocumentMenus(void);
+int Text_RegisterClass(void);

@@ -6,7 +6,9 @@
 #include "core/MSG.h"
 #include "core/UM.h"
 #include "core/win/App.h"
+#include "core/win/Command.h"
 #include "core/win/TBar.h"
+#include "core/win/Text.h"
 
 Plan *WND_GetPlan(HWND window)
 {
@@ -91,6 +93,8 @@ void Plan_InstallWin32Host(void)
     host.activate_next = activate_next;
     host.show_client = show_client;
     host.tbar_refresh = tbar_refresh;
+    host.query_save = Text_QuerySavePlan;
+    host.save_dataset = CC_SaveWindow;
     Plan_SetHost(&host);
     INV_SetInvalidator(invalidate);
 }
