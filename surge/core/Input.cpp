@@ -242,6 +242,13 @@ bool TRREAD_Text(SurgeState* s, RecText* t, std::FILE* con, SurgeError* err)
         k.TRPC[p] = pc;
         float r1 = 0.769f * pc - 650.55f, r2 = 1.633f * pc - 1471.35f;
         k.R0[p] = (r1 > r2 ? r1 : r2) * 1000.0f;   // km to m
+        if (!(k.R0[p] > 0)) {
+            // Below about 846 hPa the radius formula gives no radius, and the
+            // wind field would be NaN everywhere.
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "pressure = %.9g", pc);
+            return Status_Fail(err, SURGE_ERR_PRESSURE, t->name, Rec_LastLine(t), buf);
+        }
         c.NTRK = p;
     }
     if (!(c.TRK0 > 0)) {

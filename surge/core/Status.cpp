@@ -15,6 +15,7 @@ static const char* const kStatusText[SURGE_STATUS_COUNT] = {
     "folder not found",
     "cannot write file",
     "out of memory",
+    "central pressure too low for the wind model",
 };
 
 const char* Status_Text(SurgeStatus code)

@@ -21,6 +21,7 @@ enum SurgeStatus {
     SURGE_ERR_FOLDER,    // the snapshot folder does not exist
     SURGE_ERR_WRITE,     // a result file cannot be created or written
     SURGE_ERR_MEMORY,    // the grids cannot be allocated
+    SURGE_ERR_PRESSURE,  // a central pressure that gives no radius of maximum wind
     SURGE_STATUS_COUNT
 };
 

@@ -340,6 +340,8 @@ TEST(Track, LimitsAndEndOfFile)
         {"h\n-5\nh\n0 35 139.5 950 0\n", SURGE_ERR_TRK0, "TRK0 = -5"},
         {head + "0 35 139.5 950 0\n1 35 abc 950 0\n", SURGE_ERR_NUMBER, "line 5: unreadable number: longitude"},
         {"h\n", SURGE_ERR_EOF, "line 2"},
+        {head + "0 35 139.5 950 0\n1 35 139.5 840 0\n", SURGE_ERR_PRESSURE,
+         "line 5: central pressure too low for the wind model: pressure = 840"},
     };
     for (const Bad& b : bad) {
         SurgeError e;
