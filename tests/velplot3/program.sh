@@ -47,13 +47,15 @@ for args in "   " "-x y"; do
   finish "cmdline '$args'"
 done
 
-# 3. A path is handed to the open routine, which reports it cannot open it.
+# 3. A path is handed to the open routine: the import cannot open it, and
+#    the open routine adds its own box.
 start missing 'Z:\no\such file.dat'
 box=$(probe box 30000)
-case "$box" in
-  *"Unable to import file"*) ok "missing file: open routine reports '$box'";;
-  *) bad "missing file: box '$box'";;
-esac
+[ "$box" = "File Import|Unable to open the specified file." ] && ok "missing file: import reports '$box'" \
+  || bad "missing file: box '$box'"
+box=$(probe box 5000)
+[ "$box" = "Veltrix|Unable to import file" ] && ok "missing file: open routine reports '$box'" \
+  || bad "missing file: second box '$box'"
 finish missing
 
 # 4. First start in an empty folder writes prefs.qvn (header and 132 lines,
@@ -137,7 +139,78 @@ if [ -n "$maclib" ]; then
   probe nobox 1000 >/dev/null || bad "startup: a further box"
   finish startup
 fi
-# 8. The frame's command table: an empty command and a forward without a
+
+# 8. Files named on the command line open as datasets: a text matrix (found
+#    by its text, its two header lines kept as notes in a notebook) and a
+#    plain PGM. Each dataset has its spreadsheet window, titled with its
+#    name; until the program has its spreadsheet class the datasets live
+#    without one, and only the notebook shows.
+data=$(cd "$(dirname "$0")/../../app/io/tests/data" && pwd)
+winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
+spreadsheet=yes
+grep -q 'int Text_RegisterClass' "$(dirname "$0")/../../app/core/win/Pending.h" && spreadsheet=
+# finish_new <case>: closes the frame, answering No when the new datasets
+# are offered for saving.
+finish_new() {
+  probe close Veltrix_Frame || { bad "$1: no frame to close"; kill $pid 2>/dev/null; return; }
+  [ -n "$spreadsheet" ] && probe click 1155 5000 >/dev/null
+  i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done
+  if kill -0 $pid 2>/dev/null; then bad "$1: still running after WM_CLOSE"; kill $pid; return; fi
+  wait $pid; code=$?
+  [ $code -eq 0 ] && ok "$1: exit code 0" || bad "$1: exit code $code"
+}
+start textmatrix "$(winpath "$data/m.txt")"
+probe find Veltrix_Frame 30000 >/dev/null || bad "text matrix: no frame"
+probe mdichild Veltrix_Frame m_txt.notebook 15000 && ok "text matrix: notebook m_txt.notebook" \
+  || bad "text matrix: no notebook window"
+if [ -n "$spreadsheet" ]; then
+  probe mdichild Veltrix_Frame m_txt 5000 && ok "text matrix: spreadsheet m_txt" || bad "text matrix: no spreadsheet"
+fi
+probe nobox 1000 >/dev/null && ok "text matrix: no box" || bad "text matrix: a box appeared"
+finish_new "text matrix"
+
+start pgm "$(winpath "$data/a.pgm")"
+probe find Veltrix_Frame 30000 >/dev/null || bad "pgm: no frame"
+if [ -n "$spreadsheet" ]; then
+  probe mdichild Veltrix_Frame a_pgm 15000 && ok "pgm: spreadsheet a_pgm" || bad "pgm: no spreadsheet"
+fi
+probe nobox 3000 >/dev/null && ok "pgm: opened without a box" || bad "pgm: a box appeared"
+finish_new pgm
+
+# 9. File > Open (command 2) opens the chosen file and keeps its folder: the
+#    second time a bare name is found there (else the dialog itself would
+#    say the file does not exist).
+mkdir -p "$work/files"
+cp "$data/m.txt" "$work/files/first.txt"; cp "$data/m.txt" "$work/files/second.txt"
+start fileopen
+probe find Veltrix_Frame 30000 >/dev/null || bad "file open: no frame"
+probe post Veltrix_Frame 0x111 2 && probe filedlg 15000 0 "$(winpath "$work/files/first.txt")" \
+  || bad "file open: no dialog"
+probe mdichild Veltrix_Frame first_txt.notebook 15000 && ok "file open: first_txt opened" || bad "file open: first_txt"
+probe post Veltrix_Frame 0x111 2 && probe filedlg 15000 0 second.txt || bad "file open: no second dialog"
+probe mdichild Veltrix_Frame second_txt.notebook 15000 && ok "file open: second_txt found in the stored folder" \
+  || bad "file open: second_txt"
+probe nobox 500 >/dev/null || bad "file open: a box appeared"
+finish_new "file open"
+
+# 10. A macro opening a file of no known format without dialogs gets the
+#     import's box and then the open routine's.
+if [ -n "$maclib" ]; then
+  mkdir -p "$work/unknown"
+  printf '\001\002\003\376\377' >"$work/files/junk.xyz"
+  "$maclib" store "$work/unknown/macros.qvn" Startup_Macro \
+    "user_interactive = false\nimport_autoidentify = true\ncall open('$(winpath "$work/files/junk.xyz")')" \
+    || bad "unknown format: library not written"
+  start unknown
+  box=$(probe box 30000)
+  [ "$box" = "File Import|Unable to identify file format" ] && ok "unknown format: '$box'" || bad "unknown format: box '$box'"
+  box=$(probe box 5000)
+  [ "$box" = "Veltrix|Unable to import file" ] && ok "unknown format: '$box'" || bad "unknown format: second box '$box'"
+  probe nobox 1000 >/dev/null || bad "unknown format: a further box"
+  finish "unknown format"
+fi
+
+# 11. The frame's command table: an empty command and a forward without a
 #    document window report themselves; the kept strips exist from start-up.
 start commands
 probe find Veltrix_Frame 30000 >/dev/null || bad "commands: no frame"
@@ -156,7 +229,7 @@ for id in 0x7f78 0x7f7a 0x7f66 0x7f61; do
 done
 finish commands
 
-# 9. File > New (command 1) with its dialog answered makes Untitled, then
+# 12. File > New (command 1) with its dialog answered makes Untitled, then
 #    Untitled2; arrow keys and Shift+click move and extend the highlighted
 #    selection; closing a modified dataset asks the save question.
 new_dataset() {   # new_dataset <expected proposed name>

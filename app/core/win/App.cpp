@@ -161,10 +161,12 @@ int App_InitInstance(int show)
     PROG_SetText("Initializing color tables");
     CLR_InstallBuiltins();
 
+    // The file subsystem's window side and built-ins are in place before
+    // the first macro can open a file.
+    IMP_SetInstance(App_Instance());
+
     PROG_SetText("Executing Startup_Macro");
     Macro_RunNamed("Startup_Macro");   // a missing or failing macro does not stop start-up
-
-    IMP_SetInstance(App_Instance());
     return 1;
 }
 

@@ -4,16 +4,30 @@
 #pragma once
 #include <windows.h>
 
-// Opens a data file (project file or any importable format); 1 ok, 0 after
-// its own box.
-int FILE_Open(const char *path);
-// Remembers the module whose dialog resources the import dialogs load.
-void IMP_SetInstance(HINSTANCE instance);
+// Built since, in their own headers; included here until their callers
+// include those headers.
+#include "io/win/DlgOpen.h"
+#include "io/win/FileOpen.h"
 
 struct Plan;
+struct ImportJob;
+struct ImportRequest;
+struct ImportRecord;
 
-// File > Open: the open-file dialog, then FILE_Open of the chosen path.
-void DlgOpen_RunDialog(HWND owner);
+// Import dialogs. Until the dialogs exist, each launcher answers as its
+// dialog does when confirmed as it opens, so an interactive import runs on
+// what the import_* variables and the identification put into the request
+// (and the record and slice choices on import_record and import_3dslices).
+// Each returns 0 (OK), -2 (cancelled) or -1 (the dialog could not start).
+// The format choice, told whether the file is text (1) or binary (2).
+int IMP_AskFormat(ImportJob *job, ImportRequest *request, int text_flag);
+int IMP_AskBinaryMatrix(ImportJob *job, ImportRequest *request);
+int IMP_AskBinaryColumns(ImportJob *job, ImportRequest *request);
+int IMP_AskTextMatrix(ImportJob *job, ImportRequest *request);
+int IMP_AskTextColumns(ImportJob *job, ImportRequest *request);
+// Marks the chosen records of the table selected.
+int IMP_AskRecords(ImportJob *job, ImportRequest *request, ImportRecord *records, int count, const char *title);
+int IMP_AskSlices(ImportJob *job, ImportRequest *request);
 // Project save of the window's dataset to path; 0 ok, -1 failure.
 int HDF_SaveProject(Plan *plan, const char *path);
 // The Save As dialog of a window; 0 done, -1 cancelled or failed.

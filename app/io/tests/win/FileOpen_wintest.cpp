@@ -1,0 +1,343 @@
+// Opening files inside velplot3 under wine: the open built-in reads each
+// text layout into the datasets its layout describes (checked against the
+// fixture files read here token by token), an interactive open identifies
+// the file and writes the settings back, a file of no known format gets the
+// import's two boxes over the frame, and open with an empty name shows the
+// Open dialog.
+#include "vp_gtest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "core/Dataset.h"
+#include "core/Plan.h"
+#include "core/Sym.h"
+#include "core/win/App.h"
+#include "core/win/MSG.h"
+#include "io/win/DlgOpen.h"
+#include "io/win/FileOpen.h"
+#include "macro/Macro.h"
+#include "macro/win/MacroBindWin.h"
+
+
+namespace {
+
+struct Box {
+    HWND owner;
+    std::string caption, text;
+};
+std::vector<Box> g_boxes;
+
+int capture_box(HWND owner, const char *text, const char *caption, UINT)
+{
+    g_boxes.push_back({owner, caption, text});
+    return IDOK;
+}
+
+// The fixture folder in Windows form (drive Z: is the Unix root).
+std::string windows_form(const std::string &unix_path)
+{
+    std::string p = "Z:" + unix_path;
+    std::replace(p.begin(), p.end(), '/', '\\');
+    return p;
+}
+std::string data_dir() { return windows_form(VP_TEST_DATA); }
+std::string data_path(const char *name) { return data_dir() + "\\" + name; }
+
+// The whitespace-separated tokens of a fixture's lines from `first_line`
+// on, read as numbers: the reference the readers are checked against.
+std::vector<std::vector<float>> rows_of(const char *name, int first_line)
+{
+    std::ifstream in(std::string(VP_TEST_DATA) + "/" + name);
+    std::vector<std::vector<float>> rows;
+    std::string line;
+    for (int n = 0; std::getline(in, line); ++n) {
+        if (n < first_line)
+            continue;
+        std::istringstream words(line);
+        std::vector<float> row;
+        std::string w;
+        while (words >> w)
+            row.push_back(std::strtof(w.c_str(), nullptr));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<float> values_of(const Dataset *d)
+{
+    return std::vector<float>(d->values, d->values + size_t(d->ncols) * size_t(d->nrows));
+}
+std::vector<float> col_scale_of(const Dataset *d) { return std::vector<float>(d->col_scale, d->col_scale + d->ncols); }
+std::vector<float> row_scale_of(const Dataset *d) { return std::vector<float>(d->row_scale, d->row_scale + d->nrows); }
+std::vector<float> counting(int n)
+{
+    std::vector<float> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(float(i));
+    return v;
+}
+
+class FileOpenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        MSG_SetBoxHook(capture_box);
+        App_ReadEnvironment(GetModuleHandleA(nullptr));
+        MacroBind_InstallWin32();
+        ASSERT_EQ(1, App_RegisterClasses());
+        ASSERT_EQ(1, App_InitInstance(SW_HIDE));
+    }
+    void SetUp() override
+    {
+        g_boxes.clear();
+        Sym_SetBool("import_transpose", false);
+        Sym_SetBool("import_flipcols", false);
+        Sym_SetBool("import_fliprows", false);
+        Sym_SetBool("import_3d", false);
+        Sym_SetString("import_3dslices", "");
+    }
+    void TearDown() override
+    {
+        // No save question for what the test imported.
+        Sym_SetBool("user_interactive", false);
+        close_all_plans();
+    }
+
+    static Dataset *dataset(const char *name)
+    {
+        Plan *p = find_text_window(name);
+        return p ? p->dataset : nullptr;
+    }
+    // Runs "call open('path')" without interaction, with the layout set.
+    static int open_layout(const std::string &path, int type, int x, int y, int z, int skip)
+    {
+        std::string m = "user_interactive = false\nimport_autoidentify = false\nimport_filetype = " +
+                        std::to_string(type) + "\nimport_dimcolumns = " + std::to_string(x) +
+                        "\nimport_dimrows = " + std::to_string(y) + "\nimport_dimlayers = " + std::to_string(z) +
+                        "\nimport_skip = " + std::to_string(skip) + "\ncall open('" + path + "')";
+        return Macro_ExecText(m.c_str());
+    }
+};
+
+TEST_F(FileOpenTest, TextMatrixByTheOpenBuiltin)
+{
+    ASSERT_EQ(0, open_layout(data_path("m.txt"), 15, 4, 3, 1, 2));
+    EXPECT_TRUE(g_boxes.empty());
+    Dataset *d = dataset("m_txt");
+    ASSERT_NE(nullptr, d);
+    ASSERT_EQ(4, d->ncols);
+    ASSERT_EQ(3, d->nrows);
+    std::vector<float> want;
+    for (const auto &row : rows_of("m.txt", 2))
+        want.insert(want.end(), row.begin(), row.end());
+    EXPECT_EQ(want, values_of(d));
+    EXPECT_EQ(counting(4), col_scale_of(d));
+    EXPECT_EQ(counting(3), row_scale_of(d));
+    EXPECT_EQ(*std::min_element(want.begin(), want.end()), d->display_min);
+    EXPECT_EQ(*std::max_element(want.begin(), want.end()), d->display_max);
+    // The header lines are the notes, and the notebook shows them.
+    EXPECT_STREQ("# weather station\r\n# 4 columns by 3 rows\r\n", d->notes);
+    EXPECT_NE(nullptr, find_plan_of_kind(d->text_window, PK_NOTE));
+    EXPECT_STREQ(data_path("m.txt").c_str(), Sym_GetString("currentfile"));
+    EXPECT_STREQ("m_txt", Sym_GetString("currentdataset"));
+    EXPECT_STREQ("false", Sym_GetString("user_interactive"));
+
+    // A name without a folder is opened in file_directory.
+    Sym_SetString("file_directory", data_dir().c_str());
+    ASSERT_EQ(0, open_layout("m.txt", 15, 4, 3, 1, 2));
+    EXPECT_NE(nullptr, dataset("m_txt2"));
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(FileOpenTest, MatrixWithScalesAsciiSpecialAndPlainPnm)
+{
+    // Matrix with scales: the first line holds the column scale, each
+    // further line its row-scale value and then the row.
+    ASSERT_EQ(0, open_layout(data_path("scaled.txt"), 17, 3, 2, 1, 0));
+    Dataset *d = dataset("scaled_txt");
+    ASSERT_NE(nullptr, d);
+    auto lines = rows_of("scaled.txt", 0);
+    ASSERT_EQ(3, d->ncols);
+    ASSERT_EQ(2, d->nrows);
+    EXPECT_EQ(lines[0], col_scale_of(d));
+    std::vector<float> values, rows;
+    for (size_t r = 1; r < lines.size(); ++r) {
+        rows.push_back(lines[r][0]);
+        values.insert(values.end(), lines[r].begin() + 1, lines[r].end());
+    }
+    EXPECT_EQ(rows, row_scale_of(d));
+    EXPECT_EQ(values, values_of(d));
+    EXPECT_EQ(nullptr, d->notes);
+
+    // ASCII Special: rows and columns, display minimum and maximum (a 0 is
+    // left to the data), row scale, column scale, values.
+    ASSERT_EQ(0, open_layout(data_path("special.txt"), 16, 0, 0, 0, 0));
+    d = dataset("special_txt");
+    ASSERT_NE(nullptr, d);
+    lines = rows_of("special.txt", 0);
+    ASSERT_EQ(int(lines[0][1]), d->ncols);
+    ASSERT_EQ(int(lines[0][0]), d->nrows);
+    EXPECT_EQ(lines[2], row_scale_of(d));
+    EXPECT_EQ(lines[3], col_scale_of(d));
+    values.clear();
+    for (size_t r = 4; r < lines.size(); ++r)
+        values.insert(values.end(), lines[r].begin(), lines[r].end());
+    EXPECT_EQ(values, values_of(d));
+    EXPECT_EQ(lines[1][1], d->display_max);
+    EXPECT_EQ(*std::min_element(values.begin(), values.end()), d->display_min);
+
+    // Plain PGM: width, height, maximum, then the grey values.
+    ASSERT_EQ(0, open_layout(data_path("a.pgm"), 19, 0, 0, 0, 0));
+    d = dataset("a_pgm");
+    ASSERT_NE(nullptr, d);
+    lines = rows_of("a.pgm", 2);
+    ASSERT_EQ(int(lines[0][0]), d->ncols);
+    ASSERT_EQ(int(lines[0][1]), d->nrows);
+    values.clear();
+    for (size_t r = 2; r < lines.size(); ++r)
+        values.insert(values.end(), lines[r].begin(), lines[r].end());
+    EXPECT_EQ(values, values_of(d));
+
+    // Plain PPM: each pixel a colour-cube index 2 + 42 (R*5/255) + 6 (G*6/255) + B*5/255.
+    ASSERT_EQ(0, open_layout(data_path("c.ppm"), 19, 0, 0, 0, 0));
+    d = dataset("c_ppm");
+    ASSERT_NE(nullptr, d);
+    lines = rows_of("c.ppm", 3);
+    std::vector<float> cube;
+    for (size_t i = 0; i + 2 < lines[0].size(); i += 3) {
+        int r = int(lines[0][i]), g = int(lines[0][i + 1]), b = int(lines[0][i + 2]);
+        cube.push_back(float(2 + 42 * (r * 5 / 255) + 6 * (g * 6 / 255) + b * 5 / 255));
+    }
+    EXPECT_EQ(cube, values_of(d));
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(FileOpenTest, SlicesOfATextVolume)
+{
+    // cube.txt: 2 layers of 3 rows of 4 columns, one row a line.
+    Sym_SetBool("import_3d", true);
+    Sym_SetInt("import_3daxis", 1);   // the X-Y plane
+    Sym_SetString("import_3dslices", "all");
+    ASSERT_EQ(0, open_layout(data_path("cube.txt"), 15, 4, 3, 2, 0));
+    auto lines = rows_of("cube.txt", 0);
+    for (int layer = 0; layer < 2; ++layer) {
+        std::string name = "cube_txt_xy_" + std::to_string(layer);
+        Dataset *d = dataset(name.c_str());
+        ASSERT_NE(nullptr, d) << name;
+        ASSERT_EQ(4, d->ncols);
+        ASSERT_EQ(3, d->nrows);
+        std::vector<float> want;
+        for (int r = 0; r < 3; ++r)
+            want.insert(want.end(), lines[size_t(layer * 3 + r)].begin(), lines[size_t(layer * 3 + r)].end());
+        EXPECT_EQ(want, values_of(d)) << name;
+    }
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(FileOpenTest, InteractiveOpenIdentifiesAndStoresTheSettings)
+{
+    Sym_SetBool("user_interactive", true);
+    Sym_SetInt("import_filetype", 0);
+    ASSERT_EQ(0, FILE_Open(data_path("m.txt").c_str()));
+    EXPECT_TRUE(g_boxes.empty());
+    Dataset *d = dataset("m_txt");
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(4, d->ncols);
+    EXPECT_EQ(3, d->nrows);
+    EXPECT_EQ(12.5f, d->display_max);
+    EXPECT_EQ(15, Sym_GetInt("import_filetype"));
+    EXPECT_EQ(4, Sym_GetInt("import_dimcolumns"));
+    EXPECT_EQ(3, Sym_GetInt("import_dimrows"));
+    EXPECT_EQ(2, Sym_GetInt("import_skip"));
+    EXPECT_STREQ(data_path("m.txt").c_str(), Sym_GetString("currentfile"));
+
+    // A plain PGM needs no dialog at all.
+    ASSERT_EQ(0, FILE_Open(data_path("a.pgm").c_str()));
+    EXPECT_NE(nullptr, dataset("a_pgm"));
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(FileOpenTest, UnknownFormatGetsBothBoxesOverTheFrame)
+{
+    char dir[MAX_PATH];
+    GetTempPathA(sizeof dir, dir);
+    std::string path = std::string(dir) + "vp_fileopen_junk.xyz";
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    const char junk[] = "\x01\x02\x03\xfe\xff\x00\x10";
+    DWORD written = 0;
+    WriteFile(h, junk, sizeof junk, &written, nullptr);
+    CloseHandle(h);
+    Sym_SetString("currentfile", "before");
+
+    EXPECT_EQ(0, Macro_ExecText(("user_interactive = false\nimport_autoidentify = true\ncall open('" + path + "')").c_str()));
+    ASSERT_EQ(2u, g_boxes.size());
+    EXPECT_EQ("File Import", g_boxes[0].caption);
+    EXPECT_EQ("Unable to identify file format", g_boxes[0].text);
+    EXPECT_EQ("Veltrix", g_boxes[1].caption);
+    EXPECT_EQ("Unable to import file", g_boxes[1].text);
+    EXPECT_EQ(App_Frame(), g_boxes[0].owner);
+    EXPECT_EQ(App_Frame(), g_boxes[1].owner);
+    EXPECT_STREQ("before", Sym_GetString("currentfile"));   // nothing was opened
+    DeleteFileA(path.c_str());
+
+    // A path ending in a backslash is refused before anything is opened.
+    g_boxes.clear();
+    EXPECT_EQ(-1, FILE_Open("Z:\\tmp\\"));
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ("The filename specified is invalid", g_boxes[0].text);
+}
+
+// Presses Cancel in the "Open Dataset" dialog once it appears (for up to 10 s).
+DWORD WINAPI cancel_open_dialog(void *found)
+{
+    for (int i = 0; i < 200; ++i) {
+        HWND w = FindWindowA("#32770", "Open Dataset");
+        if (w) {
+            *static_cast<LONG *>(found) = 1;
+            PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+            return 0;
+        }
+        Sleep(50);
+    }
+    return 0;
+}
+
+TEST_F(FileOpenTest, EmptyNameShowsTheOpenDialogAndKeepsUserInteractive)
+{
+    LONG found = 0;
+    HANDLE t = CreateThread(nullptr, 0, cancel_open_dialog, &found, 0, nullptr);
+    ASSERT_NE(nullptr, t);
+    EXPECT_EQ(0, Macro_ExecText("user_interactive = false\ncall open('')"));
+    WaitForSingleObject(t, 15000);
+    CloseHandle(t);
+    EXPECT_EQ(1, found);
+    EXPECT_STREQ("false", Sym_GetString("user_interactive"));
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(FileOpenTest, FoldersOfTheOpenDialog)
+{
+    char out[MAX_PATH];
+    DlgOpen_FolderOf("C:\\data\\a.txt", 8, out, sizeof out);
+    EXPECT_STREQ("C:\\data", out);
+    DlgOpen_FolderOf("C:\\a.txt", 3, out, sizeof out);
+    EXPECT_STREQ("C:", out);
+    Sym_SetString("file_directory", "D:");
+    DlgOpen_InitialFolder(out, sizeof out);
+    EXPECT_STREQ("D:\\", out);   // a bare drive opens in its root folder
+    Sym_SetString("file_directory", "D:\\x");
+    DlgOpen_InitialFolder(out, sizeof out);
+    EXPECT_STREQ("D:\\x", out);
+}
+
+}  // namespace
