@@ -24,6 +24,8 @@
 #include "core/win/MSG.h"
 #include "io/win/DlgOpen.h"
 #include "io/win/FileOpen.h"
+#include "macro/HdfMacro.h"
+#include "macro/MacLib.h"
 #include "macro/Macro.h"
 #include "macro/win/MacroBindWin.h"
 
@@ -33,13 +35,15 @@ namespace {
 struct Box {
     HWND owner;
     std::string caption, text;
+    UINT type;
 };
 std::vector<Box> g_boxes;
+int g_answer = IDOK;   // the button every box is answered with
 
-int capture_box(HWND owner, const char *text, const char *caption, UINT)
+int capture_box(HWND owner, const char *text, const char *caption, UINT type)
 {
-    g_boxes.push_back({owner, caption, text});
-    return IDOK;
+    g_boxes.push_back({owner, caption, text, type});
+    return g_answer;
 }
 
 // The fixture folder in Windows form (drive Z: is the Unix root).
@@ -99,6 +103,7 @@ protected:
     void SetUp() override
     {
         g_boxes.clear();
+        g_answer = IDOK;
         Sym_SetBool("import_transpose", false);
         Sym_SetBool("import_flipcols", false);
         Sym_SetBool("import_fliprows", false);
@@ -295,6 +300,46 @@ TEST_F(FileOpenTest, UnknownFormatGetsBothBoxesOverTheFrame)
     EXPECT_EQ(-1, FILE_Open("Z:\\tmp\\"));
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_EQ("The filename specified is invalid", g_boxes[0].text);
+}
+
+// A project file of the program runs its startup record instead of being
+// imported; one marked as edited asks first, and Cancel still sets
+// currentfile without a further box.
+TEST_F(FileOpenTest, ProjectFilesRunTheirStartupRecord)
+{
+    char dir[MAX_PATH];
+    GetTempPathA(sizeof dir, dir);
+    auto project = [&](const char *name, const char *record) {
+        std::string path = std::string(dir) + name;
+        DeleteFileA(path.c_str());
+        // An HDF file with one macro element, then the startup record.
+        EXPECT_GE(MacLib_Store("m", "x = 1", 5, path.c_str()), 0);
+        EXPECT_GE(Hdf_WriteElement(record, int(std::strlen(record)), path.c_str(), HDF_TAG_STARTUP), 0);
+        return path;
+    };
+    std::string own = project("vp_fileopen_own.hdf", "*\n* # Veltrix 3.1\nuser_interactive = false\nproject_ran = 1\n");
+    Sym_SetString("project_ran", "0");
+    EXPECT_EQ(0, FILE_Open(own.c_str()));
+    EXPECT_STREQ("1", Sym_GetString("project_ran"));
+    EXPECT_STREQ(own.c_str(), Sym_GetString("currentfile"));
+    EXPECT_TRUE(g_boxes.empty());
+
+    std::string edited = project("vp_fileopen_edited.hdf", "*\n*#  Edited  \nedited_ran = 1\n");
+    Sym_SetString("edited_ran", "0");
+    g_answer = IDCANCEL;
+    EXPECT_EQ(-2, FILE_Open(edited.c_str()));
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ("Edited File", g_boxes[0].caption);
+    EXPECT_EQ(UINT(MB_YESNOCANCEL), g_boxes[0].type & MB_TYPEMASK);
+    EXPECT_STREQ("0", Sym_GetString("edited_ran"));
+    EXPECT_STREQ(edited.c_str(), Sym_GetString("currentfile"));
+    g_boxes.clear();
+    g_answer = IDYES;
+    EXPECT_EQ(0, FILE_Open(edited.c_str()));
+    EXPECT_STREQ("1", Sym_GetString("edited_ran"));
+    EXPECT_EQ(1u, g_boxes.size());
+    DeleteFileA(own.c_str());
+    DeleteFileA(edited.c_str());
 }
 
 // Presses Cancel in the "Open Dataset" dialog once it appears (for up to 10 s).
