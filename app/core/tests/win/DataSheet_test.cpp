@@ -15,6 +15,10 @@
 #include "core/UM.h"
 #include "core/win/App.h"
 #include "core/win/BHBar.h"
+#include "core/win/BTN.h"
+#include "core/win/Frame.h"
+#include "core/win/Menu.h"
+#include "core/win/PlanClass.h"
 #include "core/win/MSG.h"
 #include "core/win/TBar.h"
 #include "core/win/Text.h"
@@ -118,6 +122,11 @@ TEST_F(DataSheet, NewDatasetThroughItsDialog)
     EXPECT_EQ(p, TBar_CurrentPlan());
     EXPECT_EQ(2, TBar_CurrentSlot());
     EXPECT_TRUE(TBar_SlotOneBeside());
+    // Its class menu and accelerators are installed, its tool selected.
+    EXPECT_EQ(MENU_DocumentMenu(), GetMenu(App_Frame()));
+    EXPECT_EQ(Text_Class()->accelerators, App_Accelerators());
+    EXPECT_EQ(p->window, MENU_MenuOwner());
+    EXPECT_EQ(IDM_TOOL_SELECT, BTN_CurrentCommand());
 
     // The name is taken now: the dialog proposes Untitled2; ones, 3 x 4.
     TestDialog_Expect("New Dataset", [](HWND dlg) {
@@ -153,6 +162,19 @@ TEST_F(DataSheet, NewDatasetThroughItsDialog)
     });
     command(IDM_NEW);
     EXPECT_TRUE(find_text_window("Untitled3") == nullptr);
+}
+
+TEST_F(DataSheet, ClosingTheLastWindowResetsTheFrame)
+{
+    made("last", 2, 2)->modified = 0;
+    ASSERT_EQ(MENU_DocumentMenu(), GetMenu(App_Frame()));
+    SendMessageA(App_Frame(), WM_COMMAND, IDM_CLOSEALL, 0);
+    EXPECT_TRUE(find_text_window("last") == nullptr);
+    EXPECT_EQ(Frame_PlanClass()->menu, GetMenu(App_Frame()));
+    EXPECT_EQ(Frame_PlanClass()->accelerators, App_Accelerators());
+    EXPECT_EQ(-1, BTN_CurrentCommand());
+    EXPECT_EQ(0, TBar_CurrentSlot());
+    EXPECT_TRUE(TBar_CurrentPlan() == nullptr);
 }
 
 TEST_F(DataSheet, CellsShowTheDatasetsFormats)
