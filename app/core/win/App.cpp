@@ -161,12 +161,10 @@ int App_InitInstance(int show)
     PROG_SetText("Initializing color tables");
     CLR_InstallBuiltins();
 
-    // The file subsystem's window side and built-ins are in place before
-    // the first macro can open a file.
-    IMP_SetInstance(App_Instance());
-
     PROG_SetText("Executing Startup_Macro");
     Macro_RunNamed("Startup_Macro");   // a missing or failing macro does not stop start-up
+
+    IMP_SetInstance(App_Instance());
     return 1;
 }
 
@@ -228,6 +226,7 @@ int App_Main(HINSTANCE instance, const char *command_line, int show)
     App_ClearExitHandlers();
     App_ReadEnvironment(instance);
     MacroBind_InstallWin32();   // macros reach the datasets, boxes and the library
+    FILE_InstallWin32();        // files open with the import boxes, also from the first macro
     ProgressRecord init_scope;
     ProgressRecord *outer = PROG_Push(&init_scope, 0, "Initializing...");
     Splash_Create();

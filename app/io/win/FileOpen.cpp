@@ -77,7 +77,8 @@ static int ask_edited(const char *text, const char *caption)
 // gets a record without a window here, so that imports still make their
 // datasets for macros and later windows. Such a dataset cannot be shown or
 // saved, so the save question at closing answers No for it. The spreadsheet
-// module replaces all of this by registering its kind and class.
+// module replaces all of this by registering its kind and class (in the
+// start-up chain, after the program entry installed this stand-in).
 
 static int windowless_text(Plan *) { return 1; }
 

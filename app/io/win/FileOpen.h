@@ -17,13 +17,15 @@
 // column choice (or the project record's failing status).
 int FILE_Open(const char *path);
 
-// Start-up entry of the file subsystem (called once the frame exists):
-// remembers the module whose dialog resources the import dialogs load and
-// installs the window side (FILE_InstallWin32).
+// Start-up entry of the file subsystem (the last step of the instance
+// set-up): remembers the module whose dialog resources the import dialogs
+// load and installs the window side again (FILE_InstallWin32), now that
+// the start-up chain has registered the window classes.
 void IMP_SetInstance(HINSTANCE instance);
 // The module given to IMP_SetInstance (the program's own before that).
 HINSTANCE IMP_Instance(void);
 
 // Installs the import host, the "Edited File" question of the project
-// loader and the file built-ins of the macro language. Safe to call again.
+// loader and the file built-ins of the macro language; the program entry
+// calls it before anything can run a macro. Safe to call again.
 void FILE_InstallWin32(void);
