@@ -295,11 +295,18 @@ TEST_F(FileOpenTest, UnknownFormatGetsBothBoxesOverTheFrame)
     EXPECT_STREQ("before", Sym_GetString("currentfile"));   // nothing was opened
     DeleteFileA(path.c_str());
 
-    // A path ending in a backslash is refused before anything is opened.
+    // A path ending in a backslash is refused before anything is opened,
+    // and so is a name that makes no path of at most 259 characters.
     g_boxes.clear();
     EXPECT_EQ(-1, FILE_Open("Z:\\tmp\\"));
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_EQ("The filename specified is invalid", g_boxes[0].text);
+    g_boxes.clear();
+    Sym_SetString("file_directory", "Z:\\tmp");
+    EXPECT_EQ(0, Macro_ExecText(("call open('" + std::string(300, 'n') + ".txt')").c_str()));
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ("The filename specified is invalid", g_boxes[0].text);
+    EXPECT_STREQ("before", Sym_GetString("currentfile"));
 }
 
 // A project file of the program runs its startup record instead of being
