@@ -316,6 +316,7 @@ void TForm1::OnCreate()
 
     status_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd_,
                               HMENU(INT_PTR(IDC_STATUSBAR1)), app.instance, nullptr);
+    SendMessageW(status_, WM_SETFONT, WPARAM(gui), FALSE);
     int parts[3] = {100, 200, 300};
     SendMessageW(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
     scroll_ = CreateWindowExW(WS_EX_CLIENTEDGE, kScrollBoxClass, nullptr, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,

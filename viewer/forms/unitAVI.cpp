@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "BmpFile.h"
 #include "DIBitmap.h"
@@ -108,6 +109,9 @@ private:
         case WM_COMMAND:
             self->Command(LOWORD(wp));
             return TRUE;
+        case WM_SIZE:
+            self->Layout(LOWORD(lp), HIWORD(lp));
+            return TRUE;
         case WM_GETMINMAXINFO:
             reinterpret_cast<MINMAXINFO *>(lp)->ptMinTrackSize = {300, 200};
             return TRUE;
@@ -119,6 +123,40 @@ private:
     }
 
     HWND List() const { return GetDlgItem(dlg_, IDC_SAVELIST); }
+
+    // The list fills the form; the buttons and settings keep their place at
+    // its right edge.
+    void Layout(int width, int height)
+    {
+        if (!listRight_)
+            return;
+        RECT r;
+        GetWindowRect(List(), &r);
+        MapWindowPoints(nullptr, dlg_, reinterpret_cast<POINT *>(&r), 2);
+        MoveWindow(List(), r.left, r.top, std::max(40, width - listRight_ - r.left), std::max(40, height - r.top - 6),
+                   TRUE);
+        for (auto &c : column_) {
+            GetWindowRect(c.first, &r);
+            MapWindowPoints(nullptr, dlg_, reinterpret_cast<POINT *>(&r), 2);
+            SetWindowPos(c.first, nullptr, width - c.second, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        }
+    }
+
+    void RememberLayout()
+    {
+        RECT client, r;
+        GetClientRect(dlg_, &client);
+        GetWindowRect(List(), &r);
+        MapWindowPoints(nullptr, dlg_, reinterpret_cast<POINT *>(&r), 2);
+        listRight_ = client.right - r.right;
+        for (HWND c = GetWindow(dlg_, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            if (c == List())
+                continue;
+            GetWindowRect(c, &r);
+            MapWindowPoints(nullptr, dlg_, reinterpret_cast<POINT *>(&r), 2);
+            column_.push_back({c, int(client.right - r.left)});
+        }
+    }
 
     void Init()
     {
@@ -134,6 +172,7 @@ private:
         }
         SendDlgItemMessageW(dlg_, IDC_SEAVIWITDH, EM_SETLIMITTEXT, 4, 0);
         SendDlgItemMessageW(dlg_, IDC_SEAVIHEIGHT, EM_SETLIMITTEXT, 4, 0);
+        RememberLayout();
     }
 
     int Spin(int ud, int lo, int hi)
@@ -308,6 +347,8 @@ private:
 
     std::vector<std::string> names_;
     HWND dlg_ = nullptr;
+    int listRight_ = 0;
+    std::vector<std::pair<HWND, int>> column_;
 };
 
 }  // namespace
