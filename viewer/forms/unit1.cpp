@@ -176,7 +176,8 @@ bool TForm1::Create(HINSTANCE instance)
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = WndProc;
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // The form's own cursor is the hourglass; its children show the arrow.
+    wc.hCursor = LoadCursorW(nullptr, IDC_WAIT);
     wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
     wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
     wc.lpszClassName = kForm1Class;
@@ -185,12 +186,14 @@ bool TForm1::Create(HINSTANCE instance)
     WNDCLASSEXW sc = wc;
     sc.lpfnWndProc = ScrollProc;
     sc.lpszClassName = kScrollBoxClass;
+    sc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     sc.hIcon = nullptr;
     RegisterClassExW(&sc);
 
     WNDCLASSEXW pc = wc;
     pc.lpfnWndProc = PanelProc;
     pc.lpszClassName = kPanelClass;
+    pc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     pc.hIcon = nullptr;
     RegisterClassExW(&pc);
 
