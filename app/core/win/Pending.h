@@ -6,9 +6,8 @@
 struct Plan;
 struct PlanClass;
 
-// Preference dialogs.
-void DlgDisp_RunDialog(HWND owner);    // Display Preferences (command 7)
-void DlgPrefs_RunDialog(HWND owner);   // Settings (command 17)
+// The preference dialogs are in core/win/DlgPrefs.h.
+#include "core/win/DlgPrefs.h"
 
 // Built since, in their own headers (core/win/Wex.h, BHBar.h, BTN.h,
 // TBar.h, Menu.h, Text.h); declared here as well until the start-up chain includes
