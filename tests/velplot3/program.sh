@@ -140,20 +140,21 @@ if [ -n "$maclib" ]; then
   finish startup
 fi
 
-# 8. Files named on the command line open as datasets: a text matrix (found
-#    by its text, its two header lines kept as notes in a notebook) and a
-#    plain PGM. Each dataset has its spreadsheet window, titled with its
-#    name; until the program has its spreadsheet class the datasets live
-#    without one, and only the notebook shows.
+# 8. Files named on the command line open as datasets, each with its
+#    spreadsheet window titled with its name: a text matrix (found by its
+#    text, its two header lines kept as notes in a notebook) and a plain PGM.
 data=$(cd "$(dirname "$0")/../../app/io/tests/data" && pwd)
 winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
-spreadsheet=yes
-grep -q 'int Text_RegisterClass' "$(dirname "$0")/../../app/core/win/Pending.h" && spreadsheet=
-# finish_new <case>: closes the frame, answering No when the new datasets
-# are offered for saving.
+# finish_new <case> <datasets>: closes the frame, answering No to the save
+# question of each new dataset.
 finish_new() {
   probe close Veltrix_Frame || { bad "$1: no frame to close"; kill $pid 2>/dev/null; return; }
-  [ -n "$spreadsheet" ] && probe click 1155 5000 >/dev/null
+  n=0
+  while [ $n -lt "$2" ]; do
+    probe dialog " Veltrix" 10000 || { bad "$1: save question $((n+1)) missing"; break; }
+    probe press " Veltrix" 1155
+    n=$((n+1)); sleep 0.3
+  done
   i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done
   if kill -0 $pid 2>/dev/null; then bad "$1: still running after WM_CLOSE"; kill $pid; return; fi
   wait $pid; code=$?
@@ -161,21 +162,17 @@ finish_new() {
 }
 start textmatrix "$(winpath "$data/m.txt")"
 probe find Veltrix_Frame 30000 >/dev/null || bad "text matrix: no frame"
-probe mdichild Veltrix_Frame m_txt.notebook 15000 && ok "text matrix: notebook m_txt.notebook" \
+probe mdichild Veltrix_Frame m_txt 15000 && ok "text matrix: spreadsheet m_txt" || bad "text matrix: no spreadsheet"
+probe mdichild Veltrix_Frame m_txt.notebook 5000 && ok "text matrix: notebook m_txt.notebook" \
   || bad "text matrix: no notebook window"
-if [ -n "$spreadsheet" ]; then
-  probe mdichild Veltrix_Frame m_txt 5000 && ok "text matrix: spreadsheet m_txt" || bad "text matrix: no spreadsheet"
-fi
 probe nobox 1000 >/dev/null && ok "text matrix: no box" || bad "text matrix: a box appeared"
-finish_new "text matrix"
+finish_new "text matrix" 1
 
 start pgm "$(winpath "$data/a.pgm")"
 probe find Veltrix_Frame 30000 >/dev/null || bad "pgm: no frame"
-if [ -n "$spreadsheet" ]; then
-  probe mdichild Veltrix_Frame a_pgm 15000 && ok "pgm: spreadsheet a_pgm" || bad "pgm: no spreadsheet"
-fi
-probe nobox 3000 >/dev/null && ok "pgm: opened without a box" || bad "pgm: a box appeared"
-finish_new pgm
+probe mdichild Veltrix_Frame a_pgm 15000 && ok "pgm: spreadsheet a_pgm" || bad "pgm: no spreadsheet"
+probe nobox 1000 >/dev/null && ok "pgm: opened without a box" || bad "pgm: a box appeared"
+finish_new pgm 1
 
 # 9. File > Open (command 2) opens the chosen file and keeps its folder: the
 #    second time a bare name is found there (else the dialog itself would
@@ -186,12 +183,12 @@ start fileopen
 probe find Veltrix_Frame 30000 >/dev/null || bad "file open: no frame"
 probe post Veltrix_Frame 0x111 2 && probe filedlg 15000 0 "$(winpath "$work/files/first.txt")" \
   || bad "file open: no dialog"
-probe mdichild Veltrix_Frame first_txt.notebook 15000 && ok "file open: first_txt opened" || bad "file open: first_txt"
+probe mdichild Veltrix_Frame first_txt 15000 && ok "file open: first_txt opened" || bad "file open: first_txt"
 probe post Veltrix_Frame 0x111 2 && probe filedlg 15000 0 second.txt || bad "file open: no second dialog"
-probe mdichild Veltrix_Frame second_txt.notebook 15000 && ok "file open: second_txt found in the stored folder" \
+probe mdichild Veltrix_Frame second_txt 15000 && ok "file open: second_txt found in the stored folder" \
   || bad "file open: second_txt"
 probe nobox 500 >/dev/null || bad "file open: a box appeared"
-finish_new "file open"
+finish_new "file open" 2
 
 # 10. A macro opening a file of no known format without dialogs gets the
 #     import's box and then the open routine's.

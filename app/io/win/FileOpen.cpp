@@ -1,7 +1,6 @@
 #include "io/win/FileOpen.h"
 
 #include "core/PROG.h"
-#include "core/Plan.h"
 #include "core/win/App.h"
 #include "core/win/MSG.h"
 #include "core/win/Splash.h"
@@ -69,44 +68,6 @@ static int ask_edited(const char *text, const char *caption)
     return MSG_Box(owner ? owner : App_Frame(), text, caption, MB_YESNOCANCEL | MB_ICONWARNING);
 }
 
-// ---- datasets before the spreadsheet window exists -------------------------
-//
-// Every dataset needs its spreadsheet window: the window list is how the
-// program finds datasets. While the program has no spreadsheet module (its
-// class is not registered when the start-up chain has run), the text kind
-// gets a record without a window here, so that imports still make their
-// datasets for macros and later windows. Such a dataset cannot be shown or
-// saved, so the save question at closing answers No for it. The spreadsheet
-// module replaces all of this by registering its kind and class (in the
-// start-up chain, after the program entry installed this stand-in).
-
-static int windowless_text(Plan *) { return 1; }
-
-static int (*g_real_query_save)(Plan *, int);
-
-static int query_save_windowless(Plan *plan, int allow_no_to_all)
-{
-    if (plan && !plan->window)
-        return PLAN_ANSWER_NO;
-    return g_real_query_save ? g_real_query_save(plan, allow_no_to_all) : PLAN_ANSWER_CANCEL;
-}
-
-static void install_pending_text_kind(HINSTANCE instance)
-{
-    WNDCLASSA wc;
-    if (GetClassInfoA(instance, "Veltrix_Text", &wc))
-        return;
-    PlanKindOps ops = {};
-    ops.create_window = windowless_text;
-    Plan_RegisterKind(PK_TEXT, &ops);
-    PlanHost host = *Plan_Host();
-    if (host.query_save != query_save_windowless) {
-        g_real_query_save = host.query_save;
-        host.query_save = query_save_windowless;
-        Plan_SetHost(&host);
-    }
-}
-
 // ---- entry points ----------------------------------------------------------
 
 void FILE_InstallWin32(void)
@@ -114,7 +75,6 @@ void FILE_InstallWin32(void)
     install_import_host();
     HdfFile_SetEditedQuestion(ask_edited);
     MacFile_Register();
-    install_pending_text_kind(IMP_Instance());
 }
 
 void IMP_SetInstance(HINSTANCE instance)

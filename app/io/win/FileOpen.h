@@ -19,8 +19,7 @@ int FILE_Open(const char *path);
 
 // Start-up entry of the file subsystem (the last step of the instance
 // set-up): remembers the module whose dialog resources the import dialogs
-// load and installs the window side again (FILE_InstallWin32), now that
-// the start-up chain has registered the window classes.
+// load, and installs the window side (FILE_InstallWin32).
 void IMP_SetInstance(HINSTANCE instance);
 // The module given to IMP_SetInstance (the program's own before that).
 HINSTANCE IMP_Instance(void);
