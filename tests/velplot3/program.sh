@@ -127,7 +127,8 @@ finish "failing prefs"
 if [ -n "$maclib" ]; then
   mkdir -p "$work/startup"
   "$maclib" store "$work/startup/macros.qvn" Startup_Macro 'call Second_Macro' &&
-  "$maclib" store "$work/startup/macros.qvn" Second_Macro '* run by name\nsecond = = 1' || bad "startup: library not written"
+  "$maclib" store "$work/startup/macros.qvn" Second_Macro '* run by name\nsecond = = 1' &&
+  "$maclib" store "$work/startup/macros.qvn" Aa_Menu 'menu = = 1' || bad "startup: library not written"
   start startup
   box=$(probe box 30000)
   case "$box" in
@@ -136,7 +137,17 @@ if [ -n "$maclib" ]; then
   esac
   # The calling line's own run-time box may follow; dismiss it.
   probe box 3000 >/dev/null
-  probe nobox 1000 >/dev/null || bad "startup: a further box"
+  probe nobox 3000 >/dev/null || bad "startup: a further box"
+  # The Macros menu's first item (32544) runs the first macro of the sorted list.
+  probe post Veltrix_Frame 0x111 32544 || bad "startup: no frame for the menu command"
+  box=$(probe box 30000)
+  case "$box" in
+    *"menu = = 1"*) ok "startup: menu item &0 ran Aa_Menu";;
+    *) bad "startup: menu box '$box'";;
+  esac
+  probe box 3000 >/dev/null   # the frame's own report of the failed run
+  probe box 3000 >/dev/null
+  probe nobox 1000 >/dev/null || bad "startup: a box after the menu run"
   finish startup
 fi
 

@@ -16,12 +16,14 @@
 #include "core/UM.h"
 #include "core/win/App.h"
 #include "core/win/BTN.h"
+#include "core/win/Menu.h"
 #include "core/win/Command.h"
 #include "core/win/TBar.h"
 #include "core/win/PlanClass.h"
 #include "macro/Macro.h"
 #include "macro/MacroBind.h"
 #include "macro/win/MacMenu.h"
+#include "io/win/Pending.h"
 #include "plot/win/Pending.h"
 #include "res/resource.h"
 
@@ -381,6 +383,117 @@ void Prefs_ApplyNote(Plan *plan)
         Note_SetFont(plan, &info);
 }
 
+// ------------------------------------------------------------- printing
+
+// Whether the print dialog's choice was the selection.
+static bool print_selection_chosen(void)
+{
+    const PRINTDLGA *pd = static_cast<const PRINTDLGA *>(App_PrintSetup());
+    return pd && (pd->Flags & PD_SELECTION);
+}
+
+static int inches(const char *setting, int dpi)
+{
+    float v = Sym_GetFloat(setting) * static_cast<float>(dpi);
+    return v > 0 && v < 1e6f ? static_cast<int>(v) : 0;
+}
+
+int Note_PrintPages(HDC printer, Plan *plan, int selection_only)
+{
+    HWND edit = edit_of(plan);
+    if (!printer || !edit)
+        return -1;
+    SendMessageA(edit, EM_FMTLINES, TRUE, 0);
+    size_t length = 0;
+    char *text = edit_text(edit, 1, &length);
+    SendMessageA(edit, EM_FMTLINES, FALSE, 0);
+    if (!text)
+        return -1;
+    DWORD sel_start = 0, sel_end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&sel_start), reinterpret_cast<LPARAM>(&sel_end));
+    size_t start = 0;
+    if (selection_only && sel_end > sel_start && sel_end <= length) {
+        length = sel_end;   // the text is cut at the end of what is printed
+        start = sel_start;
+    }
+    size_t out_len = 0;
+    char *out = Note_PrintText(text, length, selection_only ? &start : nullptr, &out_len);
+    std::free(text);
+    if (!out) {
+        MSG_SystemError(0, IDS_NOMALLOC, static_cast<unsigned>(length * 8 + 1));
+        return -1;
+    }
+    // A selection prints from its first line's start, its first line keeping
+    // its columns.
+    size_t line_start = start;
+    while (line_start > 0 && out[line_start - 1] != '\n')
+        --line_start;
+    for (size_t i = line_start; i < start; ++i)
+        out[i] = ' ';
+    const char *print = out + line_start;
+    size_t print_len = out_len - line_start;
+
+    int dpi_x = GetDeviceCaps(printer, LOGPIXELSX), dpi_y = GetDeviceCaps(printer, LOGPIXELSY);
+    int page_w = GetDeviceCaps(printer, HORZRES), page_h = GetDeviceCaps(printer, VERTRES);
+    int L = inches("print_marginleft", dpi_x), R = page_w - inches("print_marginright", dpi_x);
+    if (R - L < 0)
+        L = 0, R = page_w;
+    int T = inches("print_margintop", dpi_y), B = page_h - inches("print_marginbottom", dpi_y);
+    if (B - T < 0)
+        T = 0, B = page_h;
+
+    FontInfo saved = plan->font;
+    FontInfo pf = {};
+    if (!FONT_CreateForResolution(&saved, dpi_y, &pf) || !FONT_Measure(printer, &pf)) {
+        if (pf.font)
+            FONT_Delete(&pf);
+        std::free(out);
+        return -1;
+    }
+    plan->font = pf;
+    HGDIOBJ old_font = SelectObject(printer, pf.font);
+    int line_h = pf.metrics.tmHeight > 0 ? pf.metrics.tmHeight : 1;
+    int lines = Note_CountLines(print, print_len);
+    int per_page = (B - T) / line_h;
+    if (per_page < 1)
+        per_page = 1;
+    PRINT_SetPageTotal((lines + per_page - 1) / per_page);
+
+    int pages = 0;
+    size_t at = 0;
+    bool stop = false;
+    while (at < print_len && !stop) {
+        int take = PRINT_StartPage(plan, T, L, B, R, page_h);
+        if (take < 0)
+            break;
+        bool any = false;
+        for (int k = 0; k < per_page && at < print_len; ++k) {
+            size_t end = at;
+            while (end < print_len && print[end] != '\n')
+                ++end;
+            if (take && end > at) {
+                TextOutA(printer, L, T + pf.metrics.tmExternalLeading + k * line_h, print + at,
+                         static_cast<int>(end - at));
+                any = true;
+            }
+            at = end < print_len ? end + 1 : end;
+        }
+        if (take) {
+            ++pages;
+            (void)any;
+            if (PRINT_EndPage() == 0)
+                stop = true;
+        }
+    }
+    SelectObject(printer, old_font);
+    FONT_Delete(&pf);
+    plan->font = saved;
+    std::free(out);
+    return pages;
+}
+
+int Note_Print(HDC printer, Plan *plan) { return Note_PrintPages(printer, plan, print_selection_chosen()) < 0 ? 0 : 1; }
+
 // ------------------------------------------------------------- commands and menu
 
 static void Note_OnCommand(HWND window, Plan *plan, UINT id, UINT code)
@@ -392,13 +505,18 @@ static void Note_OnCommand(HWND window, Plan *plan, UINT id, UINT code)
     case IDM_PASTE: SendMessageA(edit, WM_PASTE, 0, 0); mark_modified(plan); break;
     case IDM_CLEAR: SendMessageA(edit, WM_CLEAR, 0, 0); mark_modified(plan); break;
     case IDM_FONT: Note_ChooseFont(window, plan); break;
+    case IDM_PRINT: PRINT_Window(plan, Note_Print); break;
+    case IDM_PASTEAS: DlgCopyAs_RunDialog(window, plan, IDM_PASTEAS); break;
+    case IDM_CREATEMACRO:
+        Note_StoreText(plan);
+        MAC_CreateMacro(plan);
+        break;
     case IDM_CALCNOTES: Note_Evaluate(plan); break;
     case NOTE_EDIT_ID:
         if (code == EN_CHANGE)
             mark_modified(plan);
         break;   // other notifications of the EDIT child are ignored
     default:
-        // Printing, Paste As and Create Macro reach here until their modules stand.
         MSG_SystemError(0, IDS_NOTIMPL_ID, "Note_OnCommand", id);
         break;
     }
@@ -406,7 +524,7 @@ static void Note_OnCommand(HWND window, Plan *plan, UINT id, UINT code)
 
 static void Note_InitMenu(HWND window, Plan *plan, HMENU menu)
 {
-    (void)window;
+    MENU_CheckBars(window, menu);
     MAC_UpdateMenu(menu, &g_class.macros_version);
     HWND edit = edit_of(plan);
     DWORD start = 0, end = 0;
@@ -416,7 +534,7 @@ static void Note_InitMenu(HWND window, Plan *plan, HMENU menu)
     EnableMenuItem(menu, IDM_CUT, MF_BYCOMMAND | sel);
     EnableMenuItem(menu, IDM_COPY, MF_BYCOMMAND | sel);
     EnableMenuItem(menu, IDM_CLEAR, MF_BYCOMMAND | sel);
-    EnableMenuItem(menu, IDM_PASTE, MF_BYCOMMAND | (IsClipboardFormatAvailable(CF_TEXT) ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu, IDM_PASTE, MF_BYCOMMAND | (CLIP_HasText() ? MF_ENABLED : MF_GRAYED));
 }
 
 static void Note_OnActivate(HWND window, Plan *plan, LPARAM lp)

@@ -41,4 +41,18 @@ void Note_ApplyFont(HWND window);
 // The notebook's preferences: initial size pref_windowh x pref_windowv and
 // the font text_w32font at the screen's pixels per inch.
 void Prefs_ApplyNote(Plan *plan);
+// The page routine that printing hands the printer context to: the whole
+// text, or the selection when the print dialog chose it and it is not
+// empty. 1 printed, 0 failed.
+int Note_Print(HDC printer, Plan *plan);
+// Prints the notebook's text onto any device context: tabs to multiples of
+// 8 columns, soft and hard line breaks as line ends, lines of the printer
+// font inside the print margins (print_marginleft and the others, inches),
+// one TextOut per non-empty line, pages bracketed by PRINT_StartPage /
+// PRINT_EndPage (pages outside the chosen range pass without output).
+// selection_only prints the selection from its first line's start. The
+// number of pages printed, -1 when the font cannot be made or measured for
+// the context or memory runs out (nothing is printed; the screen font
+// stays).
+int Note_PrintPages(HDC printer, Plan *plan, int selection_only);
 LRESULT CALLBACK Note_WndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,12 +38,14 @@ protected:
         if (!App_Frame() || !IsWindow(App_Frame())) {
             App_ReadEnvironment(GetModuleHandleA(nullptr));
             WNDCLASSA wc;
-            if (!GetClassInfoA(GetModuleHandleA(nullptr), "Veltrix_Note", &wc))
+            if (!GetClassInfoA(GetModuleHandleA(nullptr), "Veltrix_Note", &wc)) {
                 ASSERT_EQ(1, App_RegisterClasses());
+            }
             ASSERT_EQ(1, App_InitInstance(SW_HIDE));
         }
-        if (!Sym_GetString("true"))   // another suite ran the exit handlers
+        if (!Sym_GetString("true")) {   // another suite ran the exit handlers
             ASSERT_EQ(0, Sym_Init(App_ProgramDir()));
+        }
         if (!App_MdiClient())   // a second frame closed by another suite took it along
             App_SetMdiClient(GetDlgItem(App_Frame(), IDC_MDICLIENT));
         MacroBind_InstallWin32();
@@ -135,4 +138,54 @@ TEST_F(NoteTest, OutputGoesToTheNewestNotebook)
     EXPECT_EQ(first, Note_Open(first));
     Plan_close(second);
     Plan_close(first);
+}
+
+namespace {
+std::vector<std::string> g_lines;
+int CALLBACK collect_text(HDC, HANDLETABLE *, const ENHMETARECORD *rec, int, LPARAM)
+{
+    if (rec->iType == EMR_EXTTEXTOUTA) {
+        const EMREXTTEXTOUTA *t = reinterpret_cast<const EMREXTTEXTOUTA *>(rec);
+        const char *chars = reinterpret_cast<const char *>(rec) + t->emrtext.offString;
+        g_lines.emplace_back(chars, t->emrtext.nChars);
+    } else if (rec->iType == EMR_EXTTEXTOUTW) {   // how wine records TextOutA
+        const EMREXTTEXTOUTW *t = reinterpret_cast<const EMREXTTEXTOUTW *>(rec);
+        const WCHAR *chars = reinterpret_cast<const WCHAR *>(reinterpret_cast<const char *>(rec) + t->emrtext.offString);
+        std::string s;
+        for (DWORD i = 0; i < t->emrtext.nChars; ++i)
+            s += static_cast<char>(chars[i]);
+        g_lines.push_back(s);
+    }
+    return 1;
+}
+} // namespace
+
+TEST_F(NoteTest, PrintsLinesOntoAnyDeviceContext)
+{
+    Plan *note = Note_Open(source("nb4"));
+    ASSERT_NE(nullptr, note);
+    SetWindowTextA(note->note->edit, "ab\tc\r\n\r\nline three\r\nfour");
+    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, dc);
+    EXPECT_EQ(1, Note_PrintPages(dc, note, 0));
+    HENHMETAFILE mf = CloseEnhMetaFile(dc);
+    g_lines.clear();
+    EnumEnhMetaFile(nullptr, mf, collect_text, nullptr, nullptr);
+    DeleteEnhMetaFile(mf);
+    ASSERT_EQ(3u, g_lines.size());   // the empty line draws nothing
+    EXPECT_EQ("ab      c", g_lines[0]);
+    EXPECT_EQ("line three", g_lines[1]);
+    EXPECT_EQ("four", g_lines[2]);
+
+    // A selection prints from its first line's start, keeping the columns.
+    SendMessageA(note->note->edit, EM_SETSEL, 9, 14);   // "ine t"
+    dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(1, Note_PrintPages(dc, note, 1));
+    mf = CloseEnhMetaFile(dc);
+    g_lines.clear();
+    EnumEnhMetaFile(nullptr, mf, collect_text, nullptr, nullptr);
+    DeleteEnhMetaFile(mf);
+    ASSERT_EQ(1u, g_lines.size());
+    EXPECT_EQ(" ine t", g_lines[0]);
+    Plan_close(note);
 }

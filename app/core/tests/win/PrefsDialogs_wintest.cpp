@@ -78,8 +78,9 @@ protected:
         if (!App_Frame() || !IsWindow(App_Frame())) {
             App_ReadEnvironment(GetModuleHandleA(nullptr));
             WNDCLASSA wc;
-            if (!GetClassInfoA(GetModuleHandleA(nullptr), "IntegerEdit", &wc))
+            if (!GetClassInfoA(GetModuleHandleA(nullptr), "IntegerEdit", &wc)) {
                 ASSERT_EQ(1, App_RegisterClasses());
+            }
             ASSERT_EQ(1, App_InitInstance(SW_HIDE));
         }
     }
@@ -91,8 +92,9 @@ protected:
         DWORD n = GetTempPathA(sizeof buf, buf);
         dir_ = std::string(buf, n) + "vp_dlgprefs_" + std::to_string(GetCurrentProcessId());
         CreateDirectoryA(dir_.c_str(), nullptr);
-        if (!Sym_GetString("true"))   // another suite ran the exit handlers
+        if (!Sym_GetString("true")) {   // another suite ran the exit handlers
             ASSERT_EQ(0, Sym_Init(dir_.c_str()));
+        }
         if (!FMT_KnownFormats())
             FMT_InitList();
         Prefs_SetProgramDir(dir_.c_str());
