@@ -21,6 +21,7 @@
 #include "core/Sym.h"
 #include "macro/MacLib.h"
 #include "macro/MacList.h"
+#include "macro/Macro.h"
 #include "macro/MacroHost.h"
 
 namespace {
@@ -290,4 +291,23 @@ TEST_F(MacLibFile, ImportCopiesOnlyTheMacrosTheLibraryLacks)
     EXPECT_EQ(1, MAC_Exists("only_old"));
     EXPECT_EQ(0, MacLib_ImportFrom("nofolder"));
     EXPECT_EQ(0, MacLib_ImportFrom((win_dir_ + "\\none\\prefs.qvn").c_str()));
+}
+
+TEST(MacSamples, EveryLineParses)
+{
+    ASSERT_EQ(0, Sym_Init("Z:\\prog"));
+    for (const MacSample &s : MAC_Samples) {
+        std::string text = s.text;
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t end = text.find("\r\n", at);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string line = text.substr(at, end - at);
+            at = end + 2;
+            // Whatever later modules answer, no line is a syntax error.
+            EXPECT_NE(-116, Macro_ExecText(line.c_str())) << s.name << ": " << line;
+        }
+    }
+    App_RunExitHandlers();
 }
