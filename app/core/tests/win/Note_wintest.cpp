@@ -12,6 +12,8 @@
 #include "core/win/App.h"
 #include "core/win/MSG.h"
 #include "core/win/Note.h"
+#include "core/win/PrefsApply.h"
+#include "core/Font.h"
 #include "macro/Macro.h"
 #include "macro/win/MacroBindWin.h"
 #include "resource.h"
@@ -188,4 +190,27 @@ TEST_F(NoteTest, PrintsLinesOntoAnyDeviceContext)
     ASSERT_EQ(1u, g_lines.size());
     EXPECT_EQ(" ine t", g_lines[0]);
     Plan_close(note);
+}
+
+TEST_F(NoteTest, PlotWindowsTakeTheImagePreferences)
+{
+    Plan *src = source("img1");
+    Dataset *d = src->dataset;
+    ASSERT_EQ(0, Sym_SetInt("image_h", 3));   // the dataset's 3 columns: one more
+    ASSERT_EQ(0, Sym_SetInt("image_v", 50));
+    ASSERT_EQ(0, Sym_SetString("image_title", "T"));
+    Plan plot{};
+    plot.dataset = d;
+    Prefs_ApplyImage(&plot);
+    EXPECT_EQ(4, plot.image_w);
+    EXPECT_EQ(50, plot.image_h);
+    EXPECT_EQ(Sym_GetInt("image_marginleft"), plot.image_rect.left);
+    EXPECT_EQ(Sym_GetInt("image_marginleft") + 4, plot.image_rect.right);
+    EXPECT_STREQ("T", plot.title);
+    EXPECT_EQ(254, plot.last_index);
+    EXPECT_TRUE(plot.font.font != nullptr);
+    FONT_Delete(&plot.font);
+    Sym_SetInt("image_h", 200);
+    Sym_SetInt("image_v", 200);
+    Sym_SetString("image_title", "");
 }
