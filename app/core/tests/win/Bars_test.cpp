@@ -193,6 +193,67 @@ TEST_F(BarsTest, SelectStripKeepsItsOrder)
     UnhookWindowsHookEx(g_hook);
 }
 
+// What the current strip was told by the host.
+std::vector<std::string> g_strip_heard;
+WNDPROC g_strip_proc;
+LRESULT CALLBACK recording_strip(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == UM_StripApply)
+        g_strip_heard.push_back("apply");
+    else if (msg == UM_StripRevert)
+        g_strip_heard.push_back("revert " + std::to_string(wp));
+    else if (msg == UM_StripEnter)
+        g_strip_heard.push_back("enter");
+    return CallWindowProcA(g_strip_proc, w, msg, wp, lp);
+}
+
+TEST_F(BarsTest, TabCyclesThroughTheCurrentStripsControls)
+{
+    FakeWindows w;
+    TBar_SelectStrip(2, w.text, 0);
+    HWND strip = TBar_Slot(2)->window;
+    ASSERT_TRUE(strip != nullptr);
+    HWND e[3];
+    for (int i = 0; i < 3; ++i) {
+        e[i] = CreateWindowA("EDIT", "", WS_CHILD | WS_VISIBLE, 10 * i, 0, 10, 10, strip, nullptr, App_Instance(),
+                             nullptr);
+        TBar_Slot(2)->focus[i] = e[i];
+    }
+    TBar_Slot(2)->focus[3] = nullptr;
+    HWND host = TBar_Window();
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    SendMessageA(host, UM_StripFocusFirst, 0, 0);
+    EXPECT_EQ(e[0], GetFocus());
+    SendMessageA(host, UM_StripTab, reinterpret_cast<WPARAM>(e[2]), 0);
+    EXPECT_EQ(e[0], GetFocus());   // the last wraps to the first
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageA(host, UM_StripTab, reinterpret_cast<WPARAM>(e[0]), 0);
+    EXPECT_EQ(e[2], GetFocus());   // Shift+Tab: the first wraps to the last
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    g_strip_heard.clear();
+    g_strip_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(strip, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recording_strip)));
+    // Enter that the strip leaves to the host is applied; no revert while
+    // the focus moves during it.
+    SendMessageA(host, UM_StripEnter, reinterpret_cast<WPARAM>(e[1]), 0);
+    // Focus moving between the strip's controls keeps the edits; leaving
+    // the strip reverts them (1), Esc reverts them (0).
+    SendMessageA(host, UM_StripFocusOut, reinterpret_cast<WPARAM>(e[0]), reinterpret_cast<LPARAM>(e[1]));
+    SendMessageA(host, UM_StripFocusOut, reinterpret_cast<WPARAM>(e[1]), 0);
+    SendMessageA(host, UM_StripEscape, reinterpret_cast<WPARAM>(e[1]), 0);
+    std::string heard;
+    for (const std::string &h : g_strip_heard)
+        heard += (heard.empty() ? "" : ", ") + h;
+    EXPECT_EQ("enter, apply, revert 1, revert 0", heard);
+    TBar_SelectStrip(0, nullptr, 0);   // the strip and its controls go
+    EXPECT_FALSE(IsWindow(e[0]));
+}
+
 TEST_F(BarsTest, PaletteHitTests)
 {
     struct Row { PalettePlacement placement; bool horizontal; int x, y, greyed, want; };

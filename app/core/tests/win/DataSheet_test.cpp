@@ -274,6 +274,27 @@ TEST_F(DataSheet, ArrowKeysMoveAndExtendTheSelection)
     EXPECT_EQ("8,8-9,9", selection(d));
 }
 
+TEST_F(DataSheet, PaletteClickSwitchesTheTool)
+{
+    Dataset *d = made("tools", 3, 3);
+    Plan *p = d->text_window;
+    BTN_SetPlacementVertical();
+    HWND palette = BTN_VisibleWindow();
+    ASSERT_TRUE(palette != nullptr);
+    LPARAM minmax = MAKELPARAM(10, 9 + 19 + 1), fiddle = MAKELPARAM(10, 9 + 38 + 1);
+    SendMessageA(palette, WM_LBUTTONDOWN, MK_LBUTTON, minmax);
+    EXPECT_STREQ("Activate MinMax Tool", BHBar_Text());
+    SendMessageA(palette, WM_LBUTTONUP, 0, minmax);
+    EXPECT_EQ(1, p->tool);
+    EXPECT_EQ(IDM_TOOL_MINMAX, BTN_CurrentCommand());
+    EXPECT_EQ(6, TBar_CurrentSlot());
+    // The spreadsheet has no Fiddle tool: the greyed button selects nothing.
+    SendMessageA(palette, WM_LBUTTONDOWN, MK_LBUTTON, fiddle);
+    SendMessageA(palette, WM_LBUTTONUP, 0, fiddle);
+    EXPECT_EQ(1, p->tool);
+    EXPECT_TRUE(g_boxes.empty());
+}
+
 TEST_F(DataSheet, MouseSelectsCellsHeadersAndExtendsWithShift)
 {
     Dataset *d = made("mouse", 8, 8);
