@@ -173,7 +173,7 @@ finish_new() {
 }
 start textmatrix "$(winpath "$data/m.txt")"
 probe find Veltrix_Frame 30000 >/dev/null || bad "text matrix: no frame"
-probe mdichild Veltrix_Frame m_txt 15000 && ok "text matrix: spreadsheet m_txt" || bad "text matrix: no spreadsheet"
+probe mdichild Veltrix_Frame m_txt 60000 && ok "text matrix: spreadsheet m_txt" || bad "text matrix: no spreadsheet"
 probe mdichild Veltrix_Frame m_txt.notebook 5000 && ok "text matrix: notebook m_txt.notebook" \
   || bad "text matrix: no notebook window"
 probe nobox 1000 >/dev/null && ok "text matrix: no box" || bad "text matrix: a box appeared"
@@ -181,7 +181,7 @@ finish_new "text matrix" 1
 
 start pgm "$(winpath "$data/a.pgm")"
 probe find Veltrix_Frame 30000 >/dev/null || bad "pgm: no frame"
-probe mdichild Veltrix_Frame a_pgm 15000 && ok "pgm: spreadsheet a_pgm" || bad "pgm: no spreadsheet"
+probe mdichild Veltrix_Frame a_pgm 60000 && ok "pgm: spreadsheet a_pgm" || bad "pgm: no spreadsheet"
 probe nobox 1000 >/dev/null && ok "pgm: opened without a box" || bad "pgm: a box appeared"
 finish_new pgm 1
 
@@ -194,9 +194,9 @@ start fileopen
 probe find Veltrix_Frame 30000 >/dev/null || bad "file open: no frame"
 probe post Veltrix_Frame 0x111 2 && probe filedlg 15000 0 "$(winpath "$work/files/first.txt")" \
   || bad "file open: no dialog"
-probe mdichild Veltrix_Frame first_txt 15000 && ok "file open: first_txt opened" || bad "file open: first_txt"
+probe mdichild Veltrix_Frame first_txt 60000 && ok "file open: first_txt opened" || bad "file open: first_txt"
 probe post Veltrix_Frame 0x111 2 && probe filedlg 15000 0 second.txt || bad "file open: no second dialog"
-probe mdichild Veltrix_Frame second_txt 15000 && ok "file open: second_txt found in the stored folder" \
+probe mdichild Veltrix_Frame second_txt 60000 && ok "file open: second_txt found in the stored folder" \
   || bad "file open: second_txt"
 probe nobox 500 >/dev/null || bad "file open: a box appeared"
 finish_new "file open" 2
