@@ -1,18 +1,37 @@
 #!/bin/sh
-# Installs what is missing, builds, runs the surge sample bay, then starts
-# velplot3 under wine (it needs a display: DISPLAY must be set, or run this
-# under xvfb-run -s "-screen 0 1280x1024x24").
+# Installs what is missing, builds, runs the surge sample bay, then shows
+# its last snapshot in mirel and starts velplot3 on its sample dataset.
+#   sh scripts/run.sh [file for velplot3 to open]
+# The two window programs need a display: DISPLAY must be set, or run this
+# under xvfb-run -s "-screen 0 1280x1024x24".
 set -eu
 cd "$(dirname "$0")/.."
+top=$(pwd)
 sh scripts/deps.sh
 cmake -S . -B build >/dev/null
 cmake --build build -j"$(nproc)"
-if [ -d surge/sample ]; then
-  rm -rf build/sample-run && cp -r surge/sample build/sample-run
-  (cd build/sample-run && ../surge/surge)
+
+rm -rf build/sample-run && cp -r surge/sample build/sample-run
+(cd build/sample-run && ../surge/surge)
+echo "surge results: build/sample-run (etamax.out, etamin.out, e_mon.out, output/eNNN.dat)"
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "No DISPLAY: not starting mirel and velplot3 (run: xvfb-run -s '-screen 0 1280x1024x24' sh scripts/run.sh)"
+  exit 0
 fi
-if [ -n "${DISPLAY:-}" ]; then
-  WINEDEBUG=-all wine build/app/velplot3.exe.so "$@"
+
+# Windows-form path of a file, as the programs expect under wine.
+winpath() { printf 'Z:%s' "$(realpath "$1")" | tr / '\\'; }
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+# mirel shows Japanese only under a Japanese locale, in a prefix made under it.
+last=$(ls build/sample-run/output/e*.dat 2>/dev/null | tail -n 1)
+[ -n "$last" ] || last=viewer/sample/wave.dat
+LANG=ja_JP.UTF-8 WINEPREFIX="$top/build/wine-mirel" wine build/viewer/mirel.exe.so "$(winpath "$last")" &
+
+if [ $# -gt 0 ]; then
+  WINEPREFIX="$top/build/wine-velplot3" wine build/app/velplot3.exe.so "$@"
 else
-  echo "No DISPLAY: skipping velplot3 (run: xvfb-run -s '-screen 0 1280x1024x24' sh scripts/run.sh)"
+  WINEPREFIX="$top/build/wine-velplot3" wine build/app/velplot3.exe.so "$(winpath app/sample/waves.txt)"
 fi
+wait
