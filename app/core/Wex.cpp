@@ -181,13 +181,16 @@ int FLT_Read(FloatField *field, const char *text, int *status, float *value, Fie
 
 float FLT_Step(const FloatField *field, float value, int up)
 {
+    if (std::isnan(value))
+        return value;   // an accepted NaN has no neighbour to step to
     if (field->increment != 0.0f)
         return up ? value + field->increment : value - field->increment;
-    // T rounds toward the next whole number below, U toward the one above
-    // (U(x) = trunc(x + 0.9) for x >= 0); all in single precision.
+    // T rounds toward the next whole number below, U toward the one above:
+    // T(x) = trunc(x) and U(x) = trunc(x + 0.9) for x >= 0, T(x) = -U(-x)
+    // and U(x) = -T(-x) below 0; all in single precision.
     struct Round {
-        static float T(float x) { return x >= 0.0f ? std::trunc(x) : -U(-x); }
-        static float U(float x) { return x >= 0.0f ? std::trunc(x + 0.9f) : -T(-x); }
+        static float T(float x) { return x >= 0.0f ? std::trunc(x) : -std::trunc(-x + 0.9f); }
+        static float U(float x) { return x >= 0.0f ? std::trunc(x + 0.9f) : -std::trunc(-x); }
     };
     float r;
     if (up) {

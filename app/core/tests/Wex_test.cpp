@@ -255,6 +255,9 @@ TEST(WexField, FloatStepsInSinglePrecision)
     EXPECT_EQ(50.0f, FLT_Step(&f, 60.0f, 1));
     f.min = 0.01f;
     EXPECT_EQ(0.01f, FLT_Step(&f, 0.05f, 0));
+    // A NaN accepted into the field does not step (and never loops).
+    EXPECT_TRUE(std::isnan(FLT_Step(&f, float_nan(), 1)));
+    EXPECT_TRUE(std::isnan(FLT_Step(&f, float_nan(), 0)));
     // A set increment steps without clamping.
     f.increment = 0.5f;
     EXPECT_EQ(0.7f, FLT_Step(&f, 0.2f, 1));
