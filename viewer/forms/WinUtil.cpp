@@ -40,21 +40,6 @@ std::string WindowText(HWND w)
 
 void SetWindowTextU8(HWND w, const std::string &utf8) { SetWindowTextW(w, W(utf8).data()); }
 
-std::string UnixPath(const std::string &path)
-{
-    typedef char *(CDECL * UnixNameFn)(LPCWSTR);
-    static UnixNameFn fn = reinterpret_cast<UnixNameFn>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
-    if (!fn || path.empty())
-        return path;
-    char *unix = fn(W(path).data());
-    if (!unix)
-        return path;
-    std::string out(unix);
-    HeapFree(GetProcessHeap(), 0, unix);
-    return out;
-}
-
 std::string ProgramPath()
 {
     WCHAR buf[MAX_PATH * 2] = {0};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "NativePath.h"
 #include "common.h"
 
 namespace mirel {
@@ -20,10 +21,6 @@ WText W(const std::string &utf8);
 std::string U8(const WCHAR *text);
 std::string WindowText(HWND w);
 void SetWindowTextU8(HWND w, const std::string &utf8);
-
-// The Unix path of a program path (Z:\a\b -> /a/b); the path itself when it
-// has none. Installed as the data side's NativePath hook.
-std::string UnixPath(const std::string &path);
 
 // The program's path as the settings use it ("...\mirel.exe", without the
 // ".so" of the winelib module).

@@ -945,7 +945,7 @@ int RunMirel(HINSTANCE instance, int show)
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
                                                 ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&icc);
-    SetNativePathHook(&UnixPath);
+    InstallNativePath();
     app.settings.SetProgramPath(ProgramPath());
     app.ui.ask = [](const std::string &t, Buttons b) { return AskUser(BoxOwner(), t, b); };
     app.ui.notify = [](const std::string &t) { NotifyUser(BoxOwner(), t); };

@@ -34,6 +34,7 @@
 #include "DataFile.h"
 #include "Settings.h"
 #include "TriMeshMake.h"
+#include "NativePath.h"
 #include "RenderTargets.h"
 
 using namespace mirel;
@@ -43,26 +44,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-// Paths in Windows form go to the C library as Unix paths.
-std::string UnixPath(const std::string &path)
-{
-    if (path.size() < 2 || path[1] != ':')
-        return path;
-    typedef char *(CDECL * ToUnix)(LPCWSTR);
-    static ToUnix toUnix =
-        reinterpret_cast<ToUnix>(reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!toUnix)
-        return path;
-    std::vector<WCHAR> w = Utf16(path);
-    w.push_back(0);
-    char *u = toUnix(w.data());
-    if (!u)
-        return path;
-    std::string out(u);
-    HeapFree(GetProcessHeap(), 0, u);
-    return out;
-}
 
 bool SetControl(ControlModel &c, const std::string &assignment)
 {
@@ -121,7 +102,7 @@ static std::vector<std::string> Arguments()
 
 int main(int, char **)
 {
-    SetNativePathHook(UnixPath);
+    InstallNativePath();
     const std::vector<std::string> args = Arguments();
     const int argc = int(args.size());
     static UiHooks ui;

@@ -11,6 +11,7 @@
 
 #include "MirelText.h"
 #include "PictureFont.h"
+#include "NativePath.h"
 #include "RenderTargets.h"
 #include "RenderText.h"
 #include "render_fixture.h"
@@ -112,6 +113,7 @@ uint32_t Rgb(int r, int g, int b) { return (uint32_t(r) << 16) | (uint32_t(g) <<
 
 std::string TempPath(const char *name)
 {
+    InstallNativePath();   // the picture files are written by the portable code
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
     return std::string(dir) + name;
