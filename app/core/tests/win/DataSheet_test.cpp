@@ -177,6 +177,17 @@ TEST_F(DataSheet, ClosingTheLastWindowResetsTheFrame)
     EXPECT_TRUE(TBar_CurrentPlan() == nullptr);
 }
 
+TEST_F(DataSheet, CloseCommandClosesTheActiveSpreadsheet)
+{
+    Dataset *d = made("closed", 2, 2);
+    d->modified = 0;
+    HWND w = d->text_window->window;
+    command(IDM_CLOSE);   // a text window is closed without marking its dataset
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_TRUE(find_text_window("closed") == nullptr);
+    EXPECT_TRUE(g_boxes.empty());
+}
+
 TEST_F(DataSheet, CellsShowTheDatasetsFormats)
 {
     Dataset *d = made("cells", 6, 2);
