@@ -1,10 +1,10 @@
 #include "NativePath.h"
 
-#include <windows.h>
-
 #include <vector>
 
 #include "common.h"
+
+#include <windows.h>
 
 namespace mirel {
 
