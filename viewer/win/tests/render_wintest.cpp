@@ -20,10 +20,11 @@ using namespace mirel;
 
 namespace {
 
+// Reads a file by its program path (the C library needs the Unix path).
 std::vector<uint8_t> ReadAll(const std::string &path)
 {
     std::vector<uint8_t> out;
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    std::FILE *f = std::fopen(UnixPath(path).c_str(), "rb");
     if (!f)
         return out;
     uint8_t buf[65536];
