@@ -203,6 +203,9 @@ LRESULT CALLBACK Frame_WndProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
     case WM_SYSCOLORCHANGE:
         delete_face_brush();
         g_face_brush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+        for (Plan *p = Plan_ListHead(); p; p = p->next)   // from the head of the window list
+            if (p->window)
+                SendMessageA(p->window, UM_SysColorChange, 0, 0);
         return 0;
     case WM_SETCURSOR:
         if (PROG_IsBusy()) {

@@ -188,6 +188,28 @@ TEST_F(DataSheet, CloseCommandClosesTheActiveSpreadsheet)
     EXPECT_TRUE(g_boxes.empty());
 }
 
+int g_syscolor_seen = 0;
+WNDPROC g_text_proc = nullptr;
+LRESULT CALLBACK count_syscolor(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == UM_SysColorChange)
+        ++g_syscolor_seen;
+    return CallWindowProcA(g_text_proc, w, msg, wp, lp);
+}
+
+TEST_F(DataSheet, SystemColourChangeReachesEveryListedWindow)
+{
+    Dataset *a = made("colours_a", 2, 2), *b = made("colours_b", 2, 2);
+    HWND wa = a->text_window->window, wb = b->text_window->window;
+    g_syscolor_seen = 0;
+    g_text_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(wa, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(count_syscolor)));
+    SetWindowLongPtrA(wb, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(count_syscolor));
+    SendMessageA(App_Frame(), WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(2, g_syscolor_seen);
+    SetWindowLongPtrA(wa, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_text_proc));
+    SetWindowLongPtrA(wb, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_text_proc));
+}
+
 TEST_F(DataSheet, CellsShowTheDatasetsFormats)
 {
     Dataset *d = made("cells", 6, 2);
