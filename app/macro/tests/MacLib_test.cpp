@@ -24,21 +24,9 @@
 #include "macro/Macro.h"
 #include "macro/MacroHost.h"
 
-namespace {
+#include "native_files.h"
 
-int z_drive(const char *path, char *out, size_t size)
-{
-    std::string s = path;
-    if (s.size() >= 2 && s[1] == ':')
-        s = s.substr(2);
-    for (char &c : s)
-        if (c == '\\')
-            c = '/';
-    if (s.size() + 1 > size)
-        return 0;
-    std::memcpy(out, s.c_str(), s.size() + 1);
-    return 1;
-}
+namespace {
 
 bool exists(const std::string &path)
 {

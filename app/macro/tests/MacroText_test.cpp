@@ -13,30 +13,9 @@
 #include "core/File.h"
 #include "macro/MacroText.h"
 
+#include "native_files.h"
+
 namespace {
-
-// "Z:\a\b" -> "/a/b": the Wine drive mapping, so Windows-form paths work natively.
-int z_drive(const char *path, char *out, size_t size)
-{
-    std::string s = path;
-    if (s.size() >= 2 && s[1] == ':')
-        s = s.substr(2);
-    for (char &c : s)
-        if (c == '\\')
-            c = '/';
-    if (s.size() + 1 > size)
-        return 0;
-    std::memcpy(out, s.c_str(), s.size() + 1);
-    return 1;
-}
-
-std::string slurp(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 bool exists(const std::string &path)
 {
