@@ -1,15 +1,12 @@
 #include "io/FilePath.h"
 
+#include "core/Prefs.h"
 #include "core/Sym.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-static std::string g_default_folder;
-
-void FILE_SetDefaultFolder(const char *program_dir) { g_default_folder = program_dir ? program_dir : ""; }
 
 bool FILE_IsAbsolute(const char *path)
 {
@@ -46,7 +43,7 @@ int FILE_ResolveAgainst(char *out, size_t size, const char *folder, const char *
 static int resolve(char *out, const char *var, const char *path)
 {
     const char *folder = Sym_GetString(var);
-    std::string f = folder ? folder : g_default_folder;   // copy: getter texts are short-lived
+    std::string f = folder ? folder : Prefs_ProgramDir();   // copy: getter texts are short-lived
     return FILE_ResolveAgainst(out, FILE_PATH_MAX, f.c_str(), path);
 }
 

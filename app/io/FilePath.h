@@ -19,8 +19,6 @@ int FILE_ResolveSavePath(char *out, const char *path);
 int FILE_ResolveAgainst(char *out, size_t size, const char *folder, const char *path);
 // True for a path with a leading backslash or a drive letter and colon.
 bool FILE_IsAbsolute(const char *path);
-// Folder used for an unset file_directory / file_savedirectory.
-void FILE_SetDefaultFolder(const char *program_dir);
 
 // The text after the last backslash, the whole text when there is none,
 // null for null.

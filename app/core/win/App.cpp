@@ -148,7 +148,6 @@ int App_InitInstance(int show)
     SymCallbacks cb = {UTIL_Beep, gwc_note_addscalar};   // window-side hooks of the table
     Sym_SetCallbacks(&cb);
     Prefs_SetScreenMetrics(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
-    FILE_SetDefaultFolder(App_ProgramDir());
     Prefs_SetProgramDir(App_ProgramDir());
     int prefs_status = 0;
     if (Sym_Init(App_ProgramDir(), &prefs_status) != 0)
