@@ -2,16 +2,16 @@
 // table of macro lines with the variable they set or the status they end
 // with, then the behaviours a table cannot show (boxes, datasets, loops,
 // stored macros, files).
-#include "core/AppExit.h"
-#include "core/Sym.h"
-#include "macro/Builtin.h"
-#include "macro/Macro.h"
-#include "macro/MacroHost.h"
-#include "macro/MacroLex.h"
-#include "macro/MacroMemHost.h"
-#include "macro/MacroNode.h"
-#include "macro/MacroParse.h"
-#include "macro/MacroStatus.h"
+#include "core/base/AppExit.h"
+#include "core/symbols/Sym.h"
+#include "macro/builtins/Builtin.h"
+#include "macro/lang/Macro.h"
+#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroLex.h"
+#include "macro/host/MacroMemHost.h"
+#include "macro/lang/MacroNode.h"
+#include "macro/lang/MacroParse.h"
+#include "macro/lang/MacroStatus.h"
 
 #include <gtest/gtest.h>
 

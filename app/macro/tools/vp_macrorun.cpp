@@ -9,10 +9,10 @@
 // a stored macro, -p prints a variable after the run, -d every variable.
 // The last line is "status N"; the exit code is 0 when every file ran
 // cleanly, 1 otherwise, 2 for a usage error.
-#include "core/AppExit.h"
-#include "core/Sym.h"
-#include "macro/Macro.h"
-#include "macro/MacroMemHost.h"
+#include "core/base/AppExit.h"
+#include "core/symbols/Sym.h"
+#include "macro/lang/Macro.h"
+#include "macro/host/MacroMemHost.h"
 
 #include <cstdio>
 #include <cstring>

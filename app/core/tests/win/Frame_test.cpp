@@ -3,12 +3,12 @@
 
 #include <windows.h>
 
-#include "core/AppExit.h"
-#include "core/Sym.h"
-#include "core/win/App.h"
-#include "core/win/Frame.h"
-#include "core/win/MSG.h"
-#include "core/win/PlanClass.h"
+#include "core/base/AppExit.h"
+#include "core/symbols/Sym.h"
+#include "core/frame/win/App.h"
+#include "core/frame/win/Frame.h"
+#include "core/feedback/win/MSG.h"
+#include "core/model/win/PlanClass.h"
 #include "resource.h"
 #include "TestProgram.h"
 

@@ -5,13 +5,13 @@
 
 #include <windows.h>
 
-#include "core/Sym.h"
-#include "core/win/App.h"
-#include "core/win/MSG.h"
-#include "macro/MacLib.h"
-#include "macro/Macro.h"
-#include "macro/MacroStatus.h"
-#include "macro/win/MacroBindWin.h"
+#include "core/symbols/Sym.h"
+#include "core/frame/win/App.h"
+#include "core/feedback/win/MSG.h"
+#include "macro/library/MacLib.h"
+#include "macro/lang/Macro.h"
+#include "macro/lang/MacroStatus.h"
+#include "macro/host/win/MacroBindWin.h"
 
 #include <cstring>
 #include <string>
