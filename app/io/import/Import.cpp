@@ -13,7 +13,7 @@
 #include "core/base/File.h"
 #include "core/base/Num.h"
 #include "core/feedback/PROG.h"
-#include "io/import/FilePath.h"
+#include "core/prefs/FilePath.h"
 
 // ---- Code tables -----------------------------------------------------------
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "core/base/Num.h"
-#include "io/import/FilePath.h"
+#include "core/prefs/FilePath.h"
 #include "io/text/Txt.h"
 
 // ---- Small helpers ---------------------------------------------------------

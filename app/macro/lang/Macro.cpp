@@ -3,8 +3,8 @@
 
 #include "core/base/Num.h"
 #include "core/symbols/Sym.h"
-#include "macro/builtins/Builtin.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/Builtin.h"
+#include "macro/lang/MacroHost.h"
 #include "macro/lang/MacroLex.h"
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroParse.h"

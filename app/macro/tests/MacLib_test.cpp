@@ -22,7 +22,7 @@
 #include "macro/library/MacLib.h"
 #include "macro/library/MacList.h"
 #include "macro/lang/Macro.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 
 #include "native_files.h"
 
@@ -96,6 +96,7 @@ protected:
         ASSERT_NE(nullptr, mkdtemp(tmpl));
         dir_ = tmpl;
         FILE_SetPathConverter(z_drive);
+        Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
         ASSERT_EQ(0, Sym_Init("Z:\\prog"));
         std::string win = "Z:" + dir_;
         for (char &c : win)
@@ -212,6 +213,7 @@ TEST_F(MacLibFile, EmptyLibraryGetsTheSamplesSortedIgnoringCase)
 
     // A second start reads the same list back.
     App_RunExitHandlers();
+    Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
     ASSERT_EQ(0, Sym_Init("Z:\\prog"));
     EXPECT_EQ(0, MAC_LoadList());
     ASSERT_EQ(4, MAC_List()->count);
@@ -283,6 +285,7 @@ TEST_F(MacLibFile, ImportCopiesOnlyTheMacrosTheLibraryLacks)
 
 TEST(MacSamples, EveryLineParses)
 {
+    Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
     ASSERT_EQ(0, Sym_Init("Z:\\prog"));
     for (const MacSample &s : MAC_Samples) {
         std::string text = s.text;

@@ -1,16 +1,16 @@
 #include "core/bars/win/BHBar.h"
 
 #include "core/base/AppExit.h"
-#include "core/model/Bit.h"
+#include "core/model/win/Bit.h"
 #include "core/model/Display.h"
 #include "core/feedback/MSG.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/frame/UM.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/bars/win/TBar.h"
 #include "plot/select/win/Pending.h"
 #include "resource.h"
-#include "tools/strips/win/Readout.h"
+#include "core/bars/win/Readout.h"
 
 #include <cstdio>
 #include <cstring>

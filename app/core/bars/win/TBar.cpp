@@ -1,9 +1,9 @@
 #include "core/bars/win/TBar.h"
 
 #include "core/feedback/MSG.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/frame/UM.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/bars/win/BTN.h"
 #include "core/frame/win/Menu.h"
 #include "core/model/win/PlanClass.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/feedback/MSG.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 
 static int screen_dpi(void)
 {

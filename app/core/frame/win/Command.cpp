@@ -1,10 +1,11 @@
 #include "core/frame/win/Command.h"
+#include "plot/select/win/Sel.h"
 
 #include "core/model/Dataset.h"
 #include "core/model/Display.h"
 #include "core/base/Font.h"
 #include "core/feedback/MSG.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
 #include "core/frame/UM.h"
 #include "core/frame/win/App.h"
@@ -25,10 +26,10 @@
 
 #include <cstdio>
 
-static bool g_synchronize;
-
-bool CC_SynchronizeOn(void) { return g_synchronize; }
-void CC_SetSynchronize(bool on) { g_synchronize = on; }
+// The flag belongs to the selection module, which reads it when a
+// selection spreads; the command table toggles it.
+bool CC_SynchronizeOn(void) { return SEL_SynchronizeOn(); }
+void CC_SetSynchronize(bool on) { SEL_SetSynchronize(on); }
 
 // ---- handlers (each takes the frame) ---------------------------------------------
 
@@ -83,7 +84,7 @@ static void cmd_copy(HWND frame) { forward_if_current(frame, IDM_COPY); }
 static void cmd_paste(HWND frame) { forward_if_current(frame, IDM_PASTE); }
 static void cmd_clear(HWND frame) { forward_if_current(frame, IDM_CLEAR); }
 static void cmd_settings(HWND frame) { DlgPrefs_RunDialog(frame); }
-static void cmd_synchronize(HWND) { g_synchronize = !g_synchronize; }
+static void cmd_synchronize(HWND) { SEL_SetSynchronize(!SEL_SynchronizeOn()); }
 static void cmd_copyas(HWND frame) { DlgCopyAs_RunDialog(frame, current(), IDM_COPYAS); }
 static void cmd_pasteas(HWND frame)
 {

@@ -1,7 +1,7 @@
 #include "core/frame/win/Frame.h"
 
 #include "core/base/AppExit.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/feedback/PROG.h"
 #include "core/symbols/Sym.h"
 #include "core/frame/UM.h"

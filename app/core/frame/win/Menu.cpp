@@ -1,10 +1,10 @@
 #include "core/frame/win/Menu.h"
 
 #include "core/base/AppExit.h"
-#include "core/model/Bit.h"
+#include "core/model/win/Bit.h"
 #include "core/model/Display.h"
 #include "core/feedback/MSG.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/frame/win/App.h"
 #include "core/bars/win/BHBar.h"
 #include "core/bars/win/BTN.h"

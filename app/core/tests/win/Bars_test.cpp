@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/frame/UM.h"
 #include "core/frame/win/App.h"
 #include "core/bars/win/BHBar.h"
@@ -12,7 +12,7 @@
 #include "core/frame/win/Menu.h"
 #include "core/feedback/win/MSG.h"
 #include "core/model/win/PlanClass.h"
-#include "core/frame/win/Splash.h"
+#include "core/feedback/win/Splash.h"
 #include "core/bars/win/TBar.h"
 #include "resource.h"
 #include "TestProgram.h"

@@ -9,7 +9,7 @@
 #include "core/base/Fmt.h"
 #include "core/base/Font.h"
 #include "core/base/Num.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
 #include "core/sheet/Text.h"
 #include "core/frame/UM.h"

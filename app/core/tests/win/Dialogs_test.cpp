@@ -9,7 +9,7 @@
 #include "core/model/Dataset.h"
 #include "core/base/Fmt.h"
 #include "core/base/NameList.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
 #include "core/frame/win/App.h"
 #include "core/dialogs/win/DlgAbout.h"

@@ -3,6 +3,7 @@
 // saves it when asked; Cancel after Factory Defaults restores the settings;
 // Display Preferences stores size and formats; the import check.
 #include "vp_gtest.h"
+#include "macro/lang/Macro.h"
 
 #include <windows.h>
 
@@ -93,6 +94,7 @@ protected:
         dir_ = std::string(buf, n) + "vp_dlgprefs_" + std::to_string(GetCurrentProcessId());
         CreateDirectoryA(dir_.c_str(), nullptr);
         if (!Sym_GetString("true")) {   // another suite ran the exit handlers
+            Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
             ASSERT_EQ(0, Sym_Init(dir_.c_str()));
         }
         if (!FMT_KnownFormats())

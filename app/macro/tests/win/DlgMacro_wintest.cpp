@@ -2,6 +2,7 @@
 // loops: Exec Macro runs the chosen macro; Edit Macros hides Exec; the
 // Macro Editor shows CR LF line ends and returns the edited text.
 #include "vp_gtest.h"
+#include "macro/lang/Macro.h"
 
 #include <windows.h>
 
@@ -53,6 +54,7 @@ protected:
         dir_ = std::string(buf, n) + "vp_dlgmacro_" + std::to_string(GetCurrentProcessId());
         CreateDirectoryA(dir_.c_str(), nullptr);
         DeleteFileA((dir_ + "\\macros.qvn").c_str());
+        Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
         ASSERT_EQ(0, Sym_Init(dir_.c_str()));
         Prefs_SetProgramDir(dir_.c_str());
         MAC_LoadList();

@@ -2,7 +2,7 @@
 
 #include "core/feedback/MSG.h"
 #include "core/frame/UM.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/bars/win/TBar.h"
 #include "resource.h"
 

@@ -1,4 +1,4 @@
-#include "macro/lang/MacroText.h"
+#include "macro/text/MacroText.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // MacroHost: the installed host and the empty host's answers.
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 
 #include "core/symbols/Sym.h"
 #include "macro/lang/MacroStatus.h"

@@ -1,7 +1,7 @@
-#include "core/frame/win/Splash.h"
+#include "core/feedback/win/Splash.h"
 
 #include "core/frame/UM.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "resource.h"
 
 #include <cstdio>

@@ -1,12 +1,12 @@
 // Builtin: the built-in table, the dispatcher and the workers of the
 // language core.
-#include "macro/builtins/Builtin.h"
+#include "macro/lang/Builtin.h"
 
 #include "core/base/Num.h"
 #include "core/symbols/Sym.h"
-#include "macro/builtins/ArraySort.h"
+#include "macro/lang/ArraySort.h"
 #include "macro/lang/Macro.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroStatus.h"
 

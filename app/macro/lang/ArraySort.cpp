@@ -1,5 +1,5 @@
 // ArraySort: sort(a) and sort(a, b).
-#include "macro/builtins/ArraySort.h"
+#include "macro/lang/ArraySort.h"
 
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroStatus.h"

@@ -1,4 +1,4 @@
-#include "tools/strips/win/Readout.h"
+#include "core/bars/win/Readout.h"
 
 #include <cstring>
 

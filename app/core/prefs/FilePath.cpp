@@ -1,4 +1,4 @@
-#include "io/import/FilePath.h"
+#include "core/prefs/FilePath.h"
 
 #include "core/prefs/Prefs.h"
 #include "core/symbols/Sym.h"

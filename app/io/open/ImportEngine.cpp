@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/symbols/Sym.h"
-#include "io/import/FilePath.h"
+#include "core/prefs/FilePath.h"
 #include "io/import/Import.h"
 #include "io/text/ImportText.h"
 
