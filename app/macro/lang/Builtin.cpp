@@ -20,190 +20,329 @@
 // Row order is search order: the first row of a name whose count and
 // argument kinds fit is taken (sin of a number takes the F row, sin of an
 // array the D row). Two rows carry extra blanks; the reading copes.
-const char *const BuiltinTable[] = {
-    "plus, 16001, 2, F, F, F",
-    "plus, 16002, 2, D, D, D",
-    "minus, 16003, 2, F, F, F",
-    "minus, 16004, 2, D, D, D",
-    "times, 16005, 2, F, F, F",
-    "times, 16006, 2, D, D, D",
-    "divide, 16007, 2, F, F, F",
-    "divide, 16008, 2, D, D, D",
-    "uminus, 16009, 1, F, F",
-    "uminus, 16010, 1, D, D",
-    "atan2, 15, 2, F, F, F",
-    "atan2, 16, 2, D, D, D",
-    "pow, 19, 2, F, F, F",
-    "pow, 20, 2, D, D, D",
-    "mod, 21, 2, F, F, F",
-    "mod, 22, 2, D, D, D",
-    "cat, 16050, 2, S, S, S",
-    "rowflip, 51, 1, D, D",
-    "colflip, 52, 1, D, D",
-    "r, 53, 1, D, D",
-    "c, 54, 1, D, D",
-    "x, 55, 1, D, D",
-    "y, 56, 1, D, D",
-    "colsum, 57, 1, D, D",
-    "colavg, 58, 1, D, D",
-    "rowsum, 59, 1, D, D",
-    "rowavg, 60, 1, D, D",
-    "shl, 61, 1, D, D",
-    "shr, 62, 1, D, D",
-    "shu, 63, 1, D, D",
-    "shd, 64, 1, D, D",
-    "rotcols, 65, 2, D, D, F",
-    "rotrows, 66, 2, D, D, F",
-    "coldup, 67, 2, D, D, F",
-    "rowdup, 68, 2, D, D, F",
-    "transpose, 69, 1, A, D",
-    "resamplerows, 319, 2, A, D, F",
-    "resamplecols, 320, 2, A, D, F",
-    "rowscales, 323, 3, D, D, F, F",
-    "colscales, 324, 3, D, D, F, F",
-    "ddy, 151, 1, D, D",
-    "d2dx, 152, 1, D, D",
-    "d2dy, 153, 1, D, D",
-    "lap, 154, 1, D, D",
-    "lap5, 155, 1, D, D",
-    "lap9, 156, 1, D, D",
-    "kernel, 157, 2, D, D, A",
-    "streamfunction, 158, 2, D, D, D",
-    "cols, 305, 1, F, D",
-    "rows, 306, 1, F, D",
-    "colrange, 308, 1, F, D",
-    "rowrange, 309, 1, F, D",
-    "colmean, 311, 1, F, D",
-    "rowmean, 312, 1, F, D",
-    "colsdev, 314, 1, F, D",
-    "rowsdev, 315, 1, F, D",
-    "zeros, 402, 2, A, F, F",
-    "ones, 403, 2, A, F, F",
-    "rand, 407, 2, A, F, F",
-    "var, 409, 1, A, S",
-    "transfer, 506, 2, A, A, A",
-    "interleave, 508, 2, D, D, D",
-    "fftcols, 510, 2, D, D, F",
-    "fftrows, 511, 2, D, D, F",
-    "image, 800, 1, S, S",
-    "simple, 800, 1, S, S",
-    "interpolated, 801, 1, S, S",
-    "line, 802, 1, S, S",
-    "contour, 803, 1, S, S",
-    "surface, 804, 1, S, S",
-    "vector, 805, 3, S, S, S, F",
-    "histogram, 807, 1, S, S",
-    "makeavi, 1000, 2, X, S, S",
-    "getvalidname, 1002, 1, S, S",
-    "loadhdfpalette, 1007, 3, X, S, F, S",
-    "ddx, 150, 1, D, D",
-    "frequency, 318, 2, A, D, F",
-    "fillmissing, 321, 1, D, D",
-    "closeall, 1004, 0, X",
-    "real, 500, 1, A, D",
-    "imag, 501, 1, A, D",
-    "ampl, 502, 1, A, D",
-    "phase, 503, 1, A, D",
-    "complex, 504, 2, A, D, D",
-    "complexap, 505, 2, A, D, D",
-    "fft, 509, 2, D, D, F",
-    "smooth, 322, 2, D, D, F",
-    "printwindow, 16104, 1, X, S",
-    "sin, 100, 1, F, F",
-    "sin, 101, 1, D, D",
-    "cos, 102, 1, F, F",
-    "cos, 103, 1, D, D",
-    "tan, 104, 1, F, F",
-    "tan, 105, 1, D, D",
-    "exp, 106, 1, F, F",
-    "exp, 107, 1, D, D",
-    "log, 108, 1, F, F",
-    "log, 109, 1, D, D",
-    "log10, 110, 1, F, F",
-    "log10, 111, 1, D, D",
-    "asin, 112, 1, F, F",
-    "asin, 113, 1, D, D",
-    "acos, 114, 1, F, F",
-    "acos, 115, 1, D, D",
-    "atan, 116, 1, F, F",
-    "atan, 117, 1, D, D",
-    "sinh, 118, 1, F, F",
-    "sinh, 119, 1, D, D",
-    "cosh, 120, 1, F, F",
-    "cosh, 121, 1, D, D",
-    "tanh, 122, 1, F, F",
-    "tanh, 123, 1, D, D",
-    "sqrt, 124, 1, F, F",
-    "sqrt, 125, 1, D, D",
-    "abs, 126, 1, F, F",
-    "abs, 127, 1, D, D",
-    "dtor, 146, 1, F, F",
-    "dtor, 147, 1, D, D",
-    "rtod, 148, 1, F, F",
-    "rtod, 149, 1, D, D",
-    "int, 160, 1, F, F",
-    "int, 161, 1, D, D",
-    "floor, 162, 1, F, F",
-    "floor, 163, 1, D, D",
-    "ceiling, 164, 1, F, F",
-    "ceiling, 165, 1, D, D",
-    "GTmask, 200, 2, D, D, F",
-    "GEmask, 201, 2, D, D, F",
-    "LTmask, 202, 2, D, D, F",
-    "LEmask, 203, 2, D, D, F",
-    "NEmask, 204, 2, D, D, F",
-    "EQmask, 205, 2, D, D, F",
-    "zapnan, 206, 2, D, D, F",
-    "recode, 207, 2, D, D, F",
-    "sort, 208, 1, D, D",
-    "sort, 209, 2, D, D, D",
-    "max, 300, 1, F, D",
-    "min, 301, 1, F, D",
-    "mean, 302, 1, F, D",
-    "sdev, 303, 1, F, D",
-    "pts, 304, 1, F, D",
-    "sum, 317, 1, F, D",
-    "open, 808, 1, X, S",
-    "setfolder, 809, 1, X, S",
-    "setdirectory, 810, 1, X, S",
-    "getnthfilename, 811, 1, S, F",
-    "getfilecount, 812, 0, F",
-    "setsavefolder, 813, 1, X, S",
-    "setsavedirectory, 814, 1, X, S",
-    "save, 815, 2, X, S, S",
-    "close, 817, 1, X, S",
-    "savemacro, 819, 2, X, S, S",
-    "deletemacro, 822, 1, X, S",
-    "saveas, 823, 3, X, S, S, F",
-    "printit, 16110, 1, X, X",
-    "printit, 16110, 2, X, X, X",
-    "printit, 16110, 3, X, X, X, X",
-    "printit, 16110, 4, X, X, X, X, X",
-    "print, 16200, 1, X, X",
-    "print, 16200, 2, X, X, X",
-    "print, 16200, 3, X, X, X, X",
-    "print, 16200, 4, X, X, X, X, X",
-    "prompt, 825, 2, S, S, S",
-    "getdatasetname, 826, 1, S, S",
-    "exechdfmacro, 828, 2, X, S, S",
-    "loadhdfdataset, 831, 2, X, S, F",
-    "loadhdfnotes, 837, 3, X, S, S, F",
-    "addaxis, 850, 2, X, S, F",
-    "copy, 853, 1, X, S",
-    "paste, 854, 1, X, S",
-    "setselection, 855, 5, X, S, F, F, F, F",
-    "createcolortable, 820, 2, X, D, S",
-    "addscalelabel, 821, 3, X, S, F, F",
-    "clearoverlay, 859, 1, X, S",
-    "setoverlayrect, 860, 5, X, S, F, F, F, F",
-    "extractselection, 856, 1, X, S",
-    "loadhdfoverlay, 829, 3, X, S, S, F",
-    "setnames, 861, 4, X, S, S, S, S",
-    "setformats, 1005, 3, X, S, S, S",
-    "loop,  1001, 4, X, F, F, F, S",
-    "execmacrofile,    1006, 1, X, S",
-    "beep, 1011, 0, X",
-    "",
+// --- the workers of the language core --------------------------------------
+
+namespace {
+
+// A double result stored as a float; beyond the float range it is an
+// infinity (the conversion itself would be undefined).
+float to_float(double v)
+{
+    if (v > FLT_MAX)
+        return INFINITY;
+    if (v < -FLT_MAX)
+        return -INFINITY;
+    return static_cast<float>(v);
+}
+
+double num(const BuiltinCall *c, int i) { return static_cast<double>(c->args[i]->number); }
+void set_num(BuiltinCall *c, double v) { MacroNode_SetNumber(c->result, to_float(v)); }
+// pi as the program takes it for dtor and rtod.
+double pi() { return 6.0 * std::asin(0.5); }
+
+// The scalar operators and functions: one worker per row, the operation
+// as its template argument.
+template <double (*F)(double)> void unary(BuiltinCall *c) { set_num(c, F(num(c, 0))); }
+template <double (*F)(double, double)> void binary(BuiltinCall *c) { set_num(c, F(num(c, 0), num(c, 1))); }
+
+double op_plus(double a, double b) { return a + b; }
+double op_minus(double a, double b) { return a - b; }
+double op_times(double a, double b) { return a * b; }
+double op_divide(double a, double b) { return a / b; }
+double op_uminus(double a) { return -a; }
+double op_atan2(double a, double b) { return std::atan2(a, b); }
+double op_pow(double a, double b) { return std::pow(a, b); }
+double op_mod(double a, double b) { return std::fmod(a, b); }
+double op_sin(double a) { return std::sin(a); }
+double op_cos(double a) { return std::cos(a); }
+double op_tan(double a) { return std::tan(a); }
+double op_exp(double a) { return std::exp(a); }
+double op_log(double a) { return std::log(a); }
+double op_log10(double a) { return std::log10(a); }
+double op_asin(double a) { return std::asin(a); }
+double op_acos(double a) { return std::acos(a); }
+double op_atan(double a) { return std::atan(a); }
+double op_sinh(double a) { return std::sinh(a); }
+double op_cosh(double a) { return std::cosh(a); }
+double op_tanh(double a) { return std::tanh(a); }
+double op_sqrt(double a) { return std::sqrt(a); }
+double op_abs(double a) { return std::fabs(a); }
+double op_dtor(double a) { return a * pi() / 180.0; }
+double op_rtod(double a) { return a * 180.0 / pi(); }
+double op_int(double a) { return std::trunc(a); }
+double op_floor(double a) { return std::floor(a); }
+double op_ceiling(double a) { return std::ceil(a); }
+
+// cols, rows and pts of an array.
+void w_cols(BuiltinCall *c) { set_num(c, c->args[0]->cols); }
+void w_rows(BuiltinCall *c) { set_num(c, c->args[0]->rows); }
+void w_pts(BuiltinCall *c) { set_num(c, static_cast<double>(MacroNode_Count(c->args[0]))); }
+
+// The range (last minus first value) or the mean step of a scale.
+void scale_measure(BuiltinCall *c, bool cols, bool mean)
+{
+    const MacroNode *a = c->args[0];
+    const float *scale = cols ? a->colscale : a->rowscale;
+    const int n = cols ? a->cols : a->rows;
+    if (!scale || n < 1) {
+        c->result->status = MS_DIMENSIONS;
+        return;
+    }
+    const double range = static_cast<double>(scale[n - 1]) - scale[0];
+    set_num(c, mean ? range / (n - 1) : range);  // the mean step of one value gives 0 / 0
+}
+void w_colrange(BuiltinCall *c) { scale_measure(c, true, false); }
+void w_rowrange(BuiltinCall *c) { scale_measure(c, false, false); }
+void w_colmean(BuiltinCall *c) { scale_measure(c, true, true); }
+void w_rowmean(BuiltinCall *c) { scale_measure(c, false, true); }
+
+void w_cat(BuiltinCall *c)
+{
+    std::string s = c->args[0]->text;
+    s += c->args[1]->text;
+    MacroNode_SetString(c->result, s.data(), static_cast<long>(s.size()));
+}
+
+void w_print(BuiltinCall *c)
+{
+    const MacroNode *a = c->args[0];
+    std::string line = "* Result: ";
+    if (MacroNode_IsString(a)) {
+        line += a->text;
+    } else if (MacroNode_IsNumber(a)) {
+        char text[64];
+        line += format_number(text, sizeof text, "%g", a->number);
+    } else {
+        c->result->status = MS_BAD_PARAMETERS;
+        return;
+    }
+    MacroHost_Print(line.c_str());
+}
+
+// A valid dataset name not yet in use: the text made an identifier, then
+// 2, 3, ... appended until no dataset has it.
+void w_getvalidname(BuiltinCall *c)
+{
+    std::string base = c->args[0]->text;
+    std::string buf(base.size() + 2, '\0');
+    std::memcpy(&buf[0], base.data(), base.size());
+    Sym_MakeValidName(&buf[0]);
+    base = buf.c_str();
+    std::string name = base;
+    for (int n = 2; Macro_IsDatasetName(name.c_str()) && n > 0; ++n)
+        name = base + std::to_string(n);
+    MacroNode_SetString(c->result, name.data(), static_cast<long>(name.size()));
+}
+
+void w_beep(BuiltinCall *) { MacroHost_Beep(1); }
+
+void w_loop(BuiltinCall *c)
+{
+    Macro_Loop(c->result, c->args[0]->number, c->args[1]->number, c->args[2]->number,
+               c->args[3]->text);
+}
+
+void w_execmacrofile(BuiltinCall *c) { c->result->status = Macro_ExecFile(c->args[0]->text); }
+
+void w_sort(BuiltinCall *c)
+{
+    if (c->nargs == 1)
+        Array_Sort(c->result, c->args[0]);
+    else
+        Array_SortBy(c->result, c->args[0], c->args[1]);
+}
+
+} // namespace
+
+// Row order is search order: the first row of a name whose count and
+// argument kinds fit is taken (sin of a number takes the F row, sin of an
+// array the D row). Two rows carry extra blanks; the reading copes. A row
+// without a worker gets one from the family that builds it, through
+// Builtin_SetWorker at start-up (array maths, windows, files, colours).
+const BuiltinRow BuiltinTable[] = {
+    {"plus, 16001, 2, F, F, F", binary<op_plus>},
+    {"plus, 16002, 2, D, D, D", nullptr},
+    {"minus, 16003, 2, F, F, F", binary<op_minus>},
+    {"minus, 16004, 2, D, D, D", nullptr},
+    {"times, 16005, 2, F, F, F", binary<op_times>},
+    {"times, 16006, 2, D, D, D", nullptr},
+    {"divide, 16007, 2, F, F, F", binary<op_divide>},
+    {"divide, 16008, 2, D, D, D", nullptr},
+    {"uminus, 16009, 1, F, F", unary<op_uminus>},
+    {"uminus, 16010, 1, D, D", nullptr},
+    {"atan2, 15, 2, F, F, F", binary<op_atan2>},
+    {"atan2, 16, 2, D, D, D", nullptr},
+    {"pow, 19, 2, F, F, F", binary<op_pow>},
+    {"pow, 20, 2, D, D, D", nullptr},
+    {"mod, 21, 2, F, F, F", binary<op_mod>},
+    {"mod, 22, 2, D, D, D", nullptr},
+    {"cat, 16050, 2, S, S, S", w_cat},
+    {"rowflip, 51, 1, D, D", nullptr},
+    {"colflip, 52, 1, D, D", nullptr},
+    {"r, 53, 1, D, D", nullptr},
+    {"c, 54, 1, D, D", nullptr},
+    {"x, 55, 1, D, D", nullptr},
+    {"y, 56, 1, D, D", nullptr},
+    {"colsum, 57, 1, D, D", nullptr},
+    {"colavg, 58, 1, D, D", nullptr},
+    {"rowsum, 59, 1, D, D", nullptr},
+    {"rowavg, 60, 1, D, D", nullptr},
+    {"shl, 61, 1, D, D", nullptr},
+    {"shr, 62, 1, D, D", nullptr},
+    {"shu, 63, 1, D, D", nullptr},
+    {"shd, 64, 1, D, D", nullptr},
+    {"rotcols, 65, 2, D, D, F", nullptr},
+    {"rotrows, 66, 2, D, D, F", nullptr},
+    {"coldup, 67, 2, D, D, F", nullptr},
+    {"rowdup, 68, 2, D, D, F", nullptr},
+    {"transpose, 69, 1, A, D", nullptr},
+    {"resamplerows, 319, 2, A, D, F", nullptr},
+    {"resamplecols, 320, 2, A, D, F", nullptr},
+    {"rowscales, 323, 3, D, D, F, F", nullptr},
+    {"colscales, 324, 3, D, D, F, F", nullptr},
+    {"ddy, 151, 1, D, D", nullptr},
+    {"d2dx, 152, 1, D, D", nullptr},
+    {"d2dy, 153, 1, D, D", nullptr},
+    {"lap, 154, 1, D, D", nullptr},
+    {"lap5, 155, 1, D, D", nullptr},
+    {"lap9, 156, 1, D, D", nullptr},
+    {"kernel, 157, 2, D, D, A", nullptr},
+    {"streamfunction, 158, 2, D, D, D", nullptr},
+    {"cols, 305, 1, F, D", w_cols},
+    {"rows, 306, 1, F, D", w_rows},
+    {"colrange, 308, 1, F, D", w_colrange},
+    {"rowrange, 309, 1, F, D", w_rowrange},
+    {"colmean, 311, 1, F, D", w_colmean},
+    {"rowmean, 312, 1, F, D", w_rowmean},
+    {"colsdev, 314, 1, F, D", nullptr},
+    {"rowsdev, 315, 1, F, D", nullptr},
+    {"zeros, 402, 2, A, F, F", nullptr},
+    {"ones, 403, 2, A, F, F", nullptr},
+    {"rand, 407, 2, A, F, F", nullptr},
+    {"var, 409, 1, A, S", nullptr},
+    {"transfer, 506, 2, A, A, A", nullptr},
+    {"interleave, 508, 2, D, D, D", nullptr},
+    {"fftcols, 510, 2, D, D, F", nullptr},
+    {"fftrows, 511, 2, D, D, F", nullptr},
+    {"image, 800, 1, S, S", nullptr},
+    {"simple, 800, 1, S, S", nullptr},
+    {"interpolated, 801, 1, S, S", nullptr},
+    {"line, 802, 1, S, S", nullptr},
+    {"contour, 803, 1, S, S", nullptr},
+    {"surface, 804, 1, S, S", nullptr},
+    {"vector, 805, 3, S, S, S, F", nullptr},
+    {"histogram, 807, 1, S, S", nullptr},
+    {"makeavi, 1000, 2, X, S, S", nullptr},
+    {"getvalidname, 1002, 1, S, S", w_getvalidname},
+    {"loadhdfpalette, 1007, 3, X, S, F, S", nullptr},
+    {"ddx, 150, 1, D, D", nullptr},
+    {"frequency, 318, 2, A, D, F", nullptr},
+    {"fillmissing, 321, 1, D, D", nullptr},
+    {"closeall, 1004, 0, X", nullptr},
+    {"real, 500, 1, A, D", nullptr},
+    {"imag, 501, 1, A, D", nullptr},
+    {"ampl, 502, 1, A, D", nullptr},
+    {"phase, 503, 1, A, D", nullptr},
+    {"complex, 504, 2, A, D, D", nullptr},
+    {"complexap, 505, 2, A, D, D", nullptr},
+    {"fft, 509, 2, D, D, F", nullptr},
+    {"smooth, 322, 2, D, D, F", nullptr},
+    {"printwindow, 16104, 1, X, S", nullptr},
+    {"sin, 100, 1, F, F", unary<op_sin>},
+    {"sin, 101, 1, D, D", nullptr},
+    {"cos, 102, 1, F, F", unary<op_cos>},
+    {"cos, 103, 1, D, D", nullptr},
+    {"tan, 104, 1, F, F", unary<op_tan>},
+    {"tan, 105, 1, D, D", nullptr},
+    {"exp, 106, 1, F, F", unary<op_exp>},
+    {"exp, 107, 1, D, D", nullptr},
+    {"log, 108, 1, F, F", unary<op_log>},
+    {"log, 109, 1, D, D", nullptr},
+    {"log10, 110, 1, F, F", unary<op_log10>},
+    {"log10, 111, 1, D, D", nullptr},
+    {"asin, 112, 1, F, F", unary<op_asin>},
+    {"asin, 113, 1, D, D", nullptr},
+    {"acos, 114, 1, F, F", unary<op_acos>},
+    {"acos, 115, 1, D, D", nullptr},
+    {"atan, 116, 1, F, F", unary<op_atan>},
+    {"atan, 117, 1, D, D", nullptr},
+    {"sinh, 118, 1, F, F", unary<op_sinh>},
+    {"sinh, 119, 1, D, D", nullptr},
+    {"cosh, 120, 1, F, F", unary<op_cosh>},
+    {"cosh, 121, 1, D, D", nullptr},
+    {"tanh, 122, 1, F, F", unary<op_tanh>},
+    {"tanh, 123, 1, D, D", nullptr},
+    {"sqrt, 124, 1, F, F", unary<op_sqrt>},
+    {"sqrt, 125, 1, D, D", nullptr},
+    {"abs, 126, 1, F, F", unary<op_abs>},
+    {"abs, 127, 1, D, D", nullptr},
+    {"dtor, 146, 1, F, F", unary<op_dtor>},
+    {"dtor, 147, 1, D, D", nullptr},
+    {"rtod, 148, 1, F, F", unary<op_rtod>},
+    {"rtod, 149, 1, D, D", nullptr},
+    {"int, 160, 1, F, F", unary<op_int>},
+    {"int, 161, 1, D, D", nullptr},
+    {"floor, 162, 1, F, F", unary<op_floor>},
+    {"floor, 163, 1, D, D", nullptr},
+    {"ceiling, 164, 1, F, F", unary<op_ceiling>},
+    {"ceiling, 165, 1, D, D", nullptr},
+    {"GTmask, 200, 2, D, D, F", nullptr},
+    {"GEmask, 201, 2, D, D, F", nullptr},
+    {"LTmask, 202, 2, D, D, F", nullptr},
+    {"LEmask, 203, 2, D, D, F", nullptr},
+    {"NEmask, 204, 2, D, D, F", nullptr},
+    {"EQmask, 205, 2, D, D, F", nullptr},
+    {"zapnan, 206, 2, D, D, F", nullptr},
+    {"recode, 207, 2, D, D, F", nullptr},
+    {"sort, 208, 1, D, D", w_sort},
+    {"sort, 209, 2, D, D, D", w_sort},
+    {"max, 300, 1, F, D", nullptr},
+    {"min, 301, 1, F, D", nullptr},
+    {"mean, 302, 1, F, D", nullptr},
+    {"sdev, 303, 1, F, D", nullptr},
+    {"pts, 304, 1, F, D", w_pts},
+    {"sum, 317, 1, F, D", nullptr},
+    {"open, 808, 1, X, S", nullptr},
+    {"setfolder, 809, 1, X, S", nullptr},
+    {"setdirectory, 810, 1, X, S", nullptr},
+    {"getnthfilename, 811, 1, S, F", nullptr},
+    {"getfilecount, 812, 0, F", nullptr},
+    {"setsavefolder, 813, 1, X, S", nullptr},
+    {"setsavedirectory, 814, 1, X, S", nullptr},
+    {"save, 815, 2, X, S, S", nullptr},
+    {"close, 817, 1, X, S", nullptr},
+    {"savemacro, 819, 2, X, S, S", nullptr},
+    {"deletemacro, 822, 1, X, S", nullptr},
+    {"saveas, 823, 3, X, S, S, F", nullptr},
+    {"printit, 16110, 1, X, X", w_print},
+    {"printit, 16110, 2, X, X, X", w_print},
+    {"printit, 16110, 3, X, X, X, X", w_print},
+    {"printit, 16110, 4, X, X, X, X, X", w_print},
+    {"print, 16200, 1, X, X", w_print},
+    {"print, 16200, 2, X, X, X", w_print},
+    {"print, 16200, 3, X, X, X, X", w_print},
+    {"print, 16200, 4, X, X, X, X, X", w_print},
+    {"prompt, 825, 2, S, S, S", nullptr},
+    {"getdatasetname, 826, 1, S, S", nullptr},
+    {"exechdfmacro, 828, 2, X, S, S", nullptr},
+    {"loadhdfdataset, 831, 2, X, S, F", nullptr},
+    {"loadhdfnotes, 837, 3, X, S, S, F", nullptr},
+    {"addaxis, 850, 2, X, S, F", nullptr},
+    {"copy, 853, 1, X, S", nullptr},
+    {"paste, 854, 1, X, S", nullptr},
+    {"setselection, 855, 5, X, S, F, F, F, F", nullptr},
+    {"createcolortable, 820, 2, X, D, S", nullptr},
+    {"addscalelabel, 821, 3, X, S, F, F", nullptr},
+    {"clearoverlay, 859, 1, X, S", nullptr},
+    {"setoverlayrect, 860, 5, X, S, F, F, F, F", nullptr},
+    {"extractselection, 856, 1, X, S", nullptr},
+    {"loadhdfoverlay, 829, 3, X, S, S, F", nullptr},
+    {"setnames, 861, 4, X, S, S, S, S", nullptr},
+    {"setformats, 1005, 3, X, S, S, S", nullptr},
+    {"loop,  1001, 4, X, F, F, F, S", w_loop},
+    {"execmacrofile,    1006, 1, X, S", w_execmacrofile},
+    {"beep, 1011, 0, X", w_beep},
+    {"", nullptr},
 };
 
 int Builtin_CompareName(const char *row, const char *name)
@@ -280,16 +419,31 @@ void read_row(const char *text, Row *row)
     row->valid = *p == '\0';
 }
 
-void register_core_workers();
+// Sets the worker of a code the table has; -1 when the registry is full.
+int register_worker(int code, BuiltinWorker worker)
+{
+    for (int i = 0; i < g_nworkers; ++i)
+        if (g_workers[i].code == code) {
+            g_workers[i].worker = worker;
+            return 0;
+        }
+    if (g_nworkers >= MAX_WORKERS)
+        return -1;
+    g_workers[g_nworkers++] = WorkerEntry{code, worker};
+    return 0;
+}
 
 void ensure_ready()
 {
     if (g_ready)
         return;
     g_ready = true;
-    for (g_nrows = 0; BuiltinTable[g_nrows][0] && g_nrows < MAX_ROWS; ++g_nrows)
-        read_row(BuiltinTable[g_nrows], &g_rows[g_nrows]);
-    register_core_workers();
+    for (g_nrows = 0; BuiltinTable[g_nrows].text[0] && g_nrows < MAX_ROWS; ++g_nrows)
+        read_row(BuiltinTable[g_nrows].text, &g_rows[g_nrows]);
+    // The one registration loop: every row's own worker under its code.
+    for (int i = 0; i < g_nrows; ++i)
+        if (BuiltinTable[i].worker && g_rows[i].code > 0)
+            register_worker(g_rows[i].code, BuiltinTable[i].worker);
 }
 
 bool table_has_code(int code)
@@ -316,17 +470,6 @@ bool fits(char letter, const MacroNode *arg)
     default:
         return false;
     }
-}
-
-// A double result stored as a float; beyond the float range it is an
-// infinity (the conversion itself would be undefined).
-float to_float(double v)
-{
-    if (v > FLT_MAX)
-        return INFINITY;
-    if (v < -FLT_MAX)
-        return -INFINITY;
-    return static_cast<float>(v);
 }
 
 // Spreads a number over the result's shape: a new owned array with every
@@ -422,7 +565,7 @@ int Builtin_TableErrors(void)
         if (!ok)
             ++errors;
     }
-    return errors + (BuiltinTable[g_nrows][0] ? 1 : 0);
+    return errors + (BuiltinTable[g_nrows].text[0] ? 1 : 0);
 }
 
 int Builtin_SetWorker(int code, BuiltinWorker worker)
@@ -430,15 +573,7 @@ int Builtin_SetWorker(int code, BuiltinWorker worker)
     ensure_ready();
     if (!table_has_code(code))
         return -1;
-    for (int i = 0; i < g_nworkers; ++i)
-        if (g_workers[i].code == code) {
-            g_workers[i].worker = worker;
-            return 0;
-        }
-    if (g_nworkers >= MAX_WORKERS)
-        return -1;
-    g_workers[g_nworkers++] = WorkerEntry{code, worker};
-    return 0;
+    return register_worker(code, worker);
 }
 
 BuiltinWorker Builtin_GetWorker(int code)
@@ -532,151 +667,3 @@ int do_function(const char *name, MacroNode *result, MacroNode **args)
     return DOFN_DONE;
 }
 
-// --- the workers of the language core --------------------------------------
-
-namespace {
-
-double num(const BuiltinCall *c, int i) { return static_cast<double>(c->args[i]->number); }
-void set_num(BuiltinCall *c, double v) { MacroNode_SetNumber(c->result, to_float(v)); }
-// pi as the program takes it for dtor and rtod.
-double pi() { return 6.0 * std::asin(0.5); }
-
-void w_scalar(BuiltinCall *c)
-{
-    const double a = num(c, 0);
-    const double b = c->nargs > 1 ? num(c, 1) : 0.0;
-    double r;
-    switch (c->code) {
-    case 16001: r = a + b; break;
-    case 16003: r = a - b; break;
-    case 16005: r = a * b; break;
-    case 16007: r = a / b; break;
-    case 16009: r = -a; break;
-    case 15: r = std::atan2(a, b); break;
-    case 19: r = std::pow(a, b); break;
-    case 21: r = std::fmod(a, b); break;
-    case 100: r = std::sin(a); break;
-    case 102: r = std::cos(a); break;
-    case 104: r = std::tan(a); break;
-    case 106: r = std::exp(a); break;
-    case 108: r = std::log(a); break;
-    case 110: r = std::log10(a); break;
-    case 112: r = std::asin(a); break;
-    case 114: r = std::acos(a); break;
-    case 116: r = std::atan(a); break;
-    case 118: r = std::sinh(a); break;
-    case 120: r = std::cosh(a); break;
-    case 122: r = std::tanh(a); break;
-    case 124: r = std::sqrt(a); break;
-    case 126: r = std::fabs(a); break;
-    case 146: r = a * pi() / 180.0; break;
-    case 148: r = a * 180.0 / pi(); break;
-    case 160: r = std::trunc(a); break;
-    case 162: r = std::floor(a); break;
-    case 164: r = std::ceil(a); break;
-    default: c->result->status = MS_INTERNAL; return;
-    }
-    set_num(c, r);
-}
-
-// cols, rows, pts and the scale measures of an array.
-void w_measure(BuiltinCall *c)
-{
-    const MacroNode *a = c->args[0];
-    switch (c->code) {
-    case 305: set_num(c, a->cols); return;
-    case 306: set_num(c, a->rows); return;
-    case 304: set_num(c, static_cast<double>(MacroNode_Count(a))); return;
-    default: break;
-    }
-    const bool cols = c->code == 308 || c->code == 311;
-    const float *scale = cols ? a->colscale : a->rowscale;
-    const int n = cols ? a->cols : a->rows;
-    if (!scale || n < 1) {
-        c->result->status = MS_DIMENSIONS;
-        return;
-    }
-    const double range = static_cast<double>(scale[n - 1]) - scale[0];
-    if (c->code == 308 || c->code == 309)
-        set_num(c, range);
-    else
-        set_num(c, range / (n - 1));  // the mean step; one value gives 0 / 0
-}
-
-void w_cat(BuiltinCall *c)
-{
-    std::string s = c->args[0]->text;
-    s += c->args[1]->text;
-    MacroNode_SetString(c->result, s.data(), static_cast<long>(s.size()));
-}
-
-void w_print(BuiltinCall *c)
-{
-    const MacroNode *a = c->args[0];
-    std::string line = "* Result: ";
-    if (MacroNode_IsString(a)) {
-        line += a->text;
-    } else if (MacroNode_IsNumber(a)) {
-        char text[64];
-        line += format_number(text, sizeof text, "%g", a->number);
-    } else {
-        c->result->status = MS_BAD_PARAMETERS;
-        return;
-    }
-    MacroHost_Print(line.c_str());
-}
-
-// A valid dataset name not yet in use: the text made an identifier, then
-// 2, 3, ... appended until no dataset has it.
-void w_getvalidname(BuiltinCall *c)
-{
-    std::string base = c->args[0]->text;
-    std::string buf(base.size() + 2, '\0');
-    std::memcpy(&buf[0], base.data(), base.size());
-    Sym_MakeValidName(&buf[0]);
-    base = buf.c_str();
-    std::string name = base;
-    for (int n = 2; Macro_IsDatasetName(name.c_str()) && n > 0; ++n)
-        name = base + std::to_string(n);
-    MacroNode_SetString(c->result, name.data(), static_cast<long>(name.size()));
-}
-
-void w_beep(BuiltinCall *) { MacroHost_Beep(1); }
-
-void w_loop(BuiltinCall *c)
-{
-    Macro_Loop(c->result, c->args[0]->number, c->args[1]->number, c->args[2]->number,
-               c->args[3]->text);
-}
-
-void w_execmacrofile(BuiltinCall *c) { c->result->status = Macro_ExecFile(c->args[0]->text); }
-
-void w_sort(BuiltinCall *c)
-{
-    if (c->nargs == 1)
-        Array_Sort(c->result, c->args[0]);
-    else
-        Array_SortBy(c->result, c->args[0], c->args[1]);
-}
-
-void register_core_workers()
-{
-    static const int scalar_codes[] = {16001, 16003, 16005, 16007, 16009, 15,  19,  21,  100,
-                                       102,   104,   106,   108,   110,   112, 114, 116, 118,
-                                       120,   122,   124,   126,   146,   148, 160, 162, 164};
-    for (int code : scalar_codes)
-        Builtin_SetWorker(code, w_scalar);
-    for (int code : {304, 305, 306, 308, 309, 311, 312})
-        Builtin_SetWorker(code, w_measure);
-    Builtin_SetWorker(16050, w_cat);
-    Builtin_SetWorker(16110, w_print);
-    Builtin_SetWorker(16200, w_print);
-    Builtin_SetWorker(1002, w_getvalidname);
-    Builtin_SetWorker(1011, w_beep);
-    Builtin_SetWorker(1001, w_loop);
-    Builtin_SetWorker(1006, w_execmacrofile);
-    Builtin_SetWorker(208, w_sort);
-    Builtin_SetWorker(209, w_sort);
-}
-
-} // namespace

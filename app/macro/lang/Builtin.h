@@ -1,17 +1,18 @@
 // Builtin: the vocabulary of the macro language. Every operator and every
-// function is a row of one constant text table (BuiltinTable) of the form
-// "name, code, argument count, result letter, argument letters...": F a
-// number, S a text, D an array of the common shape, A an array of any
-// shape, X anything. do_function finds the first row that fits a call by
+// function is a row of one constant table (BuiltinTable): its text of the
+// form "name, code, argument count, result letter, argument letters..." (F
+// a number, S a text, D an array of the common shape, A an array of any
+// shape, X anything) and its worker. do_function finds the first row that fits a call by
 // name (case-sensitive), count and argument kinds, prepares the result,
 // converts the arguments and runs the worker of the row's code. A name no
 // row has runs the stored macro of that name instead.
 //
-// Workers are registered by code. This module registers the workers of the
-// language core (scalar maths, scale measures, cat, print, getvalidname,
-// beep, loop, execmacrofile, sort); modules built later register theirs
-// with Builtin_SetWorker at start-up (array maths, windows, files). A row
-// whose code has no worker shows "Feature not implemented
+// Workers are registered by code, by one loop over the table: the rows of
+// the language core (scalar maths, scale measures, cat, print,
+// getvalidname, beep, loop, execmacrofile, sort) carry their worker; the
+// families above the language install theirs into their rows with
+// Builtin_SetWorker at start-up (array maths, windows, files, colour
+// tables). A row whose code has no worker shows "Feature not implemented
 // [do_function][0x%x]." and gives -201.
 #pragma once
 
@@ -32,8 +33,15 @@ struct BuiltinCall {
 };
 typedef void (*BuiltinWorker)(BuiltinCall *call);
 
-// The table, in search order, ended by an empty text.
-extern const char *const BuiltinTable[];
+// One built-in: the row text (name, code, count and letters) and the worker
+// of its code (null: installed by another family, or not built).
+struct BuiltinRow {
+    const char *text;
+    BuiltinWorker worker;
+};
+
+// The table, in search order, ended by a row with an empty text.
+extern const BuiltinRow BuiltinTable[];
 
 // 0 when the row's text before its first comma is exactly `name`.
 int Builtin_CompareName(const char *row, const char *name);

@@ -412,8 +412,8 @@ TEST_F(MacroTest, ExecMacroFile)
 TEST_F(MacroTest, TenArgumentsPassNine)
 {
     const char *line = "call f(1,2,3,4,5,6,7,8,9,10)";
-    Macro_SetLine(line, std::strlen(line));
-    ASSERT_EQ(0, MAC_Parse());
+    Macro_SetLine(Macro_Lexer(), line, std::strlen(line));
+    ASSERT_EQ(0, MAC_Parse(Macro_Lexer()));
     MacroNode *stmt = MAC_TakeStatement();
     MacroNode *slots[10];
     Macro_CollectArgs(stmt->child1, slots, 10);
