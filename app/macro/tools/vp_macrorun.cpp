@@ -14,6 +14,7 @@
 #include "core/symbols/Sym.h"
 #include "macro/lang/Macro.h"
 #include "macro/host/MacroMemHost.h"
+#include "macro/numerics/NumWorkers.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
     }
     MemHost_Install();
     MemHost_SetEcho(stdout);
+    Numerics_Register();
 
     std::vector<const char *> files, shown;
     bool dump = false;
