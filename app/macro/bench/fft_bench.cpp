@@ -15,7 +15,7 @@
 
 #include "core/base/AppExit.h"
 #include "core/symbols/Sym.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 #include "macro/host/MacroMemHost.h"
 #include "macro/lang/Macro.h"
 #include "macro/numerics/NumWorkers.h"
