@@ -215,6 +215,9 @@ Plan *find_plan_of_kind(Plan *plan, int kind);
 // Opens a window of the kind on source's dataset through the kind's open
 // routine; the new Plan, or null (also for a kind without one).
 Plan *open_plan_of_kind(Plan *source, int kind);
+// True when a window of the kind can be opened (its module registered an
+// open routine).
+bool Plan_KindCanOpen(int kind);
 // Creates the window through the kind's create_window. An unknown kind:
 // message "create_window type [%x]", 0; a kind whose windows are not built
 // yet: "Feature not implemented [Plan_CreateWindow]." and 0. On success the

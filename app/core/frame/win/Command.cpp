@@ -95,8 +95,13 @@ static void cmd_pasteas(HWND frame)
 }
 static void open_kind(int kind)
 {
-    if (Plan *p = current())
+    Plan *p = current();
+    if (!p)
+        return;
+    if (Plan_KindCanOpen(kind))
         open_plan_of_kind(p, kind);
+    else
+        MSG_SystemError(0, IDS_NOTIMPL_ID, "open_plan_of_kind", kind);   // the kind's windows are not built yet
 }
 static void open_image_kind(int kind)
 {

@@ -410,14 +410,51 @@ TEST_F(DataSheet, ClosingAModifiedDatasetAsksTheSaveQuestion)
     EXPECT_EQ("'asked' (file.hdf)", question);
     ASSERT_TRUE(IsWindow(w));   // Cancel keeps the window and the data
     EXPECT_TRUE(find_text_window("asked") != nullptr);
-    // Yes cannot save yet (no writer): it counts as Cancel.
+    // Yes cannot save yet (no writer): it counts as Cancel, and says so.
+    g_boxes.clear();
     TestDialog_Expect(" Veltrix", [](HWND dlg) { TestDialog_Press(dlg, IDOK); });
     SendMessageA(w, WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindow(w));
+    ASSERT_FALSE(g_boxes.empty());
+    EXPECT_EQ("Warning!|The dataset 'asked' could not be saved.", g_boxes.back());
     TestDialog_Expect(" Veltrix", [](HWND dlg) { TestDialog_Press(dlg, IDC_QUERY_NO); });
     SendMessageA(w, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(w));
     EXPECT_TRUE(find_text_window("asked") == nullptr);
+}
+
+// Commands whose routines are not built yet say so, each with one box,
+// rather than answering as if they had done their work.
+TEST_F(DataSheet, StandInsSayTheyAreNotImplemented)
+{
+    Dataset *d = made("standin", 3, 3);
+    ASSERT_TRUE(d->text_window);
+    const struct {
+        UINT id;
+        const char *name;
+    } cases[] = {
+        {IDM_SAVEAS, "DlgSave_RunDialog"},       {IDM_PAGESETUP, "DlgPage_RunDialog"},
+        {IDM_PRINTERSETUP, "DlgPrnt_RunDialog"}, {IDM_PRINT, "PRINT_Window"},
+        {IDM_COPY, "VW_CopyFloat"},              {IDM_COPYAS, "DlgCopyAs_RunDialog"},
+        {IDM_CREATEMACRO, "MAC_CreateMacro"},    {IDM_GENSCALES, "DlgScale_RunDialog"},
+        {IDM_SMOOTH, "menu_data_smoothing"},     {IDM_RESAMPLE, "DlgResmp_RunDialog"},
+        {IDM_FILLMISSING, "menu_fill_missing_data"}, {IDM_IMAGESIZE, "DlgISize_RunDialog"},
+    };
+    for (const auto &c : cases) {
+        g_boxes.clear();
+        command(c.id);
+        ASSERT_EQ(1u, g_boxes.size()) << c.name;
+        EXPECT_EQ(std::string("Error!|A system error has occurred. (0x00000000 - 0xff01)\nFeature not implemented [") +
+                      c.name + "].",
+                  g_boxes[0]);
+    }
+    // A plot kind whose windows are not built yet.
+    if (!Plan_KindCanOpen(PK_HIST)) {
+        g_boxes.clear();
+        command(IDM_NEWHISTOGRAM);
+        ASSERT_EQ(1u, g_boxes.size());
+        EXPECT_NE(std::string::npos, g_boxes[0].find("Feature not implemented [open_plan_of_kind][0x"));
+    }
 }
 
 TEST_F(DataSheet, PrintsInBandsWithFramesAndCropMarks)

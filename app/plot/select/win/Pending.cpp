@@ -1,5 +1,7 @@
 #include "plot/select/win/Pending.h"
 
+#include "core/feedback/MSG.h"
+
 int CLR_DetectDisplay(void) { return 1; }
 void CLR_ApplyPalette(Plan *) {}
 LRESULT CLR_RealizeFramePalette(HWND) { return 0; }
@@ -13,9 +15,9 @@ int Cont_RegisterClass(void) { return 1; }
 int Interp_RegisterClass(void) { return 1; }
 int CLR_WarnNeeds8Bit(void) { return 1; }
 void CLR_SelectWindowPalette(HWND) {}
-void DlgISize_RunDialog(HWND, Plan *, int) {}
-void DlgCTab_RunDialog(HWND, Plan *, int) {}
-void CLR_ApplyCustomTable(Plan *) {}
+void DlgISize_RunDialog(HWND, Plan *, int) { MSG_NotImplemented("DlgISize_RunDialog"); }
+void DlgCTab_RunDialog(HWND, Plan *, int) { MSG_NotImplemented("DlgCTab_RunDialog"); }
+void CLR_ApplyCustomTable(Plan *) { MSG_NotImplemented("CLR_ApplyCustomTable"); }
 int CLR_TableMenuId(const char *, int *) { return -1; }
 void CLR_PreviewMenuTable(int, UINT) {}
 const char *CLR_BuiltinTableName(int) { return nullptr; }
