@@ -1,4 +1,6 @@
 #include "core/bars/win/BHBar.h"
+#include "core/bars/win/BarShow.h"
+#include "core/feedback/win/WinClass.h"
 
 #include "core/base/AppExit.h"
 #include "core/model/win/Bit.h"
@@ -235,17 +237,14 @@ static LRESULT CALLBACK BHBar_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 int BHBar_RegisterClass(void)
 {
-    WNDCLASSA wc = {};
-    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = BHBar_WndProc;
-    wc.hInstance = App_Instance();
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = class_name();
-    if (!RegisterClassA(&wc)) {
-        MSG_SystemError(MSG_LastError(), IDS_NOREGCLASS, class_name());
+    WindowClassSpec spec = {};
+    spec.name = class_name();
+    spec.proc = BHBar_WndProc;
+    spec.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    spec.instance = App_Instance();
+    spec.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    if (!WinClass_Register(&spec))
         return 0;
-    }
     return 1;
 }
 
@@ -277,25 +276,7 @@ int BHBar_Height(void) { return g_bar.shown ? g_bar.height : 0; }
 bool BHBar_IsShown(void) { return g_bar.shown; }
 HWND BHBar_Window(void) { return g_bar.window; }
 
-void BHBar_Show(int show)
-{
-    bool on = show != 0;
-    if (on == g_bar.shown)
-        return;
-    g_bar.shown = on;
-    HWND frame = App_Frame();
-    if (on) {
-        if (frame)
-            SendMessageA(frame, UM_Relayout, 0, 0);
-        if (g_bar.window)
-            ShowWindow(g_bar.window, SW_SHOW);
-    } else {
-        if (g_bar.window)
-            ShowWindow(g_bar.window, SW_HIDE);
-        if (frame)
-            SendMessageA(frame, UM_Relayout, 0, 0);
-    }
-}
+void BHBar_Show(int show) { BAR_Show(g_bar.window, &g_bar.shown, show, nullptr); }
 
 void BHBar_SetText(const char *text)
 {

@@ -1,4 +1,5 @@
 #include "core/bars/win/BTN.h"
+#include "core/feedback/win/WinClass.h"
 
 #include "core/base/AppExit.h"
 #include "core/feedback/MSG.h"
@@ -294,17 +295,14 @@ static LRESULT CALLBACK BTN_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 int BTN_RegisterPalette(void)
 {
-    WNDCLASSA wc = {};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = BTN_WndProc;
-    wc.hInstance = App_Instance();
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = class_name();
-    if (!RegisterClassA(&wc)) {
-        MSG_SystemError(MSG_LastError(), IDS_NOREGCLASS, class_name());
+    WindowClassSpec spec = {};
+    spec.name = class_name();
+    spec.proc = BTN_WndProc;
+    spec.style = CS_HREDRAW | CS_VREDRAW;
+    spec.instance = App_Instance();
+    spec.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    if (!WinClass_Register(&spec))
         return 0;
-    }
     return 1;
 }
 

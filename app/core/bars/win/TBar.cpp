@@ -1,4 +1,6 @@
 #include "core/bars/win/TBar.h"
+#include "core/bars/win/BarShow.h"
+#include "core/feedback/win/WinClass.h"
 
 #include "core/feedback/MSG.h"
 #include "core/model/win/Plan.h"
@@ -231,17 +233,14 @@ static LRESULT CALLBACK TBar_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 int TBar_RegisterClass(void)
 {
-    WNDCLASSA wc = {};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = TBar_WndProc;
-    wc.hInstance = App_Instance();
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = class_name();
-    if (!RegisterClassA(&wc)) {
-        MSG_SystemError(MSG_LastError(), IDS_NOREGCLASS, class_name());
+    WindowClassSpec spec = {};
+    spec.name = class_name();
+    spec.proc = TBar_WndProc;
+    spec.style = CS_HREDRAW | CS_VREDRAW;
+    spec.instance = App_Instance();
+    spec.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    if (!WinClass_Register(&spec))
         return 0;
-    }
     return 1;
 }
 
@@ -281,27 +280,15 @@ void TBar_Layout(HWND frame)
             SendMessageA(StripTable[slot].window, UM_Relayout, 0, 0);
 }
 
-void TBar_Show(int show)
+// Without the tool bar a horizontally docked palette has no room: it
+// docks vertically.
+static void palette_off_the_bar(void)
 {
-    bool on = show != 0;
-    if (on == g_bar.shown)
-        return;
-    g_bar.shown = on;
-    HWND frame = App_Frame();
-    if (on) {
-        if (frame)
-            SendMessageA(frame, UM_Relayout, 0, 0);
-        if (g_bar.host)
-            ShowWindow(g_bar.host, SW_SHOW);
-    } else {
-        if (g_bar.host)
-            ShowWindow(g_bar.host, SW_HIDE);
-        if (BTN_Placement() == PALETTE_DOCKED && BTN_IsHorizontal())
-            BTN_SetPlacementVertical();
-        if (frame)
-            SendMessageA(frame, UM_Relayout, 0, 0);
-    }
+    if (BTN_Placement() == PALETTE_DOCKED && BTN_IsHorizontal())
+        BTN_SetPlacementVertical();
 }
+
+void TBar_Show(int show) { BAR_Show(g_bar.host, &g_bar.shown, show, palette_off_the_bar); }
 
 // ---- strips -------------------------------------------------------------------------
 

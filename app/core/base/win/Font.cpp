@@ -64,6 +64,18 @@ HFONT FONT_Choose(HWND owner, LOGFONTA *logfont)
     return CreateFontIndirectA(logfont);
 }
 
+int FONT_ChooseInto(HWND owner, const LOGFONTA *current, FontInfo *out)
+{
+    LOGFONTA lf = *current;
+    HFONT font = FONT_Choose(owner, &lf);
+    if (!font)
+        return 0;
+    *out = FontInfo{};
+    out->font = font;
+    out->logfont = lf;
+    return 1;
+}
+
 static int CALLBACK add_family_type(const LOGFONTA *, const TEXTMETRICA *, DWORD type, LPARAM bits)
 {
     *reinterpret_cast<int *>(bits) |= static_cast<int>(type & 7);

@@ -1,4 +1,5 @@
 #include "core/frame/win/Frame.h"
+#include "core/feedback/win/WinClass.h"
 
 #include "core/base/AppExit.h"
 #include "core/model/win/Plan.h"
@@ -75,18 +76,15 @@ int Frame_RegisterClass(void)
     g_frame_class.proc = Frame_WndProc;
     App_AddExitHandler(destroy_frame_menu);
 
-    WNDCLASSA wc = {};
-    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = Frame_WndProc;
-    wc.hInstance = inst;
-    wc.hIcon = LoadIconA(inst, MAKEINTRESOURCEA(IDI_VELPLOT3));
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-    wc.lpszClassName = cls;
-    if (!RegisterClassA(&wc)) {
-        MSG_SystemError(GetLastError(), IDS_NOREGCLASS, cls);
+    WindowClassSpec spec = {};
+    spec.name = cls;
+    spec.proc = Frame_WndProc;
+    spec.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    spec.instance = inst;
+    spec.icon = LoadIconA(inst, MAKEINTRESOURCEA(IDI_VELPLOT3));
+    spec.background = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+    if (!WinClass_Register(&spec))
         return 0;
-    }
     return 1;
 }
 

@@ -1,4 +1,5 @@
 #include "core/notebook/win/Note.h"
+#include "core/feedback/win/WinClass.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -101,19 +102,17 @@ int Note_RegisterClass(void)
     g_class.macros_version = -1;
     App_AddExitHandler(destroy_menu);
 
-    WNDCLASSA wc = {};
-    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = Note_WndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = inst;
-    wc.hIcon = LoadIconA(inst, MAKEINTRESOURCEA(IDI_NOTE));
-    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));   // IDC_ARROW
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = g_class_name;
-    if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        MSG_SystemError(MSG_LastError(), IDS_NOREGCLASS, g_class_name);
+    WindowClassSpec spec = {};
+    spec.name = g_class_name;
+    spec.proc = Note_WndProc;
+    spec.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    spec.window_bytes = static_cast<int>(sizeof(LONG_PTR));
+    spec.instance = inst;
+    spec.icon = LoadIconA(inst, MAKEINTRESOURCEA(IDI_NOTE));
+    spec.background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    spec.may_exist = true;
+    if (!WinClass_Register(&spec))
         return 0;
-    }
 
     PlanKindOps ops = {};
     ops.open = Note_Open;
@@ -360,13 +359,9 @@ void Note_ApplyFont(HWND window)
 
 static void Note_ChooseFont(HWND window, Plan *plan)
 {
-    LOGFONTA lf = plan->font.logfont;
-    HFONT font = FONT_Choose(window, &lf);
-    if (!font)
+    FontInfo info;
+    if (!FONT_ChooseInto(window, &plan->font.logfont, &info))
         return;
-    FontInfo info = {};
-    info.font = font;
-    info.logfont = lf;
     Note_SetFont(plan, &info);
     Note_ApplyFont(window);
 }

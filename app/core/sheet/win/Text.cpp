@@ -1,4 +1,5 @@
 #include "core/sheet/win/Text.h"
+#include "core/feedback/win/WinClass.h"
 
 #include "core/model/Dataset.h"
 #include "core/base/Fmt.h"
@@ -491,13 +492,9 @@ static void set_tool(HWND w, Plan *p, int tool)
 
 static void choose_font(HWND w, Plan *p)
 {
-    LOGFONTA lf = p->font.logfont;
-    HFONT font = FONT_Choose(w, &lf);
-    if (!font)
+    FontInfo info;
+    if (!FONT_ChooseInto(w, &p->font.logfont, &info))
         return;
-    FontInfo info = {};
-    info.font = font;
-    info.logfont = lf;
     Text_SetFont(p, &info);
     select_font(w, p);
     p->text->layout_valid = 0;
@@ -932,19 +929,16 @@ int Text_RegisterClass(void)
     g_class.accelerators = LoadAcceleratorsA(inst, MAKEINTRESOURCEA(IDR_ACCEL_TEXT));
     g_class.macros_version = -1;
     g_class.proc = Text_WndProc;
-    WNDCLASSA wc = {};
-    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = Text_WndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = inst;
-    wc.hIcon = LoadIconA(inst, MAKEINTRESOURCEA(IDI_TEXT));
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = g_class_name;
-    if (!RegisterClassA(&wc)) {
-        MSG_SystemError(MSG_LastError(), IDS_NOREGCLASS, g_class_name);
+    WindowClassSpec spec = {};
+    spec.name = g_class_name;
+    spec.proc = Text_WndProc;
+    spec.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    spec.window_bytes = static_cast<int>(sizeof(LONG_PTR));
+    spec.instance = inst;
+    spec.icon = LoadIconA(inst, MAKEINTRESOURCEA(IDI_TEXT));
+    spec.background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    if (!WinClass_Register(&spec))
         return 0;
-    }
     PlanKindOps ops = {};
     ops.create_window = Text_CreateWindow;
     ops.apply_prefs = Prefs_ApplyText;

@@ -16,6 +16,7 @@
 #include "core/bars/win/TBar.h"
 #include "resource.h"
 #include "TestProgram.h"
+#include "vp_boxes.h"
 
 #include <cstdlib>
 #include <string>
@@ -23,12 +24,6 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
-int capture(HWND, const char *text, const char *caption, UINT)
-{
-    g_boxes.push_back(std::string(caption) + "|" + text);
-    return IDOK;
-}
 
 // Records the strip messages, creations and destructions of the strip windows.
 std::vector<std::string> g_log;
@@ -75,8 +70,7 @@ protected:
     static void SetUpTestSuite() { ASSERT_TRUE(TestProgram_Start()); }
     void SetUp() override
     {
-        old = MSG_SetBoxHook(capture);
-        g_boxes.clear();
+        old = BoxCapture_Start();
     }
     void TearDown() override { MSG_SetBoxHook(old); }
 };

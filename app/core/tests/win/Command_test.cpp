@@ -14,6 +14,7 @@
 #include "core/model/win/PlanClass.h"
 #include "resource.h"
 #include "TestProgram.h"
+#include "vp_boxes.h"
 
 #include <set>
 #include <string>
@@ -21,12 +22,6 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
-int capture(HWND, const char *text, const char *caption, UINT)
-{
-    g_boxes.push_back(std::string(caption) + "|" + text);
-    return IDOK;
-}
 
 class CommandTest : public ::testing::Test {
 protected:
@@ -34,8 +29,7 @@ protected:
     static void SetUpTestSuite() { ASSERT_TRUE(TestProgram_Start()); }
     void SetUp() override
     {
-        old = MSG_SetBoxHook(capture);
-        g_boxes.clear();
+        old = BoxCapture_Start();
     }
     void TearDown() override { MSG_SetBoxHook(old); }
     static void command(UINT id) { SendMessageA(App_Frame(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }

@@ -24,6 +24,7 @@
 #include "core/sheet/win/Text.h"
 #include "resource.h"
 #include "TestProgram.h"
+#include "vp_boxes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,12 +33,6 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
-int capture(HWND, const char *text, const char *caption, UINT)
-{
-    g_boxes.push_back(std::string(caption) + "|" + text);
-    return IDOK;
-}
 
 class DataSheet : public ::testing::Test {
 protected:
@@ -45,8 +40,7 @@ protected:
     static void SetUpTestSuite() { ASSERT_TRUE(TestProgram_Start()); }
     void SetUp() override
     {
-        old = MSG_SetBoxHook(capture);
-        g_boxes.clear();
+        old = BoxCapture_Start();
         Sym_SetBool("user_interactive", true);
     }
     void TearDown() override

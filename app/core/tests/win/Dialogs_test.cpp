@@ -22,6 +22,7 @@
 #include "core/controls/win/Wex.h"
 #include "resource.h"
 #include "TestProgram.h"
+#include "vp_boxes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,12 +31,6 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
-int capture(HWND, const char *text, const char *caption, UINT)
-{
-    g_boxes.push_back(std::string(caption) + "|" + text);
-    return IDOK;
-}
 
 std::string item(HWND dlg, int id)
 {
@@ -60,8 +55,7 @@ protected:
     static void SetUpTestSuite() { ASSERT_TRUE(TestProgram_Start()); }
     void SetUp() override
     {
-        old = MSG_SetBoxHook(capture);
-        g_boxes.clear();
+        old = BoxCapture_Start();
         Sym_SetBool("user_interactive", true);
     }
     void TearDown() override

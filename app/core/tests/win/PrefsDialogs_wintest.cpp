@@ -16,6 +16,7 @@
 #include "core/feedback/win/MSG.h"
 #include "core/controls/win/Wex.h"
 #include "res/notes_prefs.h"
+#include "vp_boxes.h"
 
 #include <functional>
 #include <string>
@@ -23,30 +24,8 @@
 
 namespace {
 
-std::function<void(HWND)> g_drive;
-std::vector<std::string> g_boxes;
-
-int capture_box(HWND, const char *text, const char *caption, UINT)
-{
-    g_boxes.push_back(std::string(caption) + "|" + text);
-    return IDOK;
-}
-
-void CALLBACK on_timer(HWND, UINT, UINT_PTR id, DWORD)
-{
-    HWND dlg = GetActiveWindow();
-    char cls[32] = "";
-    if (!dlg || !GetClassNameA(dlg, cls, sizeof cls) || std::string(cls) != "#32770")
-        return;
-    KillTimer(nullptr, id);
-    g_drive(dlg);
-}
-
-void drive(std::function<void(HWND)> f)
-{
-    g_drive = std::move(f);
-    SetTimer(nullptr, 0, 30, on_timer);
-}
+// The dialog driver and the box capture are the shared ones of the winelib tests.
+void drive(std::function<void(HWND)> f) { DialogDriver_Drive(std::move(f)); }
 
 void click(HWND dlg, int id) { SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id))); }
 
@@ -87,8 +66,7 @@ protected:
     }
     void SetUp() override
     {
-        MSG_SetBoxHook(capture_box);
-        g_boxes.clear();
+        BoxCapture_Start();
         char buf[MAX_PATH];
         DWORD n = GetTempPathA(sizeof buf, buf);
         dir_ = std::string(buf, n) + "vp_dlgprefs_" + std::to_string(GetCurrentProcessId());

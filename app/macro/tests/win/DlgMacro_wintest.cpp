@@ -14,6 +14,7 @@
 #include "macro/library/win/DlgMacro.h"
 #include "macro/host/win/MacroBindWin.h"
 #include "res/notes_prefs.h"
+#include "vp_boxes.h"
 
 #include <cstdlib>
 #include <functional>
@@ -21,27 +22,12 @@
 
 namespace {
 
-std::function<void(HWND)> g_drive;   // what the timer does with the dialog
 std::string g_seen;
-
-void CALLBACK on_timer(HWND, UINT, UINT_PTR id, DWORD)
-{
-    HWND dlg = GetActiveWindow();
-    char cls[32] = "";
-    if (!dlg || !GetClassNameA(dlg, cls, sizeof cls) || std::string(cls) != "#32770")
-        return;
-    KillTimer(nullptr, id);
-    g_drive(dlg);
-}
 
 // The control's own visibility (the dialog may not be shown yet).
 bool shown(HWND dlg, int id) { return (GetWindowLongA(GetDlgItem(dlg, id), GWL_STYLE) & WS_VISIBLE) != 0; }
 
-void drive(std::function<void(HWND)> f)
-{
-    g_drive = std::move(f);
-    SetTimer(nullptr, 0, 30, on_timer);
-}
+void drive(std::function<void(HWND)> f) { DialogDriver_Drive(std::move(f)); }
 
 class DlgMacroTest : public ::testing::Test {
 protected:

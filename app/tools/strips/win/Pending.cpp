@@ -1,4 +1,5 @@
 #include "tools/strips/win/Pending.h"
+#include "core/feedback/win/WinClass.h"
 
 #include "core/feedback/MSG.h"
 #include "core/frame/UM.h"
@@ -31,16 +32,13 @@ static LRESULT CALLBACK placeholder_strip_proc(HWND w, UINT msg, WPARAM wp, LPAR
 int gwc_register(void)
 {
     std::snprintf(g_strip_class, sizeof g_strip_class, "%s_GWC", "Veltrix");
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = placeholder_strip_proc;
-    wc.hInstance = App_Instance();
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = g_strip_class;
-    if (!RegisterClassA(&wc)) {
-        MSG_SystemError(MSG_LastError(), IDS_NOREGCLASS, g_strip_class);
+    WindowClassSpec spec = {};
+    spec.name = g_strip_class;
+    spec.proc = placeholder_strip_proc;
+    spec.instance = App_Instance();
+    spec.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    if (!WinClass_Register(&spec))
         return 0;
-    }
     return 1;
 }
 
