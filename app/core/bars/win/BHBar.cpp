@@ -237,12 +237,8 @@ static LRESULT CALLBACK BHBar_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 int BHBar_RegisterClass(void)
 {
-    WindowClassSpec spec = {};
-    spec.name = class_name();
-    spec.proc = BHBar_WndProc;
-    spec.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    spec.instance = App_Instance();
-    spec.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    const WindowClassSpec spec = {class_name(), BHBar_WndProc, CS_OWNDC | CS_HREDRAW | CS_VREDRAW,
+                                  0, App_Instance(), nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
     if (!WinClass_Register(&spec))
         return 0;
     return 1;

@@ -233,12 +233,8 @@ static LRESULT CALLBACK TBar_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 int TBar_RegisterClass(void)
 {
-    WindowClassSpec spec = {};
-    spec.name = class_name();
-    spec.proc = TBar_WndProc;
-    spec.style = CS_HREDRAW | CS_VREDRAW;
-    spec.instance = App_Instance();
-    spec.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    const WindowClassSpec spec = {class_name(), TBar_WndProc, CS_HREDRAW | CS_VREDRAW,
+                                  0, App_Instance(), nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
     if (!WinClass_Register(&spec))
         return 0;
     return 1;

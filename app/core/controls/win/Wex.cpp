@@ -169,12 +169,8 @@ static LRESULT CALLBACK ARROW_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 int ARROW_RegisterClass(void)
 {
-    WindowClassSpec spec = {};
-    spec.name = kArrowClass;
-    spec.proc = ARROW_WndProc;
-    spec.style = CS_HREDRAW | CS_VREDRAW;
-    spec.window_bytes = static_cast<int>(sizeof(LONG_PTR));
-    spec.instance = g_instance;
+    const WindowClassSpec spec = {kArrowClass, ARROW_WndProc, CS_HREDRAW | CS_VREDRAW,
+                                  static_cast<int>(sizeof(LONG_PTR)), g_instance};
     if (!WinClass_Register(&spec))
         return 0;
     return 1;
@@ -326,38 +322,6 @@ static void flt_set_value(FloatEditData *d, float value, int blank)
     d->field.edited = 0;   // the text change above raised it
 }
 
-static void flt_step(HWND w, FloatEditData *d, int up)
-{
-    char text[WEX_TEXT_MAX];
-    read_edit(d->edit, text, sizeof text);
-    float v;
-    if (FLT_Parse(&d->field, text, &v) != EFS_OK)
-        v = d->field.value;   // an invalid text steps from the current value
-    flt_set_value(d, FLT_Step(&d->field, v, up), 0);
-    d->field.edited = 1;
-    if (d->field.notify)
-        notify_parent(w);
-}
-
-static LRESULT flt_get_value(HWND w, FloatEditData *d, WexReadArgs *args)
-{
-    if (!args)
-        return 0;
-    if (!args->value)
-        return d->field.edited;
-    char text[WEX_TEXT_MAX];
-    read_edit(d->edit, text, sizeof text);
-    FieldReadActions a;
-    int status = 0;
-    float value = 0;
-    int result = FLT_Read(&d->field, text, &status, &value, &a);
-    apply_actions(w, d->edit, a, d->field.text, &d->field.edited);
-    if (args->status)
-        *args->status = status;
-    *static_cast<float *>(args->value) = value;
-    return result;
-}
-
 // ---- IntegerEdit -----------------------------------------------------------
 
 static IntegerEditData *int_data(HWND w)
@@ -372,38 +336,6 @@ static void int_set_value(IntegerEditData *d, int32_t value)
     d->field.edited = 0;
 }
 
-static void int_step(HWND w, IntegerEditData *d, int up)
-{
-    char text[WEX_TEXT_MAX];
-    read_edit(d->edit, text, sizeof text);
-    int32_t v;
-    if (INT_Parse(&d->field, text, &v) != EFS_OK)
-        v = d->field.value;
-    int_set_value(d, INT_Step(&d->field, v, up));
-    d->field.edited = 1;
-    if (d->field.notify)
-        notify_parent(w);
-}
-
-static LRESULT int_get_value(HWND w, IntegerEditData *d, WexReadArgs *args)
-{
-    if (!args)
-        return 0;
-    if (!args->value)
-        return d->field.edited;
-    char text[WEX_TEXT_MAX];
-    read_edit(d->edit, text, sizeof text);
-    FieldReadActions a;
-    int status = 0;
-    int32_t value = 0;
-    int result = INT_Read(&d->field, text, &status, &value, &a);
-    apply_actions(w, d->edit, a, d->field.text, &d->field.edited);
-    if (args->status)
-        *args->status = status;
-    *static_cast<int32_t *>(args->value) = value;
-    return result;
-}
-
 // ---- the window procedure of both fields ------------------------------------
 
 // What differs between the two kinds of field; field_proc is the one window
@@ -415,8 +347,13 @@ struct FloatKind {
     static const uint32_t magic = FLOATEDIT_MAGIC;
     static void init(Data *d, unsigned style) { FLT_InitField(&d->field, style); }
     static void reset(Data *d) { flt_set_value(d, 0.0f, d->field.blank); }
-    static void step(HWND w, Data *d, int up) { flt_step(w, d, up); }
-    static LRESULT get(HWND w, Data *d, WexReadArgs *args) { return flt_get_value(w, d, args); }
+    static int parse(Data *d, const char *text, Value *v) { return FLT_Parse(&d->field, text, v); }
+    static Value stepped(Data *d, Value v, int up) { return FLT_Step(&d->field, v, up); }
+    static void show_value(Data *d, Value v) { flt_set_value(d, v, 0); }
+    static int read(Data *d, const char *text, int *status, Value *v, FieldReadActions *a)
+    {
+        return FLT_Read(&d->field, text, status, v, a);
+    }
     static void set(Data *d, const ValueArgs *v) { flt_set_value(d, *v->value, v->blank); }
     static void set_format(Data *d, const char *format)
     {
@@ -444,8 +381,13 @@ struct IntKind {
     static const uint32_t magic = INTEGEREDIT_MAGIC;
     static void init(Data *d, unsigned style) { INT_InitField(&d->field, style); }
     static void reset(Data *d) { int_set_value(d, 0); }
-    static void step(HWND w, Data *d, int up) { int_step(w, d, up); }
-    static LRESULT get(HWND w, Data *d, WexReadArgs *args) { return int_get_value(w, d, args); }
+    static int parse(Data *d, const char *text, Value *v) { return INT_Parse(&d->field, text, v); }
+    static Value stepped(Data *d, Value v, int up) { return INT_Step(&d->field, v, up); }
+    static void show_value(Data *d, Value v) { int_set_value(d, v); }
+    static int read(Data *d, const char *text, int *status, Value *v, FieldReadActions *a)
+    {
+        return INT_Read(&d->field, text, status, v, a);
+    }
     static void set(Data *d, const ValueArgs *v) { int_set_value(d, *v->value); }
     static void set_format(Data *d, const char *format)
     {
@@ -455,6 +397,40 @@ struct IntKind {
     static void set_name(Data *d, const char *name) { INT_SetName(&d->field, name); }
     static bool other(Data *, UINT, LPARAM) { return false; }
 };
+
+// An arrow step: from the text's value, or from the current value when the
+// text does not parse.
+template <class K> void field_step(HWND w, typename K::Data *d, int up)
+{
+    char text[WEX_TEXT_MAX];
+    read_edit(d->edit, text, sizeof text);
+    typename K::Value v;
+    if (K::parse(d, text, &v) != EFS_OK)
+        v = d->field.value;
+    K::show_value(d, K::stepped(d, v, up));
+    d->field.edited = 1;
+    if (d->field.notify)
+        notify_parent(w);
+}
+
+template <class K> LRESULT field_get_value(HWND w, typename K::Data *d, WexReadArgs *args)
+{
+    if (!args)
+        return 0;
+    if (!args->value)
+        return d->field.edited;
+    char text[WEX_TEXT_MAX];
+    read_edit(d->edit, text, sizeof text);
+    FieldReadActions a;
+    int status = 0;
+    typename K::Value value = 0;
+    int result = K::read(d, text, &status, &value, &a);
+    apply_actions(w, d->edit, a, d->field.text, &d->field.edited);
+    if (args->status)
+        *args->status = status;
+    *static_cast<typename K::Value *>(args->value) = value;
+    return result;
+}
 
 template <class K> LRESULT CALLBACK field_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -502,7 +478,7 @@ template <class K> LRESULT CALLBACK field_proc(HWND w, UINT msg, WPARAM wp, LPAR
     case WM_COMMAND: {
         UINT id = LOWORD(wp), code = HIWORD(wp);
         if ((id == ARROW_UP_ID || id == ARROW_DOWN_ID) && (code == ARROW_RELEASE || code == ARROW_REPEAT)) {
-            K::step(w, d, id == ARROW_UP_ID);
+            field_step<K>(w, d, id == ARROW_UP_ID);
         } else if (reinterpret_cast<HWND>(lp) == d->edit) {
             if (code == EN_CHANGE)
                 d->field.edited = 1;
@@ -538,7 +514,7 @@ template <class K> LRESULT CALLBACK field_proc(HWND w, UINT msg, WPARAM wp, LPAR
         return 0;
     }
     case CCM_GetValue:
-        return K::get(w, d, reinterpret_cast<WexReadArgs *>(lp));
+        return field_get_value<K>(w, d, reinterpret_cast<WexReadArgs *>(lp));
     case CCM_SetFormat:
         K::set_format(d, reinterpret_cast<const char *>(lp));
         return 0;
@@ -555,13 +531,9 @@ template <class K> LRESULT CALLBACK field_proc(HWND w, UINT msg, WPARAM wp, LPAR
 
 static int register_edit_class(const char *name, WNDPROC proc)
 {
-    WindowClassSpec spec = {};
-    spec.name = name;
-    spec.proc = proc;
-    spec.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-    spec.window_bytes = static_cast<int>(sizeof(LONG_PTR));
-    spec.instance = g_instance;
-    spec.background = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    const WindowClassSpec spec = {name, proc, CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW,
+                                  static_cast<int>(sizeof(LONG_PTR)), g_instance,
+                                  nullptr, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))};
     if (!WinClass_Register(&spec))
         return 0;
     return 1;

@@ -76,13 +76,9 @@ int Frame_RegisterClass(void)
     g_frame_class.proc = Frame_WndProc;
     App_AddExitHandler(destroy_frame_menu);
 
-    WindowClassSpec spec = {};
-    spec.name = cls;
-    spec.proc = Frame_WndProc;
-    spec.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    spec.instance = inst;
-    spec.icon = LoadIconA(inst, MAKEINTRESOURCEA(IDI_VELPLOT3));
-    spec.background = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+    const WindowClassSpec spec = {cls, Frame_WndProc, CS_OWNDC | CS_HREDRAW | CS_VREDRAW,
+                                  0, inst, LoadIconA(inst, MAKEINTRESOURCEA(IDI_VELPLOT3)),
+                                  reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1)};
     if (!WinClass_Register(&spec))
         return 0;
     return 1;

@@ -102,15 +102,9 @@ int Note_RegisterClass(void)
     g_class.macros_version = -1;
     App_AddExitHandler(destroy_menu);
 
-    WindowClassSpec spec = {};
-    spec.name = g_class_name;
-    spec.proc = Note_WndProc;
-    spec.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    spec.window_bytes = static_cast<int>(sizeof(LONG_PTR));
-    spec.instance = inst;
-    spec.icon = LoadIconA(inst, MAKEINTRESOURCEA(IDI_NOTE));
-    spec.background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    spec.may_exist = true;
+    const WindowClassSpec spec = {g_class_name, Note_WndProc, CS_OWNDC | CS_HREDRAW | CS_VREDRAW,
+                                  static_cast<int>(sizeof(LONG_PTR)), inst, LoadIconA(inst, MAKEINTRESOURCEA(IDI_NOTE)),
+                                  reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), true};
     if (!WinClass_Register(&spec))
         return 0;
 

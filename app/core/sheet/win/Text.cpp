@@ -929,14 +929,9 @@ int Text_RegisterClass(void)
     g_class.accelerators = LoadAcceleratorsA(inst, MAKEINTRESOURCEA(IDR_ACCEL_TEXT));
     g_class.macros_version = -1;
     g_class.proc = Text_WndProc;
-    WindowClassSpec spec = {};
-    spec.name = g_class_name;
-    spec.proc = Text_WndProc;
-    spec.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    spec.window_bytes = static_cast<int>(sizeof(LONG_PTR));
-    spec.instance = inst;
-    spec.icon = LoadIconA(inst, MAKEINTRESOURCEA(IDI_TEXT));
-    spec.background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    const WindowClassSpec spec = {g_class_name, Text_WndProc, CS_OWNDC | CS_HREDRAW | CS_VREDRAW,
+                                  static_cast<int>(sizeof(LONG_PTR)), inst, LoadIconA(inst, MAKEINTRESOURCEA(IDI_TEXT)),
+                                  reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)};
     if (!WinClass_Register(&spec))
         return 0;
     PlanKindOps ops = {};

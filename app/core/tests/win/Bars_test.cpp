@@ -64,16 +64,7 @@ std::string joined()
     return s;
 }
 
-class BarsTest : public ::testing::Test {
-protected:
-    MsgBoxHook old = nullptr;
-    static void SetUpTestSuite() { ASSERT_TRUE(TestProgram_Start()); }
-    void SetUp() override
-    {
-        old = BoxCapture_Start();
-    }
-    void TearDown() override { MSG_SetBoxHook(old); }
-};
+class BarsTest : public ProgramTest {};
 
 TEST_F(BarsTest, HostHoldsTheKeptStripsFromStartUp)
 {

@@ -23,15 +23,8 @@
 namespace {
 
 
-class CommandTest : public ::testing::Test {
+class CommandTest : public ProgramTest {
 protected:
-    MsgBoxHook old = nullptr;
-    static void SetUpTestSuite() { ASSERT_TRUE(TestProgram_Start()); }
-    void SetUp() override
-    {
-        old = BoxCapture_Start();
-    }
-    void TearDown() override { MSG_SetBoxHook(old); }
     static void command(UINT id) { SendMessageA(App_Frame(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 };
 

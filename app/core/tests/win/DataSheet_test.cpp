@@ -34,24 +34,8 @@
 namespace {
 
 
-class DataSheet : public ::testing::Test {
+class DataSheet : public ProgramWindowsTest {
 protected:
-    MsgBoxHook old = nullptr;
-    static void SetUpTestSuite() { ASSERT_TRUE(TestProgram_Start()); }
-    void SetUp() override
-    {
-        old = BoxCapture_Start();
-        Sym_SetBool("user_interactive", true);
-    }
-    void TearDown() override
-    {
-        // Nothing is asked while the windows go.
-        Sym_SetBool("user_interactive", false);
-        close_all_plans();
-        Sym_SetBool("user_interactive", true);
-        TestProgram_Pump();
-        MSG_SetBoxHook(old);
-    }
     static void command(UINT id) { SendMessageA(App_Frame(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     static Dataset *made(const char *name, int ncols, int nrows)
     {

@@ -49,23 +49,7 @@ std::string caption(HWND dlg)
 // The EDIT inside a numeric edit control.
 HWND field_edit(HWND dlg, int id) { return GetWindow(GetDlgItem(dlg, id), GW_CHILD); }
 
-class Dialogs : public ::testing::Test {
-protected:
-    MsgBoxHook old = nullptr;
-    static void SetUpTestSuite() { ASSERT_TRUE(TestProgram_Start()); }
-    void SetUp() override
-    {
-        old = BoxCapture_Start();
-        Sym_SetBool("user_interactive", true);
-    }
-    void TearDown() override
-    {
-        Sym_SetBool("user_interactive", false);
-        close_all_plans();
-        Sym_SetBool("user_interactive", true);
-        MSG_SetBoxHook(old);
-    }
-};
+class Dialogs : public ProgramWindowsTest {};
 
 TEST_F(Dialogs, AboutAndTheSystemInformationReport)
 {

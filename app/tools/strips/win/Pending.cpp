@@ -32,11 +32,8 @@ static LRESULT CALLBACK placeholder_strip_proc(HWND w, UINT msg, WPARAM wp, LPAR
 int gwc_register(void)
 {
     std::snprintf(g_strip_class, sizeof g_strip_class, "%s_GWC", "Veltrix");
-    WindowClassSpec spec = {};
-    spec.name = g_strip_class;
-    spec.proc = placeholder_strip_proc;
-    spec.instance = App_Instance();
-    spec.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    const WindowClassSpec spec = {g_strip_class, placeholder_strip_proc, 0,
+                                  0, App_Instance(), nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
     if (!WinClass_Register(&spec))
         return 0;
     return 1;
