@@ -7,7 +7,6 @@
 #include "core/frame/UM.h"
 #include "core/process/win/AppState.h"
 #include "core/bars/win/BTN.h"
-#include "core/frame/win/Menu.h"
 #include "core/model/win/PlanClass.h"
 #include "resource.h"
 #include "tools/strips/win/Pending.h"
@@ -306,6 +305,18 @@ void TBar_DestroyStrip(int slot)
     DestroyWindow(w);
 }
 
+static TBarMenuHooks g_menus;
+
+void TBar_SetMenuHooks(const TBarMenuHooks *hooks) { g_menus = hooks ? *hooks : TBarMenuHooks{}; }
+
+static HMENU tools_popup(Plan *plan) { return g_menus.tools_popup ? g_menus.tools_popup(plan) : nullptr; }
+
+static void install_class_menu(Plan *plan)
+{
+    if (g_menus.install_class_menu)
+        g_menus.install_class_menu(plan->window, plan->class_record);
+}
+
 void TBar_SelectStrip(int slot, Plan *plan, int set_menu)
 {
     if (slot <= 0 || slot >= STRIP_SLOTS) {
@@ -315,7 +326,7 @@ void TBar_SelectStrip(int slot, Plan *plan, int set_menu)
     Plan *current = TBar_CurrentPlan();
     const int no_beside_kinds = PK_NOTE | PK_SURF | PK_HIST;   // 0x1210
     bool beside = plan && plan->tool == TOOL_SELECT && !(plan->kind & no_beside_kinds);
-    WPARAM popup = reinterpret_cast<WPARAM>(MENU_FindToolsPopup(plan));
+    WPARAM popup = reinterpret_cast<WPARAM>(tools_popup(plan));
     LPARAM lp = reinterpret_cast<LPARAM>(plan);
     HWND frame = App_Frame();
 
@@ -327,7 +338,7 @@ void TBar_SelectStrip(int slot, Plan *plan, int set_menu)
         if (beside)
             send_strip(1, UM_StripUpdate, popup, lp);
         if (set_menu)
-            MENU_InstallClassMenu(plan->window, plan->class_record);
+            install_class_menu(plan);
         send_strip(g_bar.slot, UM_StripUpdate, popup, lp);
         return;
     }
@@ -336,7 +347,7 @@ void TBar_SelectStrip(int slot, Plan *plan, int set_menu)
     if (slot != 0 && slot != g_bar.slot)
         TBar_CreateStrip(slot);
     if (g_bar.slot != 0) {
-        send_strip(g_bar.slot, UM_StripHide, reinterpret_cast<WPARAM>(MENU_FindToolsPopup(current)),
+        send_strip(g_bar.slot, UM_StripHide, reinterpret_cast<WPARAM>(tools_popup(current)),
                    reinterpret_cast<LPARAM>(current));
         if (frame)
             DrawMenuBar(frame);
@@ -352,7 +363,7 @@ void TBar_SelectStrip(int slot, Plan *plan, int set_menu)
     }
     g_bar.beside = beside;
     if (set_menu && plan)
-        MENU_InstallClassMenu(plan->window, plan->class_record);
+        install_class_menu(plan);
     if (slot != 0) {
         if (strip(slot)) {
             send_strip(slot, UM_StripShow, popup, lp);

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 struct Plan;
+struct PlanClass;
 
 enum {
     STRIP_SLOTS = 29,
@@ -54,6 +55,15 @@ HWND TBar_Window(void);
 // Switches the bar to slot for plan (slot 0: no strip, plan ignored); with
 // set_menu the Plan's class menu and accelerators are installed.
 void TBar_SelectStrip(int slot, Plan *plan, int set_menu);
+// The menu routines TBar_SelectStrip uses (the menus sit above the bars;
+// the start-up installs them): the Tools popup of a Plan's class menu and
+// the installing of a window's class menu. Until installed the strips get
+// no popup and no menu is installed.
+struct TBarMenuHooks {
+    HMENU (*tools_popup)(Plan *plan);
+    void (*install_class_menu)(HWND window, PlanClass *cls);
+};
+void TBar_SetMenuHooks(const TBarMenuHooks *hooks);
 // TBar_SelectStrip(current slot, plan, 0) when plan is the current Plan.
 void TBar_Refresh(Plan *plan);
 // UM_StripInitMenu(menu, window) to the current strip, when there is one.

@@ -10,7 +10,7 @@
 #include "core/bars/win/BTN.h"
 #include "core/frame/win/CoreHosts.h"
 #include "core/frame/win/Frame.h"
-#include "core/frame/win/Menu.h"
+#include "core/menus/win/Menu.h"
 #include "core/feedback/win/MSG.h"
 #include "core/notebook/win/Note.h"
 #include "core/frame/win/Pending.h"

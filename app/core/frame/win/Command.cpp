@@ -15,7 +15,7 @@
 #include "core/dialogs/win/DlgAttr.h"
 #include "core/dialogs/win/DlgNew.h"
 #include "core/frame/win/Frame.h"
-#include "core/frame/win/Menu.h"
+#include "core/menus/win/Menu.h"
 #include "core/frame/win/Pending.h"
 #include "core/bars/win/TBar.h"
 #include "io/import/win/Pending.h"

@@ -4,6 +4,7 @@
 #include "core/bars/win/BHBar.h"
 #include "core/bars/win/TBar.h"
 #include "core/frame/win/Command.h"
+#include "core/menus/win/Menu.h"
 #include "core/sheet/win/Text.h"
 #include "core/base/win/File.h"
 #include "core/feedback/win/MSG.h"
@@ -21,5 +22,10 @@ void CORE_InstallWin32Hosts(void)
     host.query_save = Text_QuerySavePlan;
     host.save_dataset = CC_SaveWindow;
     Plan_SetHost(&host);
+    // The tool bar changes the class menu with its strips, and the menus
+    // grey what the command table leaves empty; both sit below the frame.
+    const TBarMenuHooks menus = {MENU_FindToolsPopup, MENU_InstallClassMenu};
+    TBar_SetMenuHooks(&menus);
+    MENU_SetCommandGreyer(CC_GreyEmptyCommands);
     FILE_InstallWin32PathConverter();
 }

@@ -10,7 +10,7 @@
 #include "core/bars/win/BHBar.h"
 #include "core/bars/win/BTN.h"
 #include "core/frame/win/Command.h"
-#include "core/frame/win/Menu.h"
+#include "core/menus/win/Menu.h"
 #include "core/feedback/win/MSG.h"
 #include "core/bars/win/TBar.h"
 #include "core/model/win/PlanClass.h"
@@ -74,6 +74,7 @@ int Frame_RegisterClass(void)
     g_frame_class.accelerators = LoadAcceleratorsA(inst, MAKEINTRESOURCEA(IDR_ACCEL_FRAME));
     g_frame_class.macros_version = -1;
     g_frame_class.proc = Frame_WndProc;
+    MENU_SetFrameClass(&g_frame_class);
     App_AddExitHandler(destroy_frame_menu);
 
     const WindowClassSpec spec = {cls, Frame_WndProc, CS_OWNDC | CS_HREDRAW | CS_VREDRAW,

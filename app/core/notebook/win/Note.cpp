@@ -17,8 +17,7 @@
 #include "core/frame/UM.h"
 #include "core/process/win/AppState.h"
 #include "core/bars/win/BTN.h"
-#include "core/frame/win/Menu.h"
-#include "core/frame/win/Command.h"
+#include "core/menus/win/Menu.h"
 #include "core/bars/win/TBar.h"
 #include "core/model/win/PlanClass.h"
 #include "macro/lang/Macro.h"
@@ -97,7 +96,7 @@ int Note_RegisterClass(void)
         MSG_SystemError(MSG_LastError(), IDS_NOLOADMENU, IDR_MENU_NOTE);
         return 0;
     }
-    CC_GreyEmptyCommands(g_class.menu);
+    MENU_GreyEmptyCommands(g_class.menu);
     g_class.accelerators = LoadAcceleratorsA(inst, MAKEINTRESOURCEA(IDR_ACCEL_NOTE));
     g_class.macros_version = -1;
     App_AddExitHandler(destroy_menu);

@@ -9,7 +9,7 @@
 #include "core/bars/win/BHBar.h"
 #include "core/frame/win/Command.h"
 #include "core/frame/win/Frame.h"
-#include "core/frame/win/Menu.h"
+#include "core/menus/win/Menu.h"
 #include "core/feedback/win/MSG.h"
 #include "core/model/win/PlanClass.h"
 #include "resource.h"

@@ -1,19 +1,18 @@
-#include "core/frame/win/Menu.h"
+#include "core/menus/win/Menu.h"
 
 #include "core/base/AppExit.h"
 #include "core/model/win/Bit.h"
 #include "core/model/Display.h"
 #include "core/feedback/MSG.h"
 #include "core/model/win/Plan.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/bars/win/BHBar.h"
 #include "core/bars/win/BTN.h"
-#include "core/frame/win/Command.h"
-#include "core/frame/win/Frame.h"
 #include "core/model/win/PlanClass.h"
 #include "core/bars/win/TBar.h"
 #include "macro/library/win/MacMenu.h"
 #include "plot/select/win/Pending.h"
+#include "plot/select/win/Sel.h"
 #include "resource.h"
 
 #include <cstdio>
@@ -26,7 +25,18 @@ static struct {
     int last_hint = -1;         // string id of the hint shown last
     bool color_preview;
     char last_custom[256];      // shown on item 115
+    PlanClass *frame_class;     // the frame's own class record (its menu)
+    void (*grey_empty)(HMENU);  // the command table's greying of empty commands
 } g_menu;
+
+void MENU_SetFrameClass(PlanClass *frame_class) { g_menu.frame_class = frame_class; }
+void MENU_SetCommandGreyer(void (*grey_empty)(HMENU menu)) { g_menu.grey_empty = grey_empty; }
+void MENU_GreyEmptyCommands(HMENU menu)
+{
+    if (g_menu.grey_empty && menu)
+        g_menu.grey_empty(menu);
+}
+static HMENU frame_menu(void) { return g_menu.frame_class ? g_menu.frame_class->menu : nullptr; }
 
 HMENU MENU_DocumentMenu(void) { return g_menu.doc; }
 HMENU MENU_PlotMenu(void) { return g_menu.plot; }
@@ -78,8 +88,8 @@ int MENU_LoadDocumentMenus(void)
     if (DisplayDepth != 1)
         MENU_AddBuiltinTables(MENU_FindColorTablesPopup(g_menu.plot));
     App_AddExitHandler(destroy_document_menus);
-    CC_GreyEmptyCommands(g_menu.doc);
-    CC_GreyEmptyCommands(g_menu.plot);
+    MENU_GreyEmptyCommands(g_menu.doc);
+    MENU_GreyEmptyCommands(g_menu.plot);
     return 1;
 }
 
@@ -113,7 +123,7 @@ HMENU MENU_FindMacrosPopup(Plan *plan)
     if (plan)
         menu = plan->class_record ? plan->class_record->menu : nullptr;
     else
-        menu = Frame_PlanClass()->menu;
+        menu = frame_menu();
     return popup_with(menu, IDM_EDITMACROS, 1, nullptr);
 }
 
@@ -179,7 +189,7 @@ void MENU_CheckBars(HWND, HMENU menu)
 void MENU_InitDocumentChecks(HWND window, HMENU menu)
 {
     MENU_CheckBars(window, menu);
-    check(menu, IDM_SYNCHRONIZE, CC_SynchronizeOn());
+    check(menu, IDM_SYNCHRONIZE, SEL_SynchronizeOn());
 }
 
 void MENU_GreyColorItems(HWND, HMENU menu)
@@ -216,9 +226,10 @@ void MENU_CheckColorTable(HMENU menu, const char *table_name)
 void MENU_OnInitMenu(HWND frame, HMENU menu)
 {
     HWND owner = MENU_MenuOwner();
-    if (menu == Frame_PlanClass()->menu || owner == frame) {
+    if ((menu && menu == frame_menu()) || owner == frame) {
         MENU_CheckBars(frame, menu);
-        MAC_UpdateMenu(Frame_PlanClass()->menu, &Frame_PlanClass()->macros_version);
+        if (g_menu.frame_class)
+            MAC_UpdateMenu(g_menu.frame_class->menu, &g_menu.frame_class->macros_version);
     } else if (owner && IsWindow(owner)) {
         SendMessageA(owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     }
@@ -268,7 +279,7 @@ void MENU_OnMenuSelect(HWND frame, HMENU menu, UINT item, HMENU popup, UINT flag
         }
     }
     LPARAM lp = reinterpret_cast<LPARAM>(menu ? menu : popup);
-    Frame_DefProc(frame, WM_MENUSELECT, MAKEWPARAM(item, flags), lp);
+    DefFrameProcA(frame, App_MdiClient(), WM_MENUSELECT, MAKEWPARAM(item, flags), lp);
 }
 
 // ---- MDI helpers ---------------------------------------------------------------------------

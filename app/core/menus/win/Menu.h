@@ -12,6 +12,16 @@ struct PlanClass;
 
 enum { MENU_BUILTIN_TABLES = 21 };   // built-in colour tables: items 32560-32580
 
+// The frame's class record, whose menu is the frame's own (Frame sets it
+// when it registers its class), and the command table's greying of the
+// commands without a handler (CC_GreyEmptyCommands, installed at start-up:
+// the frame and its command table sit above the menus).
+void MENU_SetFrameClass(PlanClass *frame_class);
+void MENU_SetCommandGreyer(void (*grey_empty)(HMENU menu));
+// Greys the empty commands of menu through the installed greyer (nothing
+// before one is installed).
+void MENU_GreyEmptyCommands(HMENU menu);
+
 // Start-up initialiser: loads the document menus 32593 and 32595 (a failure
 // reports 65282 and returns 0), appends the built-in colour tables to
 // "&ColorTables" unless the display is black-and-white, greys the empty
