@@ -9,51 +9,17 @@
 #include "core/bars/win/BTN.h"
 #include "core/model/win/PlanClass.h"
 #include "resource.h"
-#include "tools/strips/win/Pending.h"
 
 #include <cstdio>
 
 static const char kProduct[] = "Veltrix";
 static char g_class[64];
 
-// The slots: child id of each strip and the creator of the strips that are
-// made when the bar switches to them (kept strips are made with the host).
-struct StripRow {
-    int id;
-    int (*create)(HWND host);
-    bool kept;
-};
-static const StripRow kStrips[STRIP_SLOTS] = {
-    {0, nullptr, false},                    // 0 none
-    {0x7f78, nullptr, true},                // 1 rowcol
-    {0x7f7b, gwc_value_create, false},      // 2 value
-    {0x7f7a, nullptr, true},                // 3 note
-    {0x7f79, gwc_sel_create, false},        // 4 sel
-    {0x7f77, gwc_iscale_create, false},     // 5 iscale
-    {0x7f76, gwc_trange_create, false},     // 6 trange
-    {0x7f75, gwc_sparm_create, false},      // 7 sparm
-    {0x7f74, gwc_sscale_create, false},     // 8 sscale
-    {0x7f73, gwc_isize_create, false},      // 9 isize
-    {0x7f72, gwc_axes_create, false},       // 10 axes
-    {0x7f71, gwc_saxes_create, false},      // 11 saxes
-    {0x7f70, gwc_ssize_create, false},      // 12 ssize
-    {0x7f6e, gwc_overlay_create, false},    // 13 overlay
-    {0x7f6d, gwc_lsel_create, false},       // 14 lsel
-    {0x7f6c, gwc_laxes_create, false},      // 15 laxes
-    {0x7f6a, gwc_hist_create, false},       // 16 hist
-    {0x7f6b, gwc_hscale_create, false},     // 17 hscale
-    {0x7f69, gwc_haxes_create, false},      // 18 haxes
-    {0x7f68, gwc_ctab_create, false},       // 19 ctab
-    {0x7f67, gwc_sctab_create, false},      // 20 sctab
-    {0x7f66, nullptr, true},                // 21 vsel
-    {0x7f65, gwc_vscale_create, false},     // 22 vscale
-    {0x7f64, gwc_vaxes_create, false},      // 23 vaxes
-    {0x7f63, gwc_arrow_create, false},      // 24 arrow
-    {0x7f62, gwc_contour_create, false},    // 25 contour
-    {0x7f61, nullptr, true},                // 26 labels
-    {0x7f60, gwc_range_create, false},      // 27 range
-    {0x7f5f, gwc_psize_create, false},      // 28 psize
-};
+// The strips' slot table, installed by the start-up (the strips sit above
+// the bars); null until then: no ids, nothing created.
+static const StripRow *g_rows;
+
+void TBar_SetStripRows(const StripRow *rows) { g_rows = rows; }
 
 static ToolStripSlot StripTable[STRIP_SLOTS];
 
@@ -77,8 +43,8 @@ static const char *class_name(void)
 static int unit(void) { return App_BorderHeight() > 0 ? App_BorderHeight() : 1; }
 
 ToolStripSlot *TBar_Slot(int slot) { return (slot >= 0 && slot < STRIP_SLOTS) ? &StripTable[slot] : nullptr; }
-int TBar_StripId(int slot) { return (slot >= 0 && slot < STRIP_SLOTS) ? kStrips[slot].id : 0; }
-bool TBar_IsKeptSlot(int slot) { return slot >= 0 && slot < STRIP_SLOTS && kStrips[slot].kept; }
+int TBar_StripId(int slot) { return (g_rows && slot >= 0 && slot < STRIP_SLOTS) ? g_rows[slot].id : 0; }
+bool TBar_IsKeptSlot(int slot) { return g_rows && slot >= 0 && slot < STRIP_SLOTS && g_rows[slot].kept; }
 HWND TBar_Window(void) { return g_bar.host; }
 int TBar_Height(void) { return g_bar.shown ? g_bar.bar_height : 0; }
 int TBar_BarHeight(void) { return g_bar.bar_height; }
@@ -172,11 +138,14 @@ static void on_enter(HWND control)
 
 // ---- the host window --------------------------------------------------------------
 
+// The kept strips (slots 1, 3, 21 and 26), in slot order; the first failure
+// stops.
 static int create_kept_strips(HWND host)
 {
-    if (!gwc_rowcol_create(host))
-        return 0;
-    return gwc_note_create(host) && gwc_vsel_create(host) && gwc_labels_create(host);
+    for (int slot = 1; g_rows && slot < STRIP_SLOTS; ++slot)
+        if (g_rows[slot].kept && g_rows[slot].create && !g_rows[slot].create(host))
+            return 0;
+    return 1;
 }
 
 static void paint(HWND w)
@@ -289,15 +258,15 @@ void TBar_Show(int show) { BAR_Show(g_bar.host, &g_bar.shown, show, palette_off_
 
 void TBar_CreateStrip(int slot)
 {
-    if (slot <= 0 || slot >= STRIP_SLOTS || !kStrips[slot].create || !g_bar.host)
+    if (slot <= 0 || slot >= STRIP_SLOTS || !g_rows || g_rows[slot].kept || !g_rows[slot].create || !g_bar.host)
         return;
     if (!StripTable[slot].window)
-        kStrips[slot].create(g_bar.host);
+        g_rows[slot].create(g_bar.host);
 }
 
 void TBar_DestroyStrip(int slot)
 {
-    if (slot <= 0 || slot >= STRIP_SLOTS || kStrips[slot].kept || !StripTable[slot].window)
+    if (slot <= 0 || slot >= STRIP_SLOTS || TBar_IsKeptSlot(slot) || !StripTable[slot].window)
         return;
     HWND w = StripTable[slot].window;
     StripTable[slot].window = nullptr;

@@ -29,6 +29,17 @@ struct ToolStripSlot {
 
 // The row of a slot 0-28; null for any other number.
 ToolStripSlot *TBar_Slot(int slot);
+// What the strips tell the host of each slot: the strip's child id, its
+// creator, and whether it is kept (made with the host, slots 1, 3, 21 and
+// 26; the others when the bar first switches to them).
+struct StripRow {
+    int id;
+    int (*create)(HWND host);
+    bool kept;
+};
+// Installs the strips' table of STRIP_SLOTS rows (tools/strips, above the
+// bars; the start-up installs it before the host is created).
+void TBar_SetStripRows(const StripRow *rows);
 // The child id of a slot's strip (0x7f78 for slot 1 ...); 0 for slot 0.
 int TBar_StripId(int slot);
 // Kept slots: 1, 3, 21, 26.

@@ -5,6 +5,7 @@
 #include "core/bars/win/TBar.h"
 #include "core/frame/win/Command.h"
 #include "core/menus/win/Menu.h"
+#include "tools/strips/win/StripRows.h"
 #include "core/sheet/win/Text.h"
 #include "core/base/win/File.h"
 #include "core/feedback/win/MSG.h"
@@ -26,6 +27,7 @@ void CORE_InstallWin32Hosts(void)
     // grey what the command table leaves empty; both sit below the frame.
     const TBarMenuHooks menus = {MENU_FindToolsPopup, MENU_InstallClassMenu};
     TBar_SetMenuHooks(&menus);
+    TBar_SetStripRows(gwc_StripRows);   // the strips the tool bar holds
     MENU_SetCommandGreyer(CC_GreyEmptyCommands);
     FILE_InstallWin32PathConverter();
 }
