@@ -1,6 +1,8 @@
 #include "io/text/Txt.h"
 
+#include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -136,10 +138,19 @@ int TXT_CountFields(const char *line, int kind, int strict)
     return n;
 }
 
-static bool is_separator(char c)
-{
-    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ' || c == ',';
-}
+// Character classes of the number scanners: separators of numbers (TAB, LF,
+// FF, CR, space, comma) and the characters that end a token (the
+// separators and NUL).
+enum { kSeparator = 1, kTokenEnd = 2 };
+static const unsigned char kClass[256] = {
+    2, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0, 3, 3, 0, 0,   // NUL, TAB, LF, FF, CR
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0,   // space, comma
+};
+
+static bool is_separator(char c) { return kClass[static_cast<unsigned char>(c)] & kSeparator; }
+static bool ends_token(char c) { return kClass[static_cast<unsigned char>(c)] & kTokenEnd; }
+static bool is_digit(char c) { return static_cast<unsigned>(c - '0') < 10u; }
 
 static bool starts_no_case(const char *p, const char *word)
 {
@@ -149,26 +160,14 @@ static bool starts_no_case(const char *p, const char *word)
     return true;
 }
 
-int TXT_ScanFloat(const char **cursor, float *out, int convert)
+// The general token check: the token's first 255 characters are examined
+// in a copy, character by character with counters of signs, points,
+// exponent letters and digits, and a token that passes takes the program's
+// float parser's value of that copy. Handles every token the plain-decimal
+// path below does not.
+static int checked_token(const char *start, size_t n, float *out, int convert)
 {
-    float dummy;
-    if (!out)
-        out = &dummy;
-    const char *p = *cursor;
-    while (*p && is_separator(*p))
-        ++p;
-    if (!*p) {
-        *out = float_nan();
-        *cursor = p;
-        return -1;
-    }
-    const char *start = p;
-    while (*p && !is_separator(*p))
-        ++p;
-    *cursor = p;
-    // Tokens are examined in a 256-character copy.
     char token[256];
-    size_t n = static_cast<size_t>(p - start);
     if (n > 255)
         n = 255;
     std::memcpy(token, start, n);
@@ -208,6 +207,161 @@ int TXT_ScanFloat(const char **cursor, float *out, int convert)
     }
     *out = convert ? parse_float_or_zero(token) : 0.0f;
     return 1;
+}
+
+// The digits of a plain decimal token as the fast conversion needs them.
+namespace {
+struct Decimal {
+    uint64_t mantissa;      // the first 19 significant digits
+    int digits;             // significant digits taken into mantissa
+    bool truncated;         // digits past the 19th significant one were left out
+    int64_t exponent;       // value = mantissa x 10^exponent (without truncation)
+    int64_t order;          // the decimal order of the first significant digit, saturated
+};
+}
+
+static const double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value of the unsigned plain decimal [from, to) correctly rounded to
+// double: one exact multiplication or division (Clinger's fast path) when
+// the mantissa and the power of ten are both exact doubles, else the
+// standard library's correctly rounded from_chars. Out of range gives
+// infinity or zero by the decimal order.
+static double decimal_value(const char *from, const char *to, const Decimal &d, bool d_exponent)
+{
+    if (d.mantissa == 0)
+        return 0.0;
+    if (!d.truncated && d.mantissa <= (uint64_t(1) << 53) && d.exponent >= -22 && d.exponent <= 22) {
+        double m = static_cast<double>(d.mantissa);
+        return d.exponent < 0 ? m / kExactPowers[-d.exponent] : m * kExactPowers[d.exponent];
+    }
+    char copy[256];
+    if (d_exponent) {
+        // from_chars knows only e and E as exponent letters.
+        size_t n = static_cast<size_t>(to - from);
+        for (size_t i = 0; i < n; ++i)
+            copy[i] = (from[i] == 'd' || from[i] == 'D') ? 'e' : from[i];
+        from = copy;
+        to = copy + n;
+    }
+    double v = 0;
+    std::from_chars_result r = std::from_chars(from, to, v);
+    if (r.ec == std::errc::result_out_of_range)
+        return d.order > 0 ? HUGE_VAL : 0.0;
+    return v;
+}
+
+// A plain decimal token: [sign] digits [. digits] [(e|E|d|D) [sign] digits]
+// with at least one mantissa digit, ending at a separator or NUL within 255
+// characters. Such a token always passes the general check and its value
+// is the decimal's; *end is set to its end. False for any other token.
+static bool plain_decimal(const char *p, const char **end, float *out, int convert)
+{
+    const char *q = p;
+    bool negative = false;
+    if (*q == '-' || *q == '+') {
+        negative = *q == '-';
+        ++q;
+    }
+    const char *number = q;
+    Decimal d = {0, 0, false, 0, 0};
+    int64_t dropped = 0, fraction = 0, integer_digits = 0, leading_zeros = 0;
+    const char *digits_from = q;
+    for (; is_digit(*q); ++q) {
+        unsigned c = static_cast<unsigned>(*q - '0');
+        if (d.digits > 0 || c != 0)
+            ++integer_digits;
+        if (d.digits < 19) {
+            d.mantissa = d.mantissa * 10 + c;
+            if (d.mantissa != 0)
+                ++d.digits;
+        } else {
+            ++dropped;
+            d.truncated = true;
+        }
+    }
+    int64_t mantissa_digits = q - digits_from;
+    if (*q == '.') {
+        ++q;
+        const char *f = q;
+        for (; is_digit(*q); ++q) {
+            unsigned c = static_cast<unsigned>(*q - '0');
+            if (d.mantissa == 0 && c == 0 && integer_digits == 0)
+                ++leading_zeros;
+            if (d.digits < 19) {
+                d.mantissa = d.mantissa * 10 + c;
+                if (d.mantissa != 0)
+                    ++d.digits;
+                ++fraction;
+            } else {
+                d.truncated = true;
+            }
+        }
+        mantissa_digits += q - f;
+    }
+    if (mantissa_digits == 0)
+        return false;
+    int64_t exponent = 0;
+    bool d_exponent = false;
+    if (*q == 'e' || *q == 'E' || *q == 'd' || *q == 'D') {
+        d_exponent = *q == 'd' || *q == 'D';
+        ++q;
+        bool exp_negative = false;
+        if (*q == '+' || *q == '-') {
+            exp_negative = *q == '-';
+            ++q;
+        }
+        if (!is_digit(*q))
+            return false;
+        for (; is_digit(*q); ++q)
+            if (exponent < 100000)
+                exponent = exponent * 10 + (*q - '0');
+        if (exp_negative)
+            exponent = -exponent;
+    }
+    if (!ends_token(*q) || q - p > 255)
+        return false;
+    *end = q;
+    if (!convert) {
+        *out = 0.0f;
+        return true;
+    }
+    d.exponent = exponent - fraction + dropped;
+    d.order = integer_digits > 0 ? integer_digits + exponent : exponent - leading_zeros;
+    double v = decimal_value(number, q, d, d_exponent);
+    *out = static_cast<float>(negative ? -v : v);
+    return true;
+}
+
+int TXT_ScanToken(const char *p, const char **end, float *out, int convert)
+{
+    float dummy;
+    if (!out)
+        out = &dummy;
+    if (plain_decimal(p, end, out, convert))
+        return 1;
+    const char *q = p;
+    while (!ends_token(*q))
+        ++q;
+    *end = q;
+    return checked_token(p, static_cast<size_t>(q - p), out, convert);
+}
+
+int TXT_ScanFloat(const char **cursor, float *out, int convert)
+{
+    float dummy;
+    if (!out)
+        out = &dummy;
+    const char *p = *cursor;
+    while (is_separator(*p))
+        ++p;
+    if (!*p) {
+        *out = float_nan();
+        *cursor = p;
+        return -1;
+    }
+    return TXT_ScanToken(p, cursor, out, convert);
 }
 
 int TXT_NumbersOnLine(const char *line)

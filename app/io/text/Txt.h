@@ -43,6 +43,12 @@ int TXT_CountFields(const char *line, int kind, int strict);
 // number (*out NaN), -1 at the end of the text (*out NaN). The cursor is
 // left on the character that ends the token.
 int TXT_ScanFloat(const char **cursor, float *out, int convert);
+// Checks and converts the token at p (a character that is no separator
+// and no NUL) by the rules of TXT_ScanFloat: 1 a number, 0 not a number;
+// *end receives the token's end. A plain decimal ([sign] digits [. digits]
+// [exponent letter [sign] digits]) is converted correctly rounded to double
+// and then rounded to float.
+int TXT_ScanToken(const char *p, const char **end, float *out, int convert);
 // Number tokens on the line, 0 as soon as one token is not a number.
 int TXT_NumbersOnLine(const char *line);
 // Number tokens of the whole text until the first that is not a number.
