@@ -296,6 +296,11 @@ static size_t normalise_block(char *s, size_t n, bool *pending_cr, bool *ended)
 
 int TXS_ScanFile(const char *path, int flags, int skip, TextScan *scan)
 {
+    return TXS_ScanFileBlocks(path, flags, skip, size_t(2) << 20, scan);
+}
+
+int TXS_ScanFileBlocks(const char *path, int flags, int skip, size_t block, TextScan *scan)
+{
     if (!scan)
         return IMP_ERR_MEMORY;
     std::memset(scan, 0, sizeof *scan);
@@ -307,7 +312,7 @@ int TXS_ScanFile(const char *path, int flags, int skip, TextScan *scan)
         IMP_Close(fd);
         return IMP_ERR_OPEN;
     }
-    const size_t kBlock = size_t(2) << 20;
+    const size_t kBlock = block > 0 ? block : 1;
     size_t cap = kBlock + 2;   // room for a final LF and the NUL
     char *buf = static_cast<char *>(std::malloc(cap));
     if (!buf) {
@@ -322,7 +327,7 @@ int TXS_ScanFile(const char *path, int flags, int skip, TextScan *scan)
     int status = 0;
     while (status == 0) {
         if (!ended) {
-            if (cap - 2 - have < kBlock / 2) {
+            if (cap - 2 - have < kBlock / 2 + 1) {
                 // A line longer than the buffer: make room for more of it.
                 char *b = static_cast<char *>(std::realloc(buf, cap * 2));
                 if (!b) {

@@ -46,6 +46,8 @@ enum {
 // 5 the file cannot be opened or measured, or is 2^31 - 3 bytes or longer,
 // 4 cannot be read, 3 out of memory.
 int TXS_ScanFile(const char *path, int flags, int skip, TextScan *scan);
+// The same reading blocks of about block bytes (TXS_ScanFile: 2 MiB).
+int TXS_ScanFileBlocks(const char *path, int flags, int skip, size_t block, TextScan *scan);
 // The same over a normalised text (it ends at its first NUL); length is
 // the text's length as its owner counts it (the scan's length).
 int TXS_ScanText(const char *text, int64_t length, int flags, int skip, TextScan *scan);
