@@ -393,8 +393,9 @@ TEST_F(ImportTest, RandomFilesOfEveryLayoutReadAsTheFormerScanner)
         std::vector<float> data, sx, sy;
         bool enough = expected_values(ra, t, &data, &sx, &sy);
         ASSERT_EQ(enough, result_a == 0) << what;
-        if (!odd && ra.file_type != IMP_TYPE_TEXT_COLUMNS)
+        if (!odd) {
             EXPECT_EQ(layout, static_cast<int>(ra.file_type)) << what;
+        }
         if (enough) {
             for (ImportJob *job : {a, b}) {
                 expect_floats(data, static_cast<const float *>(job->array->data), what);
@@ -513,5 +514,28 @@ TEST_F(ImportTest, FixturesReadAsTheFormerScanner)
         }
     }
     EXPECT_GT(checked, 0);
+    IMP_FreeJob(job);
+}
+
+TEST_F(ImportTest, JobTextAfterAOnePassIdentification)
+{
+    std::string bytes = "# head\r\n1 2 3\r\n4 5 6\r\n";
+    std::string path = write_temp("jobtext.txt", bytes);
+    ImportRequest r;
+    ImportJob *job = identify(path, false, &r);
+    EXPECT_EQ(nullptr, job->text);   // the scan was enough
+    EXPECT_EQ(3, r.x);
+    EXPECT_EQ(2, r.y);
+    // A dialog that needs the text (Estimate Sizes, Text Columns) reads it.
+    ImportRequest d = r;
+    const char *text = IMP_JobText(job, &d);
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(normalised(bytes), std::string(text));
+    EXPECT_EQ(r.length, d.length);
+    IMP_EstimateText(&d, text);
+    EXPECT_EQ(0, std::memcmp(&r, &d, sizeof r));
+    ASSERT_EQ(0, IMP_ReadByType(job, &d));
+    EXPECT_EQ(6.0f, static_cast<const float *>(job->array->data)[5]);
+    EXPECT_STREQ("# head\n", job->array->notes);
     IMP_FreeJob(job);
 }

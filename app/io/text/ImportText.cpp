@@ -272,6 +272,20 @@ int IMP_ReadTextHead(const char *path, size_t n, char **out)
     return 0;
 }
 
+const char *IMP_JobText(ImportJob *job, ImportRequest *r)
+{
+    if (!job || !r)
+        return nullptr;
+    if (!job->text) {
+        // The whole text replaces a scan: the text readers start from it.
+        drop_scan(job);
+        job->text = IMP_ReadWholeText(r);
+        if (job->text)
+            job->text_length = r->length - 1;
+    }
+    return job->text;
+}
+
 int IMP_SetJobText(ImportJob *job, ImportRequest *r, const void *bytes, size_t n)
 {
     if (!job)
@@ -1077,11 +1091,8 @@ int IMP_ReadTextKinds(ImportJob *job, ImportRequest *r)
         if (!job_scan(job, r->skip, all_values, &status))
             return IMP_Report(job, status, job->path);
         r->length = job->text_length + 1;
-    } else if (!job->text) {
-        job->text = IMP_ReadWholeText(r);
-        if (!job->text)
-            return IMP_Report(job, IMP_ERR_READ, job->path);
-        job->text_length = r->length - 1;
+    } else if (!job->text && !IMP_JobText(job, r)) {
+        return IMP_Report(job, IMP_ERR_READ, job->path);
     }
     job->file_type = r->file_type;
     if (r->file_type < IMP_TYPE_TEXT_MATRIX || r->file_type > IMP_TYPE_TEXT_COLUMNS)

@@ -34,6 +34,12 @@ char *IMP_ReadWholeText(ImportRequest *request);
 // *out (malloc'ed); 0, or status 5 (cannot open), 6 (cannot measure), 3
 // (no memory), 4 (cannot read).
 int IMP_ReadTextHead(const char *path, size_t n, char **out);
+// The job's normalised whole-file text, read from the request's path when
+// the job has none yet (identification leaves none for a text file it
+// scanned in one pass, so a dialog that needs the text takes it here);
+// request->length and job->text_length are set. Null when it cannot be
+// read.
+const char *IMP_JobText(ImportJob *job, ImportRequest *request);
 // Gives the job the normalised text of n bytes (replacing any text); 0, or
 // -1 when out of memory. request->length is set when request is given.
 int IMP_SetJobText(ImportJob *job, ImportRequest *request, const void *bytes, size_t n);

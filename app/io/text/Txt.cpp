@@ -209,109 +209,81 @@ static int checked_token(const char *start, size_t n, float *out, int convert)
     return 1;
 }
 
-// The digits of a plain decimal token as the fast conversion needs them.
-namespace {
-struct Decimal {
-    uint64_t mantissa;      // the first 19 significant digits
-    int digits;             // significant digits taken into mantissa
-    bool truncated;         // digits past the 19th significant one were left out
-    int64_t exponent;       // value = mantissa x 10^exponent (without truncation)
-    int64_t order;          // the decimal order of the first significant digit, saturated
-};
-}
-
 static const double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The value of the unsigned plain decimal [from, to) correctly rounded to
-// double: one exact multiplication or division (Clinger's fast path) when
-// the mantissa and the power of ten are both exact doubles, else the
-// standard library's correctly rounded from_chars. Out of range gives
-// infinity or zero by the decimal order.
-static double decimal_value(const char *from, const char *to, const Decimal &d, bool d_exponent)
+// The decimal order of the first non-zero digit of [from, to) (digits, a
+// point, digits) with the exponent: positive when the value is 1 or more.
+static int64_t decimal_order(const char *from, const char *to, int64_t exponent)
 {
-    if (d.mantissa == 0)
-        return 0.0;
-    if (!d.truncated && d.mantissa <= (uint64_t(1) << 53) && d.exponent >= -22 && d.exponent <= 22) {
-        double m = static_cast<double>(d.mantissa);
-        return d.exponent < 0 ? m / kExactPowers[-d.exponent] : m * kExactPowers[d.exponent];
-    }
-    char copy[256];
-    if (d_exponent) {
-        // from_chars knows only e and E as exponent letters.
-        size_t n = static_cast<size_t>(to - from);
-        for (size_t i = 0; i < n; ++i)
-            copy[i] = (from[i] == 'd' || from[i] == 'D') ? 'e' : from[i];
-        from = copy;
-        to = copy + n;
-    }
+    int64_t integer = 0, zeros = 0;
+    const char *q = from;
+    for (; q < to && *q != '.'; ++q)
+        if (integer > 0 || *q != '0')
+            ++integer;
+    if (integer > 0)
+        return integer + exponent;
+    for (++q; q < to && *q == '0'; ++q)
+        ++zeros;
+    return exponent - zeros;
+}
+
+// The value of the unsigned plain decimal [from, to) (its mantissa digits
+// end at digits_end) correctly rounded to double, by the standard
+// library's from_chars; out of range gives infinity or zero.
+static double general_value(const char *from, const char *digits_end, const char *to, int64_t exponent)
+{
     double v = 0;
-    std::from_chars_result r = std::from_chars(from, to, v);
+    std::from_chars_result r;
+    if (digits_end < to && (*digits_end == 'd' || *digits_end == 'D')) {
+        // from_chars knows only e and E as exponent letters.
+        char copy[256];
+        size_t n = static_cast<size_t>(to - from);
+        std::memcpy(copy, from, n);
+        copy[digits_end - from] = 'e';
+        r = std::from_chars(copy, copy + n, v);
+    } else {
+        r = std::from_chars(from, to, v);
+    }
     if (r.ec == std::errc::result_out_of_range)
-        return d.order > 0 ? HUGE_VAL : 0.0;
+        return decimal_order(from, digits_end, exponent) > 0 ? HUGE_VAL : 0.0;
     return v;
 }
 
 // A plain decimal token: [sign] digits [. digits] [(e|E|d|D) [sign] digits]
 // with at least one mantissa digit, ending at a separator or NUL within 255
-// characters. Such a token always passes the general check and its value
-// is the decimal's; *end is set to its end. False for any other token.
+// characters. Such a token always passes the general check, and its value
+// is the decimal's correctly rounded to double, then rounded to float: one
+// exact multiplication or division (Clinger's fast path) when the digits
+// and the power of ten are exact doubles, else from_chars. *end is set to
+// the token's end. False for any other token.
 static bool plain_decimal(const char *p, const char **end, float *out, int convert)
 {
     const char *q = p;
-    bool negative = false;
-    if (*q == '-' || *q == '+') {
-        negative = *q == '-';
+    bool negative = *q == '-';
+    if (*q == '-' || *q == '+')
         ++q;
-    }
     const char *number = q;
-    Decimal d = {0, 0, false, 0, 0};
-    int64_t dropped = 0, fraction = 0, integer_digits = 0, leading_zeros = 0;
-    const char *digits_from = q;
-    for (; is_digit(*q); ++q) {
-        unsigned c = static_cast<unsigned>(*q - '0');
-        if (d.digits > 0 || c != 0)
-            ++integer_digits;
-        if (d.digits < 19) {
-            d.mantissa = d.mantissa * 10 + c;
-            if (d.mantissa != 0)
-                ++d.digits;
-        } else {
-            ++dropped;
-            d.truncated = true;
-        }
-    }
-    int64_t mantissa_digits = q - digits_from;
+    uint64_t m = 0;   // exact while there are at most 19 digits
+    for (; is_digit(*q); ++q)
+        m = m * 10 + static_cast<unsigned>(*q - '0');
+    int64_t digits = q - number, fraction = 0;
     if (*q == '.') {
-        ++q;
-        const char *f = q;
-        for (; is_digit(*q); ++q) {
-            unsigned c = static_cast<unsigned>(*q - '0');
-            if (d.mantissa == 0 && c == 0 && integer_digits == 0)
-                ++leading_zeros;
-            if (d.digits < 19) {
-                d.mantissa = d.mantissa * 10 + c;
-                if (d.mantissa != 0)
-                    ++d.digits;
-                ++fraction;
-            } else {
-                d.truncated = true;
-            }
-        }
-        mantissa_digits += q - f;
+        const char *f = ++q;
+        for (; is_digit(*q); ++q)
+            m = m * 10 + static_cast<unsigned>(*q - '0');
+        fraction = q - f;
+        digits += fraction;
     }
-    if (mantissa_digits == 0)
+    if (digits == 0)
         return false;
+    const char *digits_end = q;
     int64_t exponent = 0;
-    bool d_exponent = false;
     if (*q == 'e' || *q == 'E' || *q == 'd' || *q == 'D') {
-        d_exponent = *q == 'd' || *q == 'D';
         ++q;
-        bool exp_negative = false;
-        if (*q == '+' || *q == '-') {
-            exp_negative = *q == '-';
+        bool exp_negative = *q == '-';
+        if (*q == '+' || *q == '-')
             ++q;
-        }
         if (!is_digit(*q))
             return false;
         for (; is_digit(*q); ++q)
@@ -327,9 +299,14 @@ static bool plain_decimal(const char *p, const char **end, float *out, int conve
         *out = 0.0f;
         return true;
     }
-    d.exponent = exponent - fraction + dropped;
-    d.order = integer_digits > 0 ? integer_digits + exponent : exponent - leading_zeros;
-    double v = decimal_value(number, q, d, d_exponent);
+    double v;
+    int64_t k = exponent - fraction;
+    if (digits <= 19 && m <= (uint64_t(1) << 53) && k >= -22 && k <= 22)
+        v = k < 0 ? static_cast<double>(m) / kExactPowers[-k] : static_cast<double>(m) * kExactPowers[k];
+    else if (digits <= 19 && m == 0)
+        v = 0.0;
+    else
+        v = general_value(number, digits_end, q, exponent);
     *out = static_cast<float>(negative ? -v : v);
     return true;
 }
