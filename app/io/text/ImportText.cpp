@@ -23,18 +23,6 @@ static const char *skip_lines(const char *text, int64_t n)
     return p;
 }
 
-// The line's first token is a number (an empty line has none).
-static bool first_token_is_number(const char *line)
-{
-    const char *p = line;
-    while (*p == ' ' || *p == '\t' || *p == ',')
-        ++p;
-    if (!*p || *p == '\n')
-        return false;
-    float v;
-    return TXT_ScanFloat(&p, &v, 0) == 1;
-}
-
 // a x b x c, or INT64_MAX when that overflows (the factors are not negative).
 static int64_t product(int64_t a, int64_t b, int64_t c = 1)
 {
@@ -308,16 +296,7 @@ int IMP_IsAsciiSpecial(const char *text, int header_lines)
         return 0;
     const char *line = skip_lines(text, header_lines);
     // The first line holds exactly two tokens.
-    int tokens = 0;
-    for (const char *q = line; *q && *q != '\n';) {
-        while (*q == ' ' || *q == '\t' || *q == '\r' || *q == '\v')
-            ++q;
-        if (!*q || *q == '\n')
-            break;
-        ++tokens;
-        while (*q && *q != '\n' && *q != ' ' && *q != '\t' && *q != '\r' && *q != '\v')
-            ++q;
-    }
+    int tokens = TXT_BlankTokens(line);
     if (tokens != 2)
         return 0;
     const char *p = line;
@@ -370,7 +349,7 @@ void IMP_EstimateText(ImportRequest *r, const char *text)
     r->skip = 0;
     const char *p = text;
     int header = 0;
-    while (*p && !first_token_is_number(p)) {
+    while (*p && !TXT_FirstTokenIsNumber(p)) {
         IMP_Busy();
         ++header;
         p = TXT_NextLine(p);

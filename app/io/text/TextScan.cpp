@@ -77,33 +77,6 @@ static const char *line_end(const char *p, const char *e)
     return lf ? static_cast<const char *>(lf) : e;
 }
 
-// The line's first token is a number (an empty line has none).
-static bool first_token_is_number(const char *p)
-{
-    while (*p == ' ' || *p == '\t' || *p == ',')
-        ++p;
-    if (!*p || *p == '\n')
-        return false;
-    const char *end;
-    return TXT_ScanToken(p, &end, nullptr, 0) == 1;
-}
-
-// Tokens of the line split at blank, TAB, CR and VT.
-static int blank_tokens(const char *q)
-{
-    int tokens = 0;
-    while (*q && *q != '\n') {
-        while (*q == ' ' || *q == '\t' || *q == '\r' || *q == '\v')
-            ++q;
-        if (!*q || *q == '\n')
-            break;
-        ++tokens;
-        while (*q && *q != '\n' && *q != ' ' && *q != '\t' && *q != '\r' && *q != '\v')
-            ++q;
-    }
-    return tokens;
-}
-
 // The lines from p (a line start) to e, all after the header: tokens
 // converted and kept, the line counts of the estimate.
 static void data_lines(Scanner *sc, const char *p, const char *e)
@@ -111,7 +84,7 @@ static void data_lines(Scanner *sc, const char *p, const char *e)
     TextScan *s = sc->s;
     while (p < e) {
         if (s->lines == 0)
-            s->first_blank_tokens = blank_tokens(p);
+            s->first_blank_tokens = TXT_BlankTokens(p);
         int64_t tokens = 0;
         bool numbers_only = true;
         for (;;) {
@@ -171,7 +144,7 @@ static void feed(Scanner *sc, const char *b, const char *e)
     }
     sc->started = true;
     while (p < e && !sc->in_data && !sc->no_memory) {
-        bool header_line = sc->estimate ? !first_token_is_number(p) : s->skip < sc->given_skip;
+        bool header_line = sc->estimate ? !TXT_FirstTokenIsNumber(p) : s->skip < sc->given_skip;
         if (!header_line) {
             sc->in_data = true;
             sc->data_start = sc->offset + (p - b);

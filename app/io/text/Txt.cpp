@@ -341,6 +341,34 @@ int TXT_ScanFloat(const char **cursor, float *out, int convert)
     return TXT_ScanToken(p, cursor, out, convert);
 }
 
+bool TXT_FirstTokenIsNumber(const char *line)
+{
+    const char *p = line ? line : "";
+    while (*p == ' ' || *p == '\t' || *p == ',')
+        ++p;
+    if (!*p || *p == '\n')
+        return false;
+    const char *end;
+    return TXT_ScanToken(p, &end, nullptr, 0) == 1;
+}
+
+static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v'; }
+
+int TXT_BlankTokens(const char *line)
+{
+    int tokens = 0;
+    for (const char *q = line ? line : ""; *q && *q != '\n';) {
+        while (is_blank(*q))
+            ++q;
+        if (!*q || *q == '\n')
+            break;
+        ++tokens;
+        while (*q && *q != '\n' && !is_blank(*q))
+            ++q;
+    }
+    return tokens;
+}
+
 int TXT_NumbersOnLine(const char *line)
 {
     if (!line)

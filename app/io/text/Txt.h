@@ -49,6 +49,11 @@ int TXT_ScanFloat(const char **cursor, float *out, int convert);
 // [exponent letter [sign] digits]) is converted correctly rounded to double
 // and then rounded to float.
 int TXT_ScanToken(const char *p, const char **end, float *out, int convert);
+// The line's first number token (after blanks, TABs and commas) is a
+// number; false for an empty line.
+bool TXT_FirstTokenIsNumber(const char *line);
+// Tokens of the line (up to NUL or LF) split at blank, TAB, CR and VT.
+int TXT_BlankTokens(const char *line);
 // Number tokens on the line, 0 as soon as one token is not a number.
 int TXT_NumbersOnLine(const char *line);
 // Number tokens of the whole text until the first that is not a number.
