@@ -5,6 +5,7 @@
 #include "io/text/ImportText.h"
 #include "io/text/TextScan.h"
 #include "io/text/Txt.h"
+#include "core/base/Num.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,22 @@ TEST(TxtRounding, TokensScanAsTheFormerScannerBitForBit)
         ASSERT_EQ(REF_ScanFloat(&q, &b, 0), TXT_ScanFloat(&p, &a, 0)) << t;
         ASSERT_EQ(bits(b), bits(a)) << t;
     }
+}
+
+TEST(TxtRounding, FixedFieldsParseAsTheFloatParser)
+{
+    std::mt19937 rng(3);
+    for (int i = 0; i < 100000; ++i) {
+        std::string field = random_token(rng);
+        if (rng() % 3 == 0)
+            field = "  " + field;
+        if (rng() % 3 == 0)
+            field += rng() % 2 ? " \t" : " x";
+        ASSERT_EQ(bits(parse_float_or_zero(field.c_str())), bits(TXT_ParseField(field.c_str()))) << field;
+    }
+    // Unlike the float parser, the field's value is correctly rounded.
+    EXPECT_EQ(0x7f800000u, bits(TXT_ParseField(" 340282356779733661637539395458142568448 ")));
+    EXPECT_EQ(0x7f7fffffu, bits(parse_float_or_zero(" 340282356779733661637539395458142568448 ")));
 }
 
 // Tokens written by the Debian python with the float32 of Python's float()

@@ -1003,7 +1003,7 @@ void IMP_ReadTextColumns(ImportJob *job, ImportRequest *r, int *status)
             char field[IMP_NAME_MAX];
             for (ImportColumn *c = first; c; c = c->next) {
                 if (c->first_char >= len) {
-                    c->values[row] = parse_float_or_zero("");
+                    c->values[row] = TXT_ParseField("");
                     c->row_texts[row] = kEmptyField;
                     continue;
                 }
@@ -1012,7 +1012,7 @@ void IMP_ReadTextColumns(ImportJob *job, ImportRequest *r, int *status)
                 if (n > IMP_NAME_MAX - 1) n = IMP_NAME_MAX - 1;
                 std::memcpy(field, q + c->first_char, static_cast<size_t>(n));
                 field[n] = 0;
-                c->values[row] = parse_float_or_zero(field);
+                c->values[row] = TXT_ParseField(field);
                 c->row_texts[row] = q + c->first_char;
             }
         } else {

@@ -311,6 +311,26 @@ static bool plain_decimal(const char *p, const char **end, float *out, int conve
     return true;
 }
 
+float TXT_ParseField(const char *text)
+{
+    const char *p = text ? text : "";
+    while (*p == ' ')
+        ++p;
+    size_t n = std::strlen(p);
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t' || p[n - 1] == '\r' || p[n - 1] == '\n'))
+        --n;
+    if (n > 0 && n < 256) {
+        char token[256];
+        std::memcpy(token, p, n);
+        token[n] = 0;
+        const char *end;
+        float v;
+        if (plain_decimal(token, &end, &v, 1) && end == token + n)
+            return v;
+    }
+    return parse_float_or_zero(text ? text : "");
+}
+
 int TXT_ScanToken(const char *p, const char **end, float *out, int convert)
 {
     float dummy;

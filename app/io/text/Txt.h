@@ -54,6 +54,11 @@ int TXT_ScanToken(const char *p, const char **end, float *out, int convert);
 bool TXT_FirstTokenIsNumber(const char *line);
 // Tokens of the line (up to NUL or LF) split at blank, TAB, CR and VT.
 int TXT_BlankTokens(const char *line);
+// The value of a fixed field by the program's float parser
+// (parse_float_or_zero: leading blanks, NaN and Inf words, 0 for a text
+// that is not one number), a plain decimal correctly rounded as
+// TXT_ScanToken converts it.
+float TXT_ParseField(const char *text);
 // Number tokens on the line, 0 as soon as one token is not a number.
 int TXT_NumbersOnLine(const char *line);
 // Number tokens of the whole text until the first that is not a number.
