@@ -320,9 +320,10 @@ int TXS_ScanFileBlocks(const char *path, int flags, int skip, size_t block, Text
             if (remaining == 0)
                 ended = true;
         }
-        if (!checked_pnm && (have >= 2 || ended)) {
+        if (!checked_pnm && (have >= 2 || ended || sc.started)) {
+            // Only the text's first two characters make a plain PNM.
             checked_pnm = true;
-            if ((flags & TXS_ESTIMATE) && begins_plain_pnm(buf, have)) {
+            if ((flags & TXS_ESTIMATE) && !sc.started && begins_plain_pnm(buf, have)) {
                 TXS_Free(scan);
                 std::free(sc.header.data);
                 scan->plain_pnm = 1;
