@@ -8,12 +8,13 @@
 #include <hdf.h>
 
 #include "core/base/File.h"
+#include "core/base/HdfCheck.h"
 #include "core/base/Replace.h"
 #include "plot/color/ClrLib.h"
 
 namespace {
 
-enum { NATIVE_MAX = 4096, HDF_TAG_VERSION = 30, HDF_TAG_IP8 = 201, HDF_TAG_LUT = 301 };
+enum { NATIVE_MAX = 4096, HDF_TAG_IP8 = 201, HDF_TAG_LUT = 301 };
 const unsigned char kHdfMagic[4] = {0x0e, 0x03, 0x13, 0x01};
 
 // The part of a path after its last separator ('\' in the program's own
@@ -28,10 +29,10 @@ const char *base_name(const char *path)
 uint32_t be32(const unsigned char *p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
 uint16_t be16(const unsigned char *p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
-// Walks the data descriptors of an HDF file: magic, every descriptor block
-// and every element inside the file, the block chain without loops (each
-// block lies past the one before). Calls visit(tag, length) for each used
-// descriptor; false when the file is not sound or visit refuses one.
+// Walks the data descriptors of an HDF file (magic, every descriptor block
+// and element inside the file, the block chain without loops) and calls
+// visit(tag, length) for each used descriptor; false when the walk fails or
+// visit refuses one.
 template <typename Visit>
 bool walk_descriptors(const char *native, Visit visit)
 {
@@ -82,14 +83,9 @@ bool walk_descriptors(const char *native, Visit visit)
 }
 
 // The HDF structure check every file passes before HDF4 opens it: HDF4
-// trusts the file's block chain, and a damaged one makes it overrun or
-// allocate without bound. (Interim: to be replaced by the project's shared
-// check; this is its one call site.)
-bool hdf_check(const char *native)
-{
-    // Opening a file reads its version element whole into a 92-byte buffer.
-    return walk_descriptors(native, [](uint16_t tag, uint64_t len) { return tag != HDF_TAG_VERSION || len <= 92; });
-}
+// trusts a file's block chain, and a damaged one makes it overrun or
+// allocate without bound.
+bool hdf_check(const char *native) { return HdfCheck_File(native, nullptr); }
 
 // Palettes (tag 201, and the older tag 301 the palette interface also
 // reads) are read whole into a 768-byte table: a longer one is refused.
