@@ -302,6 +302,9 @@ void IMP_FreeJob(ImportJob *job)
     }
     std::free(job->records);
     std::free(job->text);
+    if (job->scan && job->free_scan)
+        job->free_scan(job->scan);
+    std::free(job->scan);
     std::free(job);
 }
 

@@ -9,6 +9,7 @@
 #include "macro/lang/MacroStatus.h"
 #include "macro/numerics/FFT.h"
 #include "macro/numerics/NumWorkers.h"
+#include "core/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ class NumericsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
         ASSERT_EQ(0, Sym_Init("Z:\\prog"));
         MemHost_Install();
         Numerics_Register();

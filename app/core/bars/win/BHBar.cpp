@@ -10,7 +10,6 @@
 #include "core/frame/UM.h"
 #include "core/process/win/AppState.h"
 #include "core/bars/win/TBar.h"
-#include "plot/select/win/Pending.h"
 #include "resource.h"
 #include "core/bars/win/Readout.h"
 
@@ -215,11 +214,16 @@ static void paint(HWND w)
     EndPaint(w, &ps);
 }
 
+static void (*g_select_palette)(HWND window);
+
+void BHBar_SetPaletteSelector(void (*select_palette)(HWND window)) { g_select_palette = select_palette; }
+
 static LRESULT CALLBACK BHBar_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE:
-        CLR_SelectWindowPalette(w);
+        if (g_select_palette)
+            g_select_palette(w);
         return 0;
     case WM_SIZE:
         layout(LOWORD(lp));

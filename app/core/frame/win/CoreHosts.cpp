@@ -5,6 +5,7 @@
 #include "core/bars/win/TBar.h"
 #include "core/frame/win/Command.h"
 #include "core/menus/win/Menu.h"
+#include "plot/color/win/ClrPalette.h"
 #include "tools/strips/win/StripRows.h"
 #include "core/sheet/win/Text.h"
 #include "core/base/win/File.h"
@@ -29,5 +30,8 @@ void CORE_InstallWin32Hosts(void)
     TBar_SetMenuHooks(&menus);
     TBar_SetStripRows(gwc_StripRows);   // the strips the tool bar holds
     MENU_SetCommandGreyer(CC_GreyEmptyCommands);
+    // The colour module sits above the bars and the menus.
+    BHBar_SetPaletteSelector(CLR_SelectWindowPalette);
+    MENU_SetTablePreview(CLR_PreviewMenuTable);
     FILE_InstallWin32PathConverter();
 }

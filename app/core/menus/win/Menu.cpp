@@ -11,7 +11,8 @@
 #include "core/model/win/PlanClass.h"
 #include "core/bars/win/TBar.h"
 #include "macro/library/win/MacMenu.h"
-#include "plot/select/win/Pending.h"
+#include "plot/color/ClrBuiltin.h"
+#include "plot/color/ClrLib.h"
 #include "plot/select/win/Sel.h"
 #include "resource.h"
 
@@ -27,7 +28,10 @@ static struct {
     char last_custom[256];      // shown on item 115
     PlanClass *frame_class;     // the frame's own class record (its menu)
     void (*grey_empty)(HMENU);  // the command table's greying of empty commands
+    void (*preview)(int, UINT); // the colour module's table preview
 } g_menu;
+
+void MENU_SetTablePreview(void (*preview)(int flag, UINT command)) { g_menu.preview = preview; }
 
 void MENU_SetFrameClass(PlanClass *frame_class) { g_menu.frame_class = frame_class; }
 void MENU_SetCommandGreyer(void (*grey_empty)(HMENU menu)) { g_menu.grey_empty = grey_empty; }
@@ -261,7 +265,8 @@ void MENU_OnMenuSelect(HWND frame, HMENU menu, UINT item, HMENU popup, UINT flag
         int hint = MENU_HintId(menu, item, flags, greyed_115);
         Plan *p = TBar_CurrentPlan();
         if (g_menu.color_preview && p) {
-            CLR_PreviewMenuTable(hint == IDM_COLORTABLE_FIRST, item);
+            if (g_menu.preview)
+                g_menu.preview(hint == IDM_COLORTABLE_FIRST, item);
             if (DisplayDepth > 8 && (p->kind & PK_MASK_IMAGES) && p->window && p->pixels) {
                 HDC dc = GetDC(p->window);
                 BIT_CreateOffscreenBitmap(dc, p->image_w, p->image_h, &p->colors, &p->bitmap, p->pixels);

@@ -18,6 +18,9 @@ enum { MENU_BUILTIN_TABLES = 21 };   // built-in colour tables: items 32560-3258
 // the frame and its command table sit above the menus).
 void MENU_SetFrameClass(PlanClass *frame_class);
 void MENU_SetCommandGreyer(void (*grey_empty)(HMENU menu));
+// The colour module's preview of a highlighted colour-table item
+// (CLR_PreviewMenuTable, above the menus; installed at start-up).
+void MENU_SetTablePreview(void (*preview)(int flag, UINT command));
 // Greys the empty commands of menu through the installed greyer (nothing
 // before one is installed).
 void MENU_GreyEmptyCommands(HMENU menu);
