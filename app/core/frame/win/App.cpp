@@ -27,6 +27,8 @@
 #include "macro/host/win/MacroBindWin.h"
 #include "macro/builtins/win/Pending.h"
 #include "plot/select/win/Pending.h"
+#include "plot/windows/win/MacPlot.h"
+#include "plot/windows/win/PlotClasses.h"
 #include "tools/strips/win/Pending.h"
 
 #include <cstdio>
@@ -170,6 +172,7 @@ int App_InitInstance(int show)
     Macro_RunNamed("Startup_Macro");   // a missing or failing macro does not stop start-up
 
     IMP_SetInstance(App_Instance());
+    MacPlot_Register();   // the window-opening built-ins
     return 1;
 }
 

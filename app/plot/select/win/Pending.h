@@ -10,13 +10,8 @@ int CLR_DetectDisplay(void);         // display mode and shared palette; 1 ok
 void CLR_ApplyPalette(Plan *plan);   // null: the default palette
 LRESULT CLR_RealizeFramePalette(HWND frame);
 void CLR_InstallBuiltins(void);
-int Image_RegisterClass(void);
 int Surf_RegisterClass(void);
-int Line_RegisterClass(void);
-int Hist_RegisterClass(void);
-int Vect_RegisterClass(void);
 int Cont_RegisterClass(void);
-int Interp_RegisterClass(void);
 
 // Colour module: the 8-bit warning (1 when shown), the palette of a window's
 // own DC, the Image Size and Custom Color Tables dialogs, item 115, the
