@@ -1,5 +1,7 @@
 #include "plot/select/win/Pending.h"
 
+#include "core/model/Plan.h"
+
 int CLR_DetectDisplay(void) { return 1; }
 void CLR_ApplyPalette(Plan *) {}
 LRESULT CLR_RealizeFramePalette(HWND) { return 0; }
@@ -14,3 +16,9 @@ void CLR_ApplyCustomTable(Plan *) {}
 int CLR_TableMenuId(const char *, int *) { return -1; }
 void CLR_PreviewMenuTable(int, UINT) {}
 const char *CLR_BuiltinTableName(int) { return nullptr; }
+int CLR_InitWindowPalette(Plan *plan)
+{
+    Plan_BuildColorMap(plan);
+    return 1;
+}
+void CLR_SetTable(Plan *, const char *) {}

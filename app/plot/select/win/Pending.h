@@ -25,3 +25,8 @@ void CLR_ApplyCustomTable(Plan *plan);
 int CLR_TableMenuId(const char *name, int *id);
 void CLR_PreviewMenuTable(int flag, UINT command);
 const char *CLR_BuiltinTableName(int row);
+
+// Colour module: the window's palette block and colour map (1 ok, 0
+// failed), and its colour table by name ("Rainbow" when unknown).
+int CLR_InitWindowPalette(Plan *plan);
+void CLR_SetTable(Plan *plan, const char *name);

@@ -1,0 +1,56 @@
+#include "plot/line/win/LineDraw.h"
+
+#include <cstdlib>
+
+#include "core/feedback/MSG.h"
+#include "core/model/Display.h"
+#include "core/model/Plan.h"
+#include "plot/axes/AxisTicks.h"
+#include "plot/line/Line.h"
+#include "plot/raster/win/PlotOpen.h"
+
+Plan *Line_Create(Plan *source) { return Plot_OpenKind(source, PK_LINE, "Creating line plot window"); }
+
+int Line_Polyline(Plan *plan, HDC hdc)
+{
+    int n = Line_PointCount(plan);
+    if (!n)
+        return 0;
+    POINT *points = static_cast<POINT *>(std::malloc(sizeof(POINT) * size_t(n)));
+    if (!points) {
+        MSG_SystemError(MSG_LastError(), IDS_NOMALLOC, unsigned(n) * 8u);
+        return 0;
+    }
+    n = Line_CurvePoints(plan, points, n);
+    int ok = 1;
+    // Pieces of at most LINE_POLYLINE_MAX points, each starting where the
+    // previous one ended, so the curve stays joined.
+    for (int start = 0; ok && start < n - 1; start += LINE_POLYLINE_MAX - 1) {
+        int count = n - start < LINE_POLYLINE_MAX ? n - start : LINE_POLYLINE_MAX;
+        ok = Polyline(hdc, points + start, count) ? 1 : 0;
+    }
+    std::free(points);
+    return ok;
+}
+
+void Line_DrawCurve(Plan *plan, HDC hdc)
+{
+    if (!plan || !hdc)
+        return;
+    int c = plan->line_color;
+    COLORREF colour;
+    if (c == 255)
+        colour = RGB(0, 0, 0);
+    else if (c == 0)
+        colour = RGB(255, 255, 255);
+    else if (DISP_IsPaletteMode() && !plan->rgb_colors)
+        colour = PALETTEINDEX(plan->colors.map[c & 0xFF]);
+    else
+        colour = RGB(plan->colors.rgb[c & 0xFF][0], plan->colors.rgb[c & 0xFF][1], plan->colors.rgb[c & 0xFF][2]);
+    HPEN pen = CreatePen(PS_SOLID, Plan_LineWidthPx(plan), colour);
+    HGDIOBJ old = SelectObject(hdc, pen);
+    Line_Polyline(plan, hdc);
+    SelectObject(hdc, old);
+    DeleteObject(pen);
+    DS_SetModified(plan, 1);
+}
