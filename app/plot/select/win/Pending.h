@@ -4,12 +4,16 @@
 #pragma once
 #include <windows.h>
 
+// Built since, in their own headers.
+#include "plot/color/ClrBuiltin.h"
+#include "plot/color/ClrLib.h"
+#include "plot/color/ClrWindow.h"
+
 struct Plan;
 
 int CLR_DetectDisplay(void);         // display mode and shared palette; 1 ok
 void CLR_ApplyPalette(Plan *plan);   // null: the default palette
 LRESULT CLR_RealizeFramePalette(HWND frame);
-void CLR_InstallBuiltins(void);
 int Surf_RegisterClass(void);
 int Cont_RegisterClass(void);
 
@@ -22,11 +26,8 @@ void CLR_SelectWindowPalette(HWND window);
 void DlgISize_RunDialog(HWND owner, Plan *plan, int apply);
 void DlgCTab_RunDialog(HWND owner, Plan *plan, int apply);
 void CLR_ApplyCustomTable(Plan *plan);
-int CLR_TableMenuId(const char *name, int *id);
 void CLR_PreviewMenuTable(int flag, UINT command);
-const char *CLR_BuiltinTableName(int row);
 
 // Colour module: the window's palette block and colour map (1 ok, 0
 // failed), and its colour table by name ("Rainbow" when unknown).
 int CLR_InitWindowPalette(Plan *plan);
-void CLR_SetTable(Plan *plan, const char *name);

@@ -19,7 +19,8 @@
 #include "core/controls/win/Wex.h"
 #include "core/bars/win/TBar.h"
 #include "plot/windows/PlotKind.h"
-#include "plot/windows/win/Pending.h"
+#include "plot/axes/AxisTicks.h"
+#include "plot/hist/Hist.h"
 #include "resource.h"
 
 // Label and tick counts live in 16-bit fields: the entries are kept to
@@ -141,7 +142,7 @@ static void data_range(HWND dlg)
         break;
     case 5:
         if (p->kind == PK_HIST && p->hist)
-            hi = static_cast<float>(p->hist->counts[p->hist->counts[HIST_TALLEST] & 0xFF]);
+            hi = static_cast<float>(p->hist->v[p->hist->v[HIST_TALLEST] & 0xFF]);
         break;
     }
     char text[128];

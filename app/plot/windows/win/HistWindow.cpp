@@ -8,6 +8,8 @@
 #include "core/bars/win/BTN.h"
 #include "core/bars/win/TBar.h"
 #include "plot/select/win/Pending.h"
+#include "plot/hist/Hist.h"
+#include "plot/hist/win/HistDraw.h"
 #include "plot/windows/win/Pending.h"
 #include "plot/windows/win/PlotWindow.h"
 
@@ -15,7 +17,7 @@ static bool hist_command(PlotClass *cls, HWND w, Plan *p, int id, PlotCommand cm
 static void hist_on_create(PlotClass *cls, Plan *p);
 static PlotClass g_hist = {nullptr, {}, {}, 0, 0, nullptr, nullptr, hist_command, nullptr, hist_on_create};
 
-static bool black_bars(const Plan *p) { return p->hist && p->hist->counts[HIST_BLACK_BARS] != 0; }
+static bool black_bars(const Plan *p) { return p->hist && p->hist->v[HIST_BLACK] != 0; }
 
 static void hist_on_create(PlotClass *cls, Plan *p)
 {
@@ -31,7 +33,7 @@ static bool hist_command(PlotClass *cls, HWND w, Plan *p, int, PlotCommand cmd)
     if (DisplayDepth == 1) {
         CLR_WarnNeeds8Bit();
     } else if (p->hist) {
-        p->hist->counts[HIST_BLACK_BARS] = !p->hist->counts[HIST_BLACK_BARS];
+        p->hist->v[HIST_BLACK] = !p->hist->v[HIST_BLACK];
         cls->greyed = PlotKind_FiddleRule(cls->greyed, black_bars(p));
         BTN_SelectTool(p->tool, static_cast<int>(cls->greyed), static_cast<int>(cls->absent));
         p->recompute = 1;

@@ -7,6 +7,9 @@
 #include "core/model/Bit.h"
 #include "core/model/Dataset.h"
 #include "core/model/Plan.h"
+#include "plot/create/Geom.h"
+#include "plot/raster/Raster.h"
+#include "plot/raster/win/RasterCreate.h"
 #include "plot/windows/win/Pending.h"
 #include "plot/windows/win/PlotWindow.h"
 

@@ -7,6 +7,8 @@
 #include "core/model/Plan.h"
 #include "core/bars/win/BTN.h"
 #include "core/bars/win/TBar.h"
+#include "plot/line/Line.h"
+#include "plot/line/win/LineDraw.h"
 #include "plot/windows/win/Pending.h"
 #include "plot/windows/win/PlotWindow.h"
 #include "resource.h"
@@ -18,7 +20,7 @@ void Line_DrawSelectionXor(Plan *p, HDC hdc)
 {
     if (!p || !hdc)
         return;
-    RECT cells = {p->sel_first_col, p->sel_first_row, p->sel_last_col, p->sel_last_row};
+    CellRect cells = {p->sel_first_col, p->sel_first_row, p->sel_last_col, p->sel_last_row};
     RECT r;
     Line_SelectionBounds(p, &cells, &r);
     HGDIOBJ old_pen = SelectObject(hdc, GetStockObject(WHITE_PEN));

@@ -14,7 +14,6 @@
 #include "core/model/Display.h"
 #include "core/model/Plan.h"
 #include "core/symbols/Sym.h"
-#include "plot/windows/win/Pending.h"
 
 // Kind of each window built-in's code.
 static int kind_of_code(int code)
@@ -70,43 +69,4 @@ void MacPlot_Register(void)
 {
     for (int code : {800, 801, 802, 803, 804, 805, 807})
         Builtin_SetWorker(code, w_openplot);
-}
-
-// ---- kind-record preferences -------------------------------------------------------------
-
-void Prefs_ApplyLine(Plan *p)
-{
-    if (!p || !p->line)
-        return;
-    p->line->lock = Sym_GetBool("lineplot_lock") ? 1 : 0;
-    p->line->vertical = Sym_GetBool("lineplot_vertical") ? 1 : 0;
-    p->line->index = Sym_GetInt("lineplot_number");
-}
-
-void Prefs_ApplyHistogram(Plan *p)
-{
-    if (!p || !p->hist)
-        return;
-    p->hist->counts[HIST_BLACK_BARS] = (DisplayDepth == 1 || !Sym_GetBool("histogram_color")) ? 1 : 0;
-}
-
-void Prefs_ApplyVector(Plan *p)
-{
-    if (!p || !p->vect)
-        return;
-    VectorSettings *v = p->vect;
-    v->arrows_across = Sym_GetInt("vector_number");
-    if (v->arrows_across < 1)
-        v->arrows_across = 1;
-    v->arrow_style = Sym_GetInt("vector_arrowtype");
-    if (v->arrow_style <= 0)
-        v->arrow_style = 1;
-    v->min_magnitude = Sym_GetFloat("vector_min");
-    v->max_magnitude = Sym_GetFloat("vector_max");
-    v->scale = Sym_GetFloat("vector_scale");
-    if (!p->partner) {
-        const char *tandem = Sym_GetString("priv_vectortandem");
-        p->partner = tandem ? find_text_window(tandem) : nullptr;
-    }
-    v->primary_vertical = Sym_GetBool("priv_vectorvertical") ? 1 : 0;
 }

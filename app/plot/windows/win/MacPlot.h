@@ -1,10 +1,8 @@
 // MacPlot: the macro built-ins that open plot windows (image, simple,
-// interpolated, line, contour, surface, vector, histogram) and the
-// preferences of the line, histogram and vector kind records.
+// interpolated, line, contour, surface, vector, histogram).
 #pragma once
 
 struct MacroNode;
-struct Plan;
 
 // Registers the workers of the window-opening built-ins.
 void MacPlot_Register(void);
@@ -15,12 +13,3 @@ void MacPlot_Register(void);
 // -107 no such dataset, -115 an image kind in black-and-white mode, -100
 // the window could not be made.
 void MAC_OpenPlot(MacroNode *result, int code, const char *dataset, const char *partner, float vertical);
-
-// The kind records from the settings: lineplot_lock, lineplot_vertical,
-// lineplot_number; black bars from histogram_color (always black in
-// black-and-white mode); vector_number, vector_arrowtype, vector_min,
-// vector_max, vector_scale, the partner from priv_vectortandem when none
-// is set yet, priv_vectorvertical. Nothing for a window without its record.
-void Prefs_ApplyLine(Plan *plan);
-void Prefs_ApplyHistogram(Plan *plan);
-void Prefs_ApplyVector(Plan *plan);

@@ -18,7 +18,12 @@
 #include "macro/library/win/MacMenu.h"
 #include "plot/select/win/Pending.h"
 #include "plot/windows/win/DlgAxis.h"
-#include "plot/windows/win/MacPlot.h"
+#include "plot/axes/win/AxisDraw.h"
+#include "plot/create/Geom.h"
+#include "plot/create/win/Create.h"
+#include "plot/hist/Hist.h"
+#include "plot/line/Line.h"
+#include "plot/vector/Vect.h"
 #include "plot/windows/win/Pending.h"
 #include "plot/windows/win/PlotClasses.h"
 #include "tools/strips/win/Pending.h"
@@ -75,16 +80,13 @@ static void select_tool(PlotClass *cls, int tool)
 
 static void free_plot_record(Plan *p)
 {
-    // The kind records hold no handles of their own; the pixels and the
-    // counts, settings or vector record go with the window.
+    // The pixels and the counts, settings or vector record go with the
+    // window; none of them holds a handle.
     std::free(p->pixels);
     p->pixels = nullptr;
-    std::free(p->hist);
-    p->hist = nullptr;
-    std::free(p->line);
-    p->line = nullptr;
-    std::free(p->vect);
-    p->vect = nullptr;
+    Hist_Free(p);
+    Line_Free(p);
+    Vect_Free(p);
 }
 
 static void free_colors(Plan *p) { CLR_FreeWindowPalette(p); }
@@ -127,10 +129,6 @@ int PlotWin_Register(PlotClass *cls, int kind, WNDPROC proc, PaintRoutine paint,
     ops.open = open;
     ops.create_window = create_window;
     ops.free_record = free_plot_record;
-    ops.apply_prefs = kind == PK_LINE ? Prefs_ApplyLine
-                      : kind == PK_HIST ? Prefs_ApplyHistogram
-                      : kind == PK_VECT ? Prefs_ApplyVector
-                                        : nullptr;
     Plan_RegisterKind(kind, &ops);
     PlanHost host = *Plan_Host();
     if (!host.free_colors) {

@@ -4,6 +4,8 @@
 
 #include "core/model/Plan.h"
 #include "core/bars/win/TBar.h"
+#include "plot/vector/Vect.h"
+#include "plot/vector/win/VectDraw.h"
 #include "plot/windows/win/Pending.h"
 #include "plot/windows/win/PlotWindow.h"
 
@@ -27,7 +29,7 @@ static bool vect_command(PlotClass *, HWND w, Plan *p, int id, PlotCommand cmd)
         DeleteObject(brush);
         ReleaseDC(w, dc);
         if (p->vect)
-            p->vect->arrow_style = id - 124;
+            p->vect->style = id - 124;
         p->recompute = 1;
         InvalidateRect(w, nullptr, FALSE);
         TBar_Refresh(p);
