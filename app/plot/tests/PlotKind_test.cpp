@@ -90,13 +90,6 @@ TEST(PlotKind, CommandMatrix)
 
 TEST(PlotKind, AxesAndRules)
 {
-    EXPECT_STREQ(PlotKind_AxisCaption(1), "Column Axis (X)");
-    EXPECT_STREQ(PlotKind_AxisCaption(2), "Row Axis (Y)");
-    EXPECT_STREQ(PlotKind_AxisCaption(3), "Data Axis (Z)");
-    EXPECT_STREQ(PlotKind_AxisCaption(4), "Colorbar Axis");
-    EXPECT_STREQ(PlotKind_AxisCaption(5), "Histogram Axis");
-    EXPECT_STREQ(PlotKind_AxisCaption(0), "#ERROR!");
-    EXPECT_STREQ(PlotKind_AxisCaption(6), "#ERROR!");
     EXPECT_EQ(PlotKind_CommandAxis(88), 1);
     EXPECT_EQ(PlotKind_CommandAxis(87), 2);
     EXPECT_EQ(PlotKind_CommandAxis(123), 5);

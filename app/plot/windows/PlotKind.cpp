@@ -155,13 +155,6 @@ int PlotKind_CommandAxis(int id)
 
 int PlotKind_RangeAxis(int kind) { return (kind == 32 || kind == 512 || kind == 4096) ? 3 : 4; }
 
-const char *PlotKind_AxisCaption(int n)
-{
-    static const char *const captions[] = {"Column Axis (X)", "Row Axis (Y)", "Data Axis (Z)", "Colorbar Axis",
-                                           "Histogram Axis"};
-    return n >= 1 && n <= 5 ? captions[n - 1] : "#ERROR!";
-}
-
 uint32_t PlotKind_OverlayRule(uint32_t greyed, int has_overlays)
 {
     return has_overlays ? (greyed & ~0x10u) : (greyed | 0x10u);

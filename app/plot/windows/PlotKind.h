@@ -135,10 +135,6 @@ int PlotKind_CommandAxis(int id);
 // The axis that carries a window's display range: the data axis (3) for
 // line graphs, surfaces and histograms, the colour-bar axis (4) otherwise.
 int PlotKind_RangeAxis(int kind);
-// The caption of the axis dialog for axis n: "Column Axis (X)", "Row Axis
-// (Y)", "Data Axis (Z)", "Colorbar Axis", "Histogram Axis"; "#ERROR!" for
-// any other n.
-const char *PlotKind_AxisCaption(int n);
 
 // Greyed mask after the Overlay rule: bit 4 set when the window has no
 // overlays, cleared when it has some.

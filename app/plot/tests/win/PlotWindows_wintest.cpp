@@ -5,7 +5,9 @@
 // axis dialog; and many windows opened and closed.
 #include "vp_gtest.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "core/model/win/PlanClass.h"
 #include "macro/lang/Macro.h"
 #include "plot/windows/PlotKind.h"
+#include "plot/color/ClrBuiltin.h"
 #include "plot/hist/Hist.h"
 #include "plot/windows/win/Pending.h"
 #include "plot/windows/win/PlotWindow.h"
@@ -206,6 +209,10 @@ TEST_F(PlotWindows, ColorTableCommandsOnEveryKind)
         if (p->kind == PK_LINE || p->kind == PK_VECT) {
             EXPECT_EQ(p->colors.name, name) << b;
             EXPECT_EQ(SendMessageA(p->window, UM_SetColorTable, 3, 1), 0);
+        } else {
+            // The last id that names a table wins; the ids past them are ignored.
+            EXPECT_STREQ(p->colors.name, CLR_BuiltinTableName(CLR_BUILTIN_COUNT - 1)) << b;
+            EXPECT_STREQ(Sym_GetString("color_table"), p->colors.name);
         }
     }
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
@@ -251,6 +258,95 @@ TEST_F(PlotWindows, ImagePaintsFromItsPixelBuffer)
     EXPECT_EQ(shown, RGB(top_left[0], top_left[1], top_left[2]));
     Plan_PaintNow(p);   // a plain repaint copies the bitmap, it does not refill
     EXPECT_EQ(p->recompute, 0);
+}
+
+// A picture painted into a memory DC of its own, white first.
+struct Picture {
+    int w, h;
+    std::vector<COLORREF> px;
+    COLORREF at(int x, int y) const { return x < 0 || y < 0 || x >= w || y >= h ? RGB(255, 255, 255) : px[y * w + x]; }
+};
+Picture paint_picture(Plan *p, int w, int h, uint16_t flags)
+{
+    Picture pic{w, h, {}};
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP target = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(mem, target);
+    RECT all = {0, 0, w, h};
+    FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    p->paint(p->window, mem, flags);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pic.px.push_back(GetPixel(mem, x, y));
+    SelectObject(mem, old);
+    DeleteObject(target);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return pic;
+}
+
+// With the column axis, the colour bar and a title: the image is the pixel
+// buffer at the image position, the major ticks stand below it at x = left
+// + W (v - min) / (max - min) within one pixel, the colour bar is a strip of
+// 256 x 24 centred under the image, and the title is drawn above it.
+TEST_F(PlotWindows, DecorationsAtTheirPlaces)
+{
+    Plan *p = open("image");
+    ASSERT_NE(p, nullptr);
+    p->axes_hidden = 0;
+    p->image_frame = 0;
+    p->axes[AXIS_COLUMN].shown = 1;
+    p->axes[AXIS_COLORBAR].shown = 1;
+    std::snprintf(p->title, sizeof p->title, "%s", "Title");
+    p->recompute = 1;
+    Picture pic = paint_picture(p, 700, 700, 1 | 8);
+    const RECT im = p->image_rect;
+    const int stride = (p->image_w + 3) & ~3;
+    int wrong = 0;
+    for (int y = 0; y < p->image_h; ++y)
+        for (int x = 0; x < p->image_w; ++x) {
+            const uint8_t *c = p->colors.rgb[p->pixels[(p->image_h - 1 - y) * stride + x]];
+            wrong += pic.at(im.left + x, im.top + y) != RGB(c[0], c[1], c[2]);
+        }
+    EXPECT_EQ(wrong, 0);
+
+    const AxisSettings &a = p->axes[AXIS_COLUMN];
+    ASSERT_GE(a.intervals, 1);
+    const int tick_y = im.bottom + static_cast<int>(a.majorlength) / 2;
+    int found = 0;
+    for (int k = 0; k <= a.intervals; ++k) {
+        double v = a.labelmin + k * static_cast<double>(a.labelspacing);
+        double x = im.left + (im.right - im.left) * (v - a.min) / (static_cast<double>(a.max) - a.min);
+        bool black = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            black = black || pic.at(static_cast<int>(x) + dx, tick_y) == RGB(0, 0, 0);
+        EXPECT_TRUE(black) << "tick " << k << " at x " << x;
+        found += black;
+    }
+    EXPECT_EQ(found, a.intervals + 1);
+
+    // The colour bar: the box of table colours (neither white nor black)
+    // below the image's labels.
+    int l = 1 << 30, t = 1 << 30, r = -1, b = -1;
+    for (int y = im.bottom + 1; y < pic.h; ++y)
+        for (int x = 0; x < pic.w; ++x) {
+            COLORREF c = pic.at(x, y);
+            if (c != RGB(255, 255, 255) && c != RGB(0, 0, 0)) {
+                l = x < l ? x : l, t = y < t ? y : t, r = x > r ? x : r, b = y > b ? y : b;
+            }
+        }
+    ASSERT_GE(r, 0) << "no colour bar";
+    EXPECT_NEAR(r - l + 1, p->colorbar_w, 2);
+    EXPECT_NEAR(b - t + 1, p->colorbar_h, 2);
+    EXPECT_NEAR((l + r + 1) / 2.0, (im.left + im.right) / 2.0, 1.5);
+    // The title: black text above the image.
+    int title_pixels = 0;
+    for (int y = 0; y < im.top; ++y)
+        for (int x = im.left; x < im.right; ++x)
+            title_pixels += pic.at(x, y) == RGB(0, 0, 0);
+    EXPECT_GT(title_pixels, 10);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
 // Scrolling by line, page, thumb and ends within the canvas; codes outside
@@ -378,11 +474,19 @@ TEST_F(PlotWindows, OpenAndCloseManyWindows)
         Plan *p = open(kinds[i % 5]);
         ASSERT_NE(p, nullptr) << i;
         Plan_PaintNow(p);
+        // What the window owns goes with it (checked at once, before a new
+        // window can be given the same handles).
+        HWND w = p->window;
+        HGDIOBJ owned[] = {p->bitmap.bitmap, p->bitmap.dc, p->font.font};
+        ASSERT_NE(owned[0], nullptr) << i;
         if (i % 2)
-            SendMessageA(p->window, WM_CLOSE, 0, 0);
+            SendMessageA(w, WM_CLOSE, 0, 0);
         else
             Plan_close(p);
         TestProgram_Pump();
+        EXPECT_FALSE(IsWindow(w)) << i;
+        for (HGDIOBJ h : owned)
+            EXPECT_EQ(h ? GetObjectType(h) : 0u, 0u) << i;
     }
     EXPECT_EQ(count_plans(), plans);
     EXPECT_EQ(count_mdi_children(), children);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plot/axes/AxisLayout.h"   // (with the standard headers: it holds std::string)
 #include "plot/windows/win/DlgAxis.h"
 
 #include "core/model/AxisSettings.h"
@@ -155,7 +156,7 @@ static void data_range(HWND dlg)
 static void on_init(HWND dlg)
 {
     AxisSettings &a = g_dlg.work;
-    SetWindowTextA(dlg, PlotKind_AxisCaption(g_dlg.n));
+    SetWindowTextA(dlg, AXIS_Caption(g_dlg.n));
     SendDlgItemMessageA(dlg, IDC_AXIS_NAME, EM_LIMITTEXT, 255, 0);
     SetDlgItemTextA(dlg, IDC_AXIS_NAME, a.title);
     g_dlg.updating = 1;
