@@ -28,6 +28,7 @@
 #include "plot/windows/PlotKind.h"
 #include "plot/color/ClrBuiltin.h"
 #include "plot/hist/Hist.h"
+#include "plot/line/Line.h"
 #include "plot/windows/win/Pending.h"
 #include "plot/windows/win/PlotWindow.h"
 #include "resource.h"
@@ -408,6 +409,83 @@ TEST_F(PlotWindows, ToolsAndToggles)
     command(h, IDM_COLORHISTOGRAM);
     EXPECT_EQ(static_cast<int>(h->hist->v[HIST_BLACK]), !black);
     EXPECT_EQ((BTN_GreyedMask() & 4) != 0, black == 0) << "Fiddle follows the bars' colour mode";
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+// The private messages: a selection change is taken by the raster-like
+// and line windows (the line graph narrowed to its row, redrawn only when
+// the row changes) and ignored by the histogram; the colour query answers
+// with the cell's or the bin's colour index.
+TEST_F(PlotWindows, SelectionAndColourQueries)
+{
+    Plan *img = open("image");
+    Plan *line = open("line");
+    Plan *hist = open("histogram");
+    ASSERT_TRUE(img && line && hist);
+    ASSERT_NE(line->line, nullptr);
+    line->line->vertical = 0;
+    line->recompute = 0;
+    auto select = [&](int c0, int r0, int c1, int r1) {
+        d->sel_first_col = c0, d->sel_first_row = r0, d->sel_last_col = c1, d->sel_last_row = r1;
+        for (Plan *p : {img, line, hist})
+            SendMessageA(p->window, UM_SelectionChanged, 0, 0);
+    };
+    int hist_before = hist->sel_last_col;
+    select(1, line->sel_first_row, 3, 2);
+    EXPECT_EQ(img->sel_first_col, 1);
+    EXPECT_EQ(img->sel_last_row, 2);
+    EXPECT_EQ(line->sel_last_row, line->sel_first_row) << "narrowed to the plotted row";
+    EXPECT_EQ(line->recompute, 0) << "the same row: only the outline moves";
+    EXPECT_EQ(hist->sel_last_col, hist_before);
+    select(0, 2, 1, 3);
+    EXPECT_EQ(line->sel_first_row, 2);
+    EXPECT_EQ(line->recompute, 1) << "another row: the curve is redrawn";
+
+    const RECT &im = img->image_rect;
+    int want = value_to_colour_index(img, d->values[0]);
+    EXPECT_EQ(SendMessageA(img->window, ComputeIndex, im.left + 1, im.top + 1), want);
+    int last = value_to_colour_index(img, d->values[3 * 6 + 5]);
+    EXPECT_EQ(SendMessageA(img->window, ComputeIndex, im.right - 1, im.bottom - 1), last);
+    hist->scroll_x = 7;
+    int x = hist->image_rect.left + 30;
+    EXPECT_EQ(SendMessageA(hist->window, ComputeIndex, x + 7, 12345), Hist_PixelToBin(hist, x));
+    hist->scroll_x = 0;
+    EXPECT_EQ(SendMessageA(line->window, ComputeIndex, 1, 1), 0);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+// Clear without overlays leaves the Overlay tool for Select; a cancelled
+// title prompt keeps the title; Reset Min/Max takes the data range.
+TEST_F(PlotWindows, ClearTitleAndReset)
+{
+    Plan *p = open("image");
+    ASSERT_NE(p, nullptr);
+    p->tool = TOOL_OVERLAY;
+    command(p, IDM_CLEAR);
+    EXPECT_EQ(p->tool, TOOL_SELECT);
+    EXPECT_EQ(TBar_CurrentSlot(), 4);
+    std::snprintf(p->title, sizeof p->title, "%s", "kept");
+    Sym_SetBool("user_interactive", true);   // as for a menu command: the prompt is shown
+    TestDialog_Expect("Prompt Dialog", [](HWND dlg) {
+        SetDlgItemTextA(dlg, IDC_PROMPT_EDIT, "changed");
+        TestDialog_Press(dlg, IDCANCEL);
+    });
+    command(p, IDM_IMAGETITLE);
+    ASSERT_TRUE(TestDialog_Handled());
+    EXPECT_STREQ(p->title, "kept");
+    TestDialog_Expect("Prompt Dialog", [](HWND dlg) {
+        SetDlgItemTextA(dlg, IDC_PROMPT_EDIT, "New title");
+        TestDialog_Press(dlg, IDOK);
+    });
+    command(p, IDM_IMAGETITLE);
+    EXPECT_STREQ(p->title, "New title");
+    p->display_min = 10;
+    p->display_max = 20;
+    p->recompute = 0;
+    command(p, IDM_RESETMINMAX);
+    EXPECT_EQ(p->display_min, d->data_min);
+    EXPECT_EQ(p->display_max, d->data_max);
+    EXPECT_EQ(p->recompute, 1);
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
