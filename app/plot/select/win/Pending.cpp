@@ -15,7 +15,6 @@ int Cont_RegisterClass(void) { return 1; }
 int Interp_RegisterClass(void) { return 1; }
 int CLR_WarnNeeds8Bit(void) { return 1; }
 void CLR_SelectWindowPalette(HWND) {}
-void DlgISize_RunDialog(HWND, Plan *, int) {}
 void DlgCTab_RunDialog(HWND, Plan *, int) {}
 void CLR_ApplyCustomTable(Plan *) {}
 int CLR_TableMenuId(const char *, int *) { return -1; }
