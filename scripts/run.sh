@@ -27,6 +27,8 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # mirel shows Japanese only under a Japanese locale, in a prefix made under it.
 last=$(ls build/sample-run/output/e*.dat 2>/dev/null | tail -n 1)
 [ -n "$last" ] || last=viewer/sample/wave.dat
+LANG=ja_JP.UTF-8 WINEPREFIX="$top/build/wine-mirel" sh scripts/wineprefix.sh
+WINEPREFIX="$top/build/wine-velplot3" sh scripts/wineprefix.sh
 LANG=ja_JP.UTF-8 WINEPREFIX="$top/build/wine-mirel" wine build/viewer/mirel.exe.so "$(winpath "$last")" &
 
 if [ $# -gt 0 ]; then

@@ -213,3 +213,20 @@ int Line_PixelToIndex(Plan *plan, int coordinate)
     plan->image_h = saved_h;
     return y;
 }
+
+int Line_PieceCount(int n)
+{
+    if (n < 2)
+        return 0;
+    return (n - 2) / (LINE_POLYLINE_MAX - 1) + 1;
+}
+
+void Line_Piece(int n, int i, int *start, int *count)
+{
+    int s = i * (LINE_POLYLINE_MAX - 1);
+    int c = n - s < LINE_POLYLINE_MAX ? n - s : LINE_POLYLINE_MAX;
+    if (start)
+        *start = s;
+    if (count)
+        *count = c;
+}

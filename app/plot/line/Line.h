@@ -51,6 +51,12 @@ int Line_ValueToY(const Plan *plan, float v, int H);
 // plotted row's (column's) values. Returns the count written, 0 without a
 // dataset or record. The window's geometry is restored.
 int Line_CurvePoints(Plan *plan, POINT *points, int count);
+// A curve of n points is drawn as pieces of at most LINE_POLYLINE_MAX
+// points, each beginning at the last point of the one before so that the
+// curve stays joined: the number of pieces (0 below 2 points), and the
+// first point and point count of piece i.
+int Line_PieceCount(int n);
+void Line_Piece(int n, int i, int *start, int *count);
 // Pixel bounds of the curve over the given cells (the plotted row's columns
 // first .. last, or the plotted column's rows), grown by 2 pixels across
 // and 4 along, each edge pulled into the image as the line window redraws

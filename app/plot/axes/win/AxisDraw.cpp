@@ -1,5 +1,6 @@
 #include "plot/axes/win/AxisDraw.h"
 
+#include "core/base/Font.h"
 #include "core/model/Bit.h"
 #include "core/model/Display.h"
 #include "core/model/Plan.h"
@@ -115,6 +116,7 @@ void AXIS_Render(HDC hdc, Plan *plan, const AxisOps &ops)
         case AXOP_VTEXT: {
             LOGFONTA lf = plan->font.logfont;
             lf.lfEscapement = lf.lfOrientation = 900;
+            FONT_ResolveFace(&lf);
             HFONT turned = CreateFontIndirectA(&lf);
             HGDIOBJ prev = SelectObject(hdc, turned);
             SetTextAlign(hdc, TA_CENTER | TA_TOP);

@@ -23,10 +23,9 @@ int Line_Polyline(Plan *plan, HDC hdc)
     }
     n = Line_CurvePoints(plan, points, n);
     int ok = 1;
-    // Pieces of at most LINE_POLYLINE_MAX points, each starting where the
-    // previous one ended, so the curve stays joined.
-    for (int start = 0; ok && start < n - 1; start += LINE_POLYLINE_MAX - 1) {
-        int count = n - start < LINE_POLYLINE_MAX ? n - start : LINE_POLYLINE_MAX;
+    for (int i = 0, pieces = Line_PieceCount(n); ok && i < pieces; ++i) {
+        int start, count;
+        Line_Piece(n, i, &start, &count);
         ok = Polyline(hdc, points + start, count) ? 1 : 0;
     }
     std::free(points);

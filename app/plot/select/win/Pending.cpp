@@ -23,7 +23,6 @@ int Surf_RegisterClass(void) { return 1; }
 int Cont_RegisterClass(void) { return 1; }
 int CLR_WarnNeeds8Bit(void) { return 1; }
 void CLR_SelectWindowPalette(HWND) {}
-void DlgISize_RunDialog(HWND, Plan *, int) {}
 void DlgCTab_RunDialog(HWND, Plan *, int) {}
 void CLR_ApplyCustomTable(Plan *) {}
 void CLR_PreviewMenuTable(int, UINT) {}

@@ -18,12 +18,11 @@ int Surf_RegisterClass(void);
 int Cont_RegisterClass(void);
 
 // Colour module: the 8-bit warning (1 when shown), the palette of a window's
-// own DC, the Image Size and Custom Color Tables dialogs, item 115, the
+// own DC, the Custom Color Tables dialog, item 115, the
 // menu id of a table name (0 and *id, or -1), the preview of a highlighted
 // table item and the names of the built-in tables (null when unknown).
 int CLR_WarnNeeds8Bit(void);
 void CLR_SelectWindowPalette(HWND window);
-void DlgISize_RunDialog(HWND owner, Plan *plan, int apply);
 void DlgCTab_RunDialog(HWND owner, Plan *plan, int apply);
 void CLR_ApplyCustomTable(Plan *plan);
 void CLR_PreviewMenuTable(int flag, UINT command);

@@ -1,0 +1,241 @@
+// The GDI half of the plot decorations and curves, drawn into a 32-bit DIB
+// section and read back pixel by pixel.
+#include "vp_gtest.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/base/AppExit.h"
+#include "core/base/Font.h"
+#include "core/feedback/MSG.h"
+#include "core/model/Dataset.h"
+#include "core/model/Plan.h"
+#include "core/symbols/Sym.h"
+#include "plot/axes/AxisLayout.h"
+#include "plot/axes/win/AxisDraw.h"
+#include "plot/create/PlotSetup.h"
+#include "plot/hist/Hist.h"
+#include "plot/hist/win/HistDraw.h"
+#include "plot/line/Line.h"
+#include "plot/line/win/LineDraw.h"
+
+namespace {
+
+// A white 32-bit surface of w x h pixels selected into a memory DC.
+struct Surface {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    uint32_t *bits = nullptr;
+    int w = 0, h = 0;
+    Surface(int width, int height) : w(width), h(height)
+    {
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void *p = nullptr;
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+        bits = static_cast<uint32_t *>(p);
+        old = SelectObject(dc, bitmap);
+        RECT r = {0, 0, w, h};
+        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    ~Surface()
+    {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    bool black(int x, int y)
+    {
+        GdiFlush();
+        return x >= 0 && y >= 0 && x < w && y < h && (bits[size_t(y) * w + x] & 0xFFFFFF) == 0;
+    }
+    uint32_t at(int x, int y)
+    {
+        GdiFlush();
+        return bits[size_t(y) * w + x] & 0xFFFFFF;
+    }
+};
+
+int fake_create(Plan *p)
+{
+    static int next = 1;
+    p->window = reinterpret_cast<HWND>(static_cast<intptr_t>(next++ * 16));
+    return 1;
+}
+
+class PlotDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(0, Sym_Init("Z:\\prog"));
+        PlanKindOps text = {nullptr, fake_create, nullptr, nullptr, nullptr};
+        Plan_RegisterKind(PK_TEXT, &text);
+        MSG_SetCapture([](const char *, const char *, unsigned) { return 1; });
+    }
+    void TearDown() override
+    {
+        for (Plan *p = Plan_ListHead(); p; p = p->next) {
+            Hist_Free(p);
+            Line_Free(p);
+            if (p->kind != PK_TEXT)
+                FONT_Delete(&p->font);
+        }
+        Sym_SetBool("user_interactive", false);
+        close_all_plans();
+        Plan_RegisterKind(PK_TEXT, nullptr);
+        MSG_SetCapture(nullptr);
+        App_RunExitHandlers();
+    }
+    Dataset *make(const char *name, int ncols, int nrows)
+    {
+        Dataset *d = new_dataset(name, ncols, nrows);
+        for (int c = 0; c < ncols; ++c)
+            d->col_scale[c] = float(c);
+        for (int r = 0; r < nrows; ++r)
+            d->row_scale[r] = float(r);
+        for (int i = 0; i < ncols * nrows; ++i)
+            d->values[i] = float(i % 7);
+        dataset_update_extents(d);
+        d->display_min = 0;
+        d->display_max = 6;
+        open_text_window(d);
+        return d;
+    }
+    Plan *plot_of(Dataset *d, int kind, int w, int h, int left, int top, HDC dc)
+    {
+        Plan *p = plan_new(d->text_window);
+        p->kind = kind;
+        p->image_w = w;
+        p->image_h = h;
+        p->image_origin_rect = {0, 0, w, h};
+        p->image_rect = {left, top, left + w, top + h};
+        p->iScaleMethod = 1;
+        p->first_index = 1;
+        p->last_index = 254;
+        p->low_outlier = 255;
+        p->display_min = d->display_min;
+        p->display_max = d->display_max;
+        p->line_color = 255;
+        p->colorbar_w = 256;
+        p->colorbar_h = 24;
+        for (int i = 0; i < 256; ++i)
+            p->colors.rgb[i][0] = p->colors.rgb[i][1] = p->colors.rgb[i][2] = uint8_t(i);
+        EXPECT_EQ(1, FONT_CreateFromSpec("Courier New,NoBold,10,NoItalic,NoUnderline", &p->font, 96));
+        HGDIOBJ old = SelectObject(dc, p->font.font);
+        FONT_Measure(dc, &p->font);
+        SelectObject(dc, old);
+        return p;
+    }
+};
+
+}   // namespace
+
+TEST_F(PlotDrawTest, CourierNewResolvesToAMetricTwin)
+{
+    Surface s(10, 10);
+    FontInfo f = {};
+    ASSERT_EQ(1, FONT_CreateFromSpec("Courier New,NoBold,10,NoItalic,NoUnderline", &f, 96));
+    HGDIOBJ old = SelectObject(s.dc, f.font);
+    char face[64] = "";
+    GetTextFaceA(s.dc, sizeof face, face);
+    TEXTMETRICA tm;
+    GetTextMetricsA(s.dc, &tm);
+    EXPECT_STREQ("Liberation Mono", face);   // fonts-liberation2, from scripts/deps.sh
+    INT w[3] = {};
+    GetCharWidth32A(s.dc, 'i', 'i', &w[0]);
+    GetCharWidth32A(s.dc, 'W', 'W', &w[1]);
+    GetCharWidth32A(s.dc, '0', '0', &w[2]);
+    EXPECT_EQ(w[0], w[1]);   // fixed pitch, as the setting means
+    EXPECT_EQ(w[0], w[2]);
+    EXPECT_EQ(tm.tmAveCharWidth, w[0]);
+    SelectObject(s.dc, old);
+    EXPECT_STREQ("Courier New", f.logfont.lfFaceName);   // the setting keeps its name
+    FONT_Delete(&f);
+}
+
+TEST_F(PlotDrawTest, ColumnAxisTicksWhereTheLayoutPutsThem)
+{
+    Surface s(300, 200);
+    Dataset *d = make("d", 11, 5);
+    Plan *p = plot_of(d, PK_IMAGE, 110, 50, 40, 30, s.dc);
+    Sym_SetBool("user_interactive", true);
+    Plan_InitAxes(p);
+    p->axes[AXIS_ROW].shown = 0;
+    p->axes[AXIS_COLORBAR].shown = 0;
+    AXIS_DrawAll(p, 1, s.dc);
+    // Ticks at left + W (v - min) / range below the image, 8 pixels out.
+    for (int x : {45, 65, 85, 105, 125, 145}) {
+        EXPECT_TRUE(s.black(x, 80)) << x;
+        EXPECT_TRUE(s.black(x, 87)) << x;
+        EXPECT_FALSE(s.black(x + 2, 82)) << x;
+    }
+    EXPECT_FALSE(s.black(45, 70));   // nothing inside the image
+    // Some label text below the ticks.
+    int ink = 0;
+    for (int y = 90; y < 90 + p->font.metrics.tmHeight; ++y)
+        for (int x = 40; x < 150; ++x)
+            ink += s.black(x, y);
+    EXPECT_GT(ink, 10);
+    EXPECT_GT(p->drawn_bounds.bottom, 90);
+}
+
+TEST_F(PlotDrawTest, ColourStripCentredUnderTheImage)
+{
+    Surface s(400, 300);
+    Dataset *d = make("d", 4, 4);
+    Plan *p = plot_of(d, PK_IMAGE, 300, 100, 50, 20, s.dc);
+    Sym_SetBool("user_interactive", true);
+    Plan_InitAxes(p);
+    p->axes[AXIS_COLUMN].shown = 0;
+    p->axes[AXIS_ROW].shown = 0;
+    p->axes[AXIS_COLORBAR].shown = 1;
+    p->axes[AXIS_COLORBAR].majorlength = 8;
+    AXIS_DrawAll(p, 1, s.dc);
+    int left = 200 - 128, top = 120 + 32;
+    EXPECT_TRUE(s.black(left - 1, top + 10));          // the frame
+    EXPECT_TRUE(s.black(left + 256, top + 10));
+    EXPECT_FALSE(s.black(left - 2, top + 10));
+    // Grey ramp from index 1 to 254 inside.
+    uint32_t first = s.at(left + 1, top + 10), last = s.at(left + 254, top + 10);
+    EXPECT_LT(first & 0xFF, 8u);
+    EXPECT_GT(last & 0xFF, 240u);
+}
+
+TEST_F(PlotDrawTest, LineCurveAndHistogramBars)
+{
+    Surface s(260, 120);
+    Dataset *d = make("d", 25000, 2);
+    Sym_SetBool("lineplot_vertical", false);
+    Plan *p = plot_of(d, PK_LINE, 200, 100, 0, 0, s.dc);
+    ASSERT_EQ(0, Line_Init(p));
+    Line_DrawCurve(p, s.dc);
+    // Joined across the pieces: every pixel column of the image has ink.
+    for (int x = 1; x < 199; ++x) {
+        bool any = false;
+        for (int y = 0; y <= 100 && !any; ++y)
+            any = s.black(x, y);
+        ASSERT_TRUE(any) << x;
+    }
+    Surface b(260, 120);
+    Dataset *h = make("h", 7, 1);
+    Plan *q = plot_of(h, PK_HIST, 254, 100, 0, 0, b.dc);
+    q->first_index = 0;
+    q->last_index = 6;
+    q->iScaleMethod = 2;
+    ASSERT_EQ(0, Hist_Init(q));
+    q->hist->v[HIST_BLACK] = 1;
+    Hist_DrawBars(q, b.dc);
+    // Seven values 0..6: one per bin, every bar full height.
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(b.black(i * 254 / 7 + 2, 50)) << i;
+    EXPECT_FALSE(b.black(255, 50));
+}
