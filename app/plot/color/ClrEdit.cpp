@@ -111,35 +111,39 @@ void CLR_RotateTable(const Plan *plan, int n, const uint8_t *src, uint8_t *dst)
     CLR_RotateRange(lo, hi, n, src, dst);
 }
 
+namespace {
+
+// Calls act(j) for every index j of the range that shares the slot of an
+// index from min(a, b) to max(a, b) inside the range.
+template <typename Act>
+void each_sharing_slot(const Plan *plan, int a, int b, Act act)
+{
+    int lo, hi;
+    range_of(plan, &lo, &hi);
+    int from = clampi(a < b ? a : b, lo, hi + 1);
+    int to = clampi(a < b ? b : a, lo - 1, hi);
+    const uint8_t *map = plan->colors.map;
+    for (int i = from; i <= to; ++i)
+        for (int j = lo; j <= hi; ++j)
+            if (map[j] == map[i])
+                act(j);
+}
+
+} // namespace
+
 void CLR_PaintRange(const Plan *plan, const uint8_t *src, uint8_t *dst, int a, int b, int entry)
 {
     uint8_t in[768];
     std::memcpy(in, src, sizeof in);
     if (dst != src)
         std::memcpy(dst, in, sizeof in);
-    int lo, hi;
-    range_of(plan, &lo, &hi);
     entry = clampi(entry, 0, 255);
-    int from = clampi(a < b ? a : b, lo, hi + 1);
-    int to = clampi(a < b ? b : a, lo - 1, hi);
-    const uint8_t *map = plan->colors.map;
-    for (int i = from; i <= to; ++i)
-        for (int j = lo; j <= hi; ++j)
-            if (map[j] == map[i])
-                copy_entry(dst, j, in, entry);
+    each_sharing_slot(plan, a, b, [&](int j) { copy_entry(dst, j, in, entry); });
 }
 
 void CLR_CopyRange(const Plan *plan, const uint8_t *src, uint8_t *dst, int a, int b)
 {
-    int lo, hi;
-    range_of(plan, &lo, &hi);
-    int from = clampi(a < b ? a : b, lo, hi + 1);
-    int to = clampi(a < b ? b : a, lo - 1, hi);
-    const uint8_t *map = plan->colors.map;
-    for (int i = from; i <= to; ++i)
-        for (int j = lo; j <= hi; ++j)
-            if (map[j] == map[i])
-                copy_entry(dst, j, src, j);
+    each_sharing_slot(plan, a, b, [&](int j) { copy_entry(dst, j, src, j); });
 }
 
 void CLR_ExportColors(const uint8_t *rgb, uint8_t *out, int *darkest, int *brightest)

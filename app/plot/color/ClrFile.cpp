@@ -8,12 +8,13 @@
 #include <hdf.h>
 
 #include "core/base/File.h"
+#include "core/base/HdfCheck.h"
 #include "core/base/Replace.h"
 #include "plot/color/ClrLib.h"
 
 namespace {
 
-enum { NATIVE_MAX = 4096, HDF_TAG_IP8 = 201 };
+enum { NATIVE_MAX = 4096, HDF_TAG_IP8 = 201, HDF_TAG_LUT = 301 };
 const unsigned char kHdfMagic[4] = {0x0e, 0x03, 0x13, 0x01};
 
 // The part of a path after its last separator ('\' in the program's own
@@ -28,12 +29,12 @@ const char *base_name(const char *path)
 uint32_t be32(const unsigned char *p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
 uint16_t be16(const unsigned char *p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
-// The HDF structure check every file passes before HDF4 opens it: HDF4
-// trusts the file's block chain, and a damaged one makes it overrun or
-// allocate without bound. Interim check, to be replaced by the project's
-// shared one: magic, every data-descriptor block and every element inside
-// the file, no loop in the block chain.
-bool hdf_structure_ok(const char *native)
+// Walks the data descriptors of an HDF file (magic, every descriptor block
+// and element inside the file, the block chain without loops) and calls
+// visit(tag, length) for each used descriptor; false when the walk fails or
+// visit refuses one.
+template <typename Visit>
+bool walk_descriptors(const char *native, Visit visit)
 {
     FILE *f = std::fopen(native, "rb");
     if (!f)
@@ -48,9 +49,7 @@ bool hdf_structure_ok(const char *native)
         uint64_t fsize = static_cast<uint64_t>(size);
         uint64_t at = 4;
         ok = true;
-        // Each block is at least 6 bytes and starts past the previous one's
-        // start or elsewhere; bounding the count by the file size ends loops.
-        for (uint64_t blocks = 0; at != 0; ++blocks) {
+        for (uint64_t blocks = 0; ok && at != 0; ++blocks) {
             unsigned char bh[6];
             if (blocks > fsize / 6 || at + 6 > fsize || std::fseek(f, static_cast<long>(at), SEEK_SET) != 0 ||
                 std::fread(bh, 1, 6, f) != 6) {
@@ -71,11 +70,9 @@ bool hdf_structure_ok(const char *native)
                 }
                 uint16_t tag = be16(dd);
                 uint64_t off = be32(dd + 4), len = be32(dd + 8);
-                // Tag 1 marks an empty slot; 0xFFFF... lengths are special
-                // (linked, external) elements, which are refused.
-                if (tag == 1 || tag == 0)
+                if (tag == 1 || tag == 0)   // an empty slot
                     continue;
-                if (off > fsize || len > fsize - off)
+                if (off > fsize || len > fsize - off || !visit(tag, len))
                     ok = false;
             }
             at = next;
@@ -84,6 +81,23 @@ bool hdf_structure_ok(const char *native)
     std::fclose(f);
     return ok;
 }
+
+// The HDF structure check every file passes before HDF4 opens it: HDF4
+// trusts a file's block chain, and a damaged one makes it overrun or
+// allocate without bound.
+bool hdf_check(const char *native) { return HdfCheck_File(native, nullptr); }
+
+// Palettes (tag 201, and the older tag 301 the palette interface also
+// reads) are read whole into a 768-byte table: a longer one is refused.
+bool palettes_fit(const char *native)
+{
+    return walk_descriptors(native, [](uint16_t tag, uint64_t len) {
+        return !(tag == HDF_TAG_IP8 || tag == HDF_TAG_LUT) || len <= CLR_RAW_BYTES;
+    });
+}
+
+// A file HDF4 may read palettes from.
+bool hdf_palette_file_ok(const char *native) { return hdf_check(native) && palettes_fit(native); }
 
 int native_of(const char *path, char *out) { return FILE_NativePath(path, out, NATIVE_MAX) ? 0 : -1; }
 
@@ -121,14 +135,14 @@ int load_raw(const char *path)
 
 int load_hdf(const char *path, const char *native)
 {
-    if (!hdf_structure_ok(native))
+    if (!hdf_palette_file_ok(native))
         return -1;
     DFPrestart();
     int n = count_palettes(native);
     if (n <= 0)
         return -1;
     for (int i = 0; i < n; ++i) {
-        uint8_t rgb[768];
+        uint8_t rgb[768] = {};
         if (DFPgetpal(native, rgb) == FAIL)
             return -1;
         uint16 ref = DFPlastref();
@@ -166,7 +180,7 @@ int CLR_IsHdfFile(const char *path)
 int CLR_CountHdfPalettes(const char *path)
 {
     char native[NATIVE_MAX];
-    if (native_of(path, native) != 0 || !hdf_structure_ok(native))
+    if (native_of(path, native) != 0 || !hdf_palette_file_ok(native))
         return -1;
     return count_palettes(native);
 }
@@ -184,8 +198,9 @@ int CLR_LoadFile(const char *path)
 int CLR_ReadHdfPalette(const char *path, int reference, unsigned char *rgb)
 {
     char native[NATIVE_MAX];
-    if (!rgb || reference <= 0 || reference > 0xFFFF || native_of(path, native) != 0 || !hdf_structure_ok(native))
+    if (!rgb || reference <= 0 || reference > 0xFFFF || native_of(path, native) != 0 || !hdf_palette_file_ok(native))
         return -1;
+    std::memset(rgb, 0, CLR_RAW_BYTES);
     DFPrestart();
     if (DFPreadref(native, static_cast<uint16>(reference)) == FAIL || DFPgetpal(native, rgb) == FAIL)
         return -1;
@@ -224,7 +239,7 @@ int CLR_WriteHdfPalette(const char *name, const char *path)
         result = -1;
     } else if (job.target_existed) {
         // Appending: the copy must be a sound HDF file before HDF4 writes it.
-        if (hdf_structure_ok(job.temp))
+        if (hdf_palette_file_ok(job.temp))
             result = DFPaddpal(job.temp, pal) == FAIL ? -1 : 0;
     } else {
         // A new file: HDF4 creates it at the temporary name.

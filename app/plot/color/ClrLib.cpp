@@ -145,6 +145,9 @@ const ColorTable *CLR_LibraryHead(void) { return g_head; }
 
 void CLR_FreeLibrary(void)
 {
+    // The exit list runs once; a library filled again afterwards needs its
+    // handler again (a second entry only frees an empty list).
+    g_exit_pushed = false;
     while (g_head) {
         ColorTable *t = g_head;
         g_head = t->next;

@@ -265,6 +265,17 @@ TEST_F(ClrLibTest, PaltohdfFileWithTwoUnlabelledPalettesImportsAsBase0AndBase1)
     EXPECT_EQ(-1, CLR_ReadHdfPalette(p.c_str(), 9, rgb));
 }
 
+TEST_F(ClrLibTest, LabelledPalettesTakeTheirLabel)
+{
+    // labelled.hdf: one palette with the label "Labelled Table", written by
+    // HDF4's palette and annotation interfaces (DFPputpal, DFANputlabel).
+    ASSERT_EQ(0, CLR_LoadFile(VP_TEST_DATA "/labelled.hdf"));
+    const uint8_t *rgb = CLR_TableRGB("Labelled Table");
+    ASSERT_NE(nullptr, rgb);
+    EXPECT_EQ(uint8_t(5 * 10), rgb[10]);
+    EXPECT_EQ(nullptr, CLR_FindTable("labelled.hdf_0"));
+}
+
 TEST_F(ClrLibTest, DamagedOrEmptyHdfFilesAreRefused)
 {
     // An HDF file without palettes.
@@ -282,6 +293,17 @@ TEST_F(ClrLibTest, DamagedOrEmptyHdfFilesAreRefused)
     write(path("bad.hdf"), bad);
     EXPECT_EQ(-1, CLR_LoadFile(path("bad.hdf").c_str()));
     EXPECT_EQ(-1, CLR_CountHdfPalettes(path("bad.hdf").c_str()));
+    EXPECT_EQ(before, names().size());
+    // A palette element longer than a table: refused before HDF4 reads it.
+    std::string big = "\x0e\x03\x13\x01";
+    big += std::string("\x00\x01\x00\x00\x00\x00", 6);                          // one descriptor, no next block
+    big += std::string("\x00\xc9\x00\x01\x00\x00\x00\x16\x00\x00\x03\xe8", 12);  // tag 201 ref 1 at 22, 1000 bytes
+    big += std::string(1000, '\x55');
+    write(path("big.hdf"), big);
+    EXPECT_EQ(-1, CLR_LoadFile(path("big.hdf").c_str()));
+    EXPECT_EQ(-1, CLR_CountHdfPalettes(path("big.hdf").c_str()));
+    uint8_t rgb[768];
+    EXPECT_EQ(-1, CLR_ReadHdfPalette(path("big.hdf").c_str(), 1, rgb));
     EXPECT_EQ(before, names().size());
     // An export onto a damaged file keeps it as it was.
     EXPECT_EQ(-1, CLR_WriteHdfPalette("Rainbow", path("bad.hdf").c_str()));

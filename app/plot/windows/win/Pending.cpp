@@ -3,31 +3,6 @@
 #include "core/feedback/MSG.h"
 #include "core/model/Plan.h"
 #include "core/model/win/PlanClass.h"
-#include "core/model/Display.h"
-#include "core/symbols/Sym.h"
-#include "plot/color/ClrBuiltin.h"
-#include "plot/color/ClrWindow.h"
-#include "plot/select/win/Pending.h"
-
-// ---- colours ---------------------------------------------------------------------------
-
-void CLR_ApplyBuiltinTable(HWND window, int n)
-{
-    Plan *p = WND_GetPlan(window);
-    // Ids past the built-in tables name no table and are ignored.
-    if (!p || DisplayDepth == 1 || n < 0 || n >= CLR_BUILTIN_COUNT)
-        return;
-    CLR_SetBuiltinTable(p, n);
-    if (DisplayDepth > 8) {
-        p->recompute = 1;
-        InvalidateRect(window, nullptr, TRUE);
-    }
-    CLR_ApplyPalette(p);
-    Sym_SetString("color_table", p->colors.name);
-    DS_SetModified(p, 1);
-}
-void CLR_FreeWindowPalette(Plan *) {}
-void DlgOutl_RunDialog(Plan *) { MSG_SystemError(0, IDS_NOTIMPL, "DlgOutl_RunDialog"); }
 
 // ---- overlays, clipboard, printing -------------------------------------------------
 

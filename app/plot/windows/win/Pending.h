@@ -1,6 +1,5 @@
 // Entry points the plot windows call whose modules are not built yet: the
-// colour routines the windows use, the overlays, clipboard and printing,
-// and the mouse tools. Each stand-in does the least that keeps a window sound (a
+// overlays, clipboard and printing, and the mouse tools. Each stand-in does the least that keeps a window sound (a
 // user-reachable one reports "Feature not implemented [name]."); the module
 // that builds one moves its declaration to its own header and deletes the
 // stand-in.
@@ -8,13 +7,6 @@
 #include <windows.h>
 
 struct Plan;
-
-// ---- colours ---------------------------------------------------------------------------
-// Built-in table n (0..20) for the window (UM_SetColorTable); other n are
-// ignored.
-void CLR_ApplyBuiltinTable(HWND window, int n);
-void CLR_FreeWindowPalette(Plan *plan);
-void DlgOutl_RunDialog(Plan *plan);
 
 // ---- overlays, clipboard, printing -------------------------------------------------
 void Overlay_DrawAll(Plan *plan, HDC target);

@@ -20,6 +20,8 @@
 #include "plot/windows/win/DlgAxis.h"
 #include "plot/axes/win/AxisDraw.h"
 #include "plot/create/Geom.h"
+#include "plot/color/win/ClrPalette.h"
+#include "plot/color/win/DlgOutl.h"
 #include "plot/create/win/Create.h"
 #include "plot/hist/Hist.h"
 #include "plot/line/Line.h"
@@ -89,7 +91,7 @@ static void free_plot_record(Plan *p)
     Vect_Free(p);
 }
 
-static void free_colors(Plan *p) { CLR_FreeWindowPalette(p); }
+static void free_colors(Plan *p) { CLR_FreeWindowPalette(&p->colors); }
 
 int PlotWin_Register(PlotClass *cls, int kind, WNDPROC proc, PaintRoutine paint, Plan *(*open)(Plan *source),
                      int (*create_window)(Plan *plan))
@@ -689,7 +691,7 @@ static void on_destroy(PlotClass *cls, HWND w, Plan *p)
         ReleaseDC(w, dc);
         FONT_Delete(&p->font);
         BIT_DeleteOffscreenBitmap(&p->bitmap);
-        CLR_FreeWindowPalette(p);
+        CLR_FreeWindowPalette(&p->colors);
     }
     if (g_blt_reported == w)
         g_blt_reported = nullptr;
