@@ -7,6 +7,7 @@
 // Built since, in their own headers; included here until their callers
 // include those headers.
 #include "plot/color/ClrLib.h"
+#include "plot/color/ClrWindow.h"
 #include "plot/color/win/ClrPalette.h"
 #include "plot/color/win/DlgCTab.h"
 #include "plot/create/win/Create.h"
