@@ -533,6 +533,45 @@ TEST_F(PlotWindows, AxisDialogOkAndCancel)
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
+// The colour-bar axis carries an image's display range: OK with new bounds
+// gives the window that range and flags it for a recompute. Its Tickmarks
+// dialog greys Mirror (the strip has no opposite side); In and Out together
+// give both directions.
+TEST_F(PlotWindows, ColourBarAxisBoundsAndTickmarks)
+{
+    Plan *p = open("image");
+    ASSERT_NE(p, nullptr);
+    auto set_field = [](HWND dlg, int id, const char *text) {
+        HWND edit = nullptr;
+        SendMessageA(GetDlgItem(dlg, id), 3026 /* CCM_GetEdit */, 0, reinterpret_cast<LPARAM>(&edit));
+        SetWindowTextA(edit, text);
+    };
+    bool mirror_enabled = true, bounds_enabled = false;
+    TestDialog_Expect("Colorbar Axis", [&](HWND dlg) {
+        bounds_enabled = IsWindowEnabled(GetDlgItem(dlg, IDC_AXIS_BOUNDMIN)) != FALSE;
+        set_field(dlg, IDC_AXIS_BOUNDMIN, "1");
+        set_field(dlg, IDC_AXIS_BOUNDMAX, "2");
+        TestDialog_Expect("Tickmarks", [&, dlg](HWND tick) {
+            mirror_enabled = IsWindowEnabled(GetDlgItem(tick, IDC_TICK_MIRROR)) != FALSE;
+            CheckDlgButton(tick, IDC_TICK_IN, BST_CHECKED);
+            CheckDlgButton(tick, IDC_TICK_OUT, BST_CHECKED);
+            TestDialog_Press(tick, IDOK);
+            PostMessageA(dlg, WM_COMMAND, IDOK, 0);
+        });
+        TestDialog_Press(dlg, IDC_AXIS_TICKMARKS);
+    });
+    p->recompute = 0;
+    command(p, IDM_COLORBARAXIS);
+    ASSERT_TRUE(TestDialog_Handled());
+    EXPECT_TRUE(bounds_enabled);
+    EXPECT_FALSE(mirror_enabled);
+    EXPECT_EQ(p->display_min, 1.0f);
+    EXPECT_EQ(p->display_max, 2.0f);
+    EXPECT_EQ(p->recompute, 1);
+    EXPECT_EQ(p->axes[AXIS_COLORBAR].tickinout, 3);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
 // Closing in any order frees everything once: a plot, then the dataset's
 // own window with the rest; 200 windows opened and closed leave the window
 // list, the MDI children and the GDI objects where they began.
