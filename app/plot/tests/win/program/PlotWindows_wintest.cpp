@@ -27,6 +27,7 @@
 #include "macro/lang/Macro.h"
 #include "plot/windows/PlotKind.h"
 #include "plot/color/ClrBuiltin.h"
+#include "plot/create/Geom.h"
 #include "plot/hist/Hist.h"
 #include "plot/line/Line.h"
 #include "plot/windows/win/Pending.h"
@@ -378,6 +379,48 @@ TEST_F(PlotWindows, Scrolling)
     EXPECT_EQ(p->scroll_y, 40);
     EXPECT_EQ(GetScrollPos(p->window, SB_HORZ), 30);
     EXPECT_TRUE(g_boxes.empty());
+}
+
+// Activation gives the palette the class's masks (Overlay greyed without
+// overlays); Fit to Window with the axes hidden gives the image the visible
+// client area; UM_MakeVisible leaves a visible cell alone and brings a far
+// one into the middle.
+TEST_F(PlotWindows, ActivationFitAndMakeVisible)
+{
+    Plan *line = open("line");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(BTN_AbsentMask()), 0xFFFFFFC4u);
+    EXPECT_EQ(static_cast<uint32_t>(BTN_GreyedMask()), 0xFFFFFFD4u);
+    Plan *p = open("image");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(BTN_AbsentMask()), 0xFFFFFFC0u);
+    EXPECT_EQ(static_cast<uint32_t>(BTN_GreyedMask()), 0xFFFFFFD0u);
+
+    p->axes_hidden = 1;
+    SendMessageA(p->window, UM_ScrollTo, 3, 4);
+    command(p, IDM_FITTOWINDOW);
+    RECT rc;
+    GetClientRect(p->window, &rc);
+    EXPECT_EQ(p->image_rect.left, 3);
+    EXPECT_EQ(p->image_rect.top, 4);
+    EXPECT_EQ(p->image_w, rc.right > 2 ? rc.right : 2);
+    EXPECT_EQ(p->image_h, rc.bottom > 2 ? rc.bottom : 2);
+
+    // A small image far from the origin: the last cell lies outside the view.
+    SendMessageA(p->window, UM_ScrollTo, 0, 0);
+    p->canvas_w = p->canvas_h = 4000;
+    set_image_size(p, 60, 40, 0);
+    set_image_margins(p, 3000, 2000, 0);
+    SendMessageA(p->window, UM_MakeVisible, 5, 3);
+    int right = 5, bottom = 3;
+    CellFarEdges(p, &right, &bottom);
+    EXPECT_EQ(p->scroll_x, right - rc.right / 2);
+    EXPECT_EQ(p->scroll_y, bottom - rc.bottom / 2);
+    int x = p->scroll_x, y = p->scroll_y;
+    SendMessageA(p->window, UM_MakeVisible, 5, 3);
+    EXPECT_EQ(p->scroll_x, x);
+    EXPECT_EQ(p->scroll_y, y);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
 // Tool commands switch the tool, its strip and its procedure; Show Axes
