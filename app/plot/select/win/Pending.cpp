@@ -1,11 +1,5 @@
 #include "plot/select/win/Pending.h"
 
-#include "core/model/Plan.h"
-
-int CLR_DetectDisplay(void) { return 1; }
-void CLR_ApplyPalette(Plan *) {}
-LRESULT CLR_RealizeFramePalette(HWND) { return 0; }
-void CLR_InstallBuiltins(void) {}
 int Image_RegisterClass(void) { return 1; }
 int Surf_RegisterClass(void) { return 1; }
 int Line_RegisterClass(void) { return 1; }
@@ -13,16 +7,3 @@ int Hist_RegisterClass(void) { return 1; }
 int Vect_RegisterClass(void) { return 1; }
 int Cont_RegisterClass(void) { return 1; }
 int Interp_RegisterClass(void) { return 1; }
-int CLR_WarnNeeds8Bit(void) { return 1; }
-void CLR_SelectWindowPalette(HWND) {}
-void DlgCTab_RunDialog(HWND, Plan *, int) {}
-void CLR_ApplyCustomTable(Plan *) {}
-int CLR_TableMenuId(const char *, int *) { return -1; }
-void CLR_PreviewMenuTable(int, UINT) {}
-const char *CLR_BuiltinTableName(int) { return nullptr; }
-int CLR_InitWindowPalette(Plan *plan)
-{
-    Plan_BuildColorMap(plan);
-    return 1;
-}
-void CLR_SetTable(Plan *, const char *) {}
