@@ -17,6 +17,7 @@
 #include "plot/create/win/Create.h"
 #include "plot/hist/Hist.h"
 #include "plot/line/Line.h"
+#include "plot/tests/PlotRecord.h"
 #include "plot/vector/Vect.h"
 
 namespace {
@@ -63,15 +64,9 @@ protected:
     Dataset *make(const char *name, int ncols, int nrows)
     {
         Dataset *d = new_dataset(name, ncols, nrows);
+        PlotRecord_FillDataset(d, [ncols](int c, int r) { return float(r * ncols + c); });
         for (int c = 0; c < ncols; ++c)
             d->col_scale[c] = float(c * 2);
-        for (int r = 0; r < nrows; ++r)
-            d->row_scale[r] = float(r);
-        for (int i = 0; i < ncols * nrows; ++i)
-            d->values[i] = float(i);
-        RangeMinMax(d->values, size_t(ncols) * nrows, &d->data_max, &d->data_min);
-        d->display_min = d->data_min;
-        d->display_max = d->data_max;
         open_text_window(d);
         return d;
     }

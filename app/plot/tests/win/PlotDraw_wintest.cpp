@@ -21,6 +21,7 @@
 #include "plot/hist/win/HistDraw.h"
 #include "plot/line/Line.h"
 #include "plot/line/win/LineDraw.h"
+#include "plot/tests/PlotRecord.h"
 
 namespace {
 
@@ -98,37 +99,14 @@ protected:
     Dataset *make(const char *name, int ncols, int nrows)
     {
         Dataset *d = new_dataset(name, ncols, nrows);
-        for (int c = 0; c < ncols; ++c)
-            d->col_scale[c] = float(c);
-        for (int r = 0; r < nrows; ++r)
-            d->row_scale[r] = float(r);
-        for (int i = 0; i < ncols * nrows; ++i)
-            d->values[i] = float(i % 7);
-        dataset_update_extents(d);
-        d->display_min = 0;
-        d->display_max = 6;
+        PlotRecord_FillDataset(d, [](int c, int r) { return float((r * 3 + c) % 7); });
         open_text_window(d);
         return d;
     }
     Plan *plot_of(Dataset *d, int kind, int w, int h, int left, int top, HDC dc)
     {
         Plan *p = plan_new(d->text_window);
-        p->kind = kind;
-        p->image_w = w;
-        p->image_h = h;
-        p->image_origin_rect = {0, 0, w, h};
-        p->image_rect = {left, top, left + w, top + h};
-        p->iScaleMethod = 1;
-        p->first_index = 1;
-        p->last_index = 254;
-        p->low_outlier = 255;
-        p->display_min = d->display_min;
-        p->display_max = d->display_max;
-        p->line_color = 255;
-        p->colorbar_w = 256;
-        p->colorbar_h = 24;
-        for (int i = 0; i < 256; ++i)
-            p->colors.rgb[i][0] = p->colors.rgb[i][1] = p->colors.rgb[i][2] = uint8_t(i);
+        PlotRecord_Set(p, d, kind, w, h, left, top);
         EXPECT_EQ(1, FONT_CreateFromSpec("Courier New,NoBold,10,NoItalic,NoUnderline", &p->font, 96));
         HGDIOBJ old = SelectObject(dc, p->font.font);
         FONT_Measure(dc, &p->font);
