@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "PlotWinTest.h"
+
 #include <string>
 #include <vector>
 
@@ -22,45 +24,8 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
-
-int fake_create(Plan *p)
-{
-    static int next = 1;
-    p->window = reinterpret_cast<HWND>(static_cast<intptr_t>(next++ * 16));
-    return 1;
-}
-
-class CreateTest : public ::testing::Test {
+class CreateTest : public PlotWinTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(0, Sym_Init("Z:\\prog"));
-        if (!DisplayDepth)
-            DisplayDepth = 32, UsableColorCount = 256;
-        PlanKindOps text = {nullptr, fake_create, nullptr, nullptr, nullptr};
-        Plan_RegisterKind(PK_TEXT, &text);
-        g_boxes.clear();
-        MSG_SetCapture([](const char *, const char *text, unsigned) {
-            g_boxes.push_back(text);
-            return 1;
-        });
-    }
-    void TearDown() override
-    {
-        for (Plan *p = Plan_ListHead(); p; p = p->next) {
-            Hist_Free(p);
-            Line_Free(p);
-            Vect_Free(p);
-            if (p->kind != PK_TEXT)
-                FONT_Delete(&p->font);
-        }
-        Sym_SetBool("user_interactive", false);
-        close_all_plans();
-        Plan_RegisterKind(PK_TEXT, nullptr);
-        MSG_SetCapture(nullptr);
-        App_RunExitHandlers();
-    }
     Dataset *make(const char *name, int ncols, int nrows)
     {
         Dataset *d = new_dataset(name, ncols, nrows);
@@ -93,7 +58,7 @@ TEST_F(CreateTest, NonInteractiveRecordHidesItsAxes)
     for (int i = 0; i < AXIS_NUM; ++i)
         EXPECT_EQ(0, p->axes[i].shown) << i;
     EXPECT_STREQ("From a macro", p->title);
-    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(PlotWin_Boxes().empty());
     EXPECT_EQ(p, d->text_window->next);   // linked after its source
 }
 
@@ -147,8 +112,8 @@ TEST_F(CreateTest, WarnsOnNonMonotonicScalesAndFitsTheAspect)
     Sym_SetInt("image_v", 100);
     Plan *p = create_plot_window(d->text_window, PK_IMAGE);
     ASSERT_NE(nullptr, p);   // made all the same
-    ASSERT_EQ(1u, g_boxes.size());
-    EXPECT_EQ("Scales not continuously increasing or decreasing.", g_boxes[0]);
+    ASSERT_EQ(1u, PlotWin_Boxes().size());
+    EXPECT_EQ("Scales not continuously increasing or decreasing.", PlotWin_Boxes()[0]);
     d->col_scale[1] = 2;
     Dataset *e = make("e", 3, 3);   // x span 4, y span 2
     Plan *q = create_plot_window(e->text_window, PK_IMAGE);

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "PlotWinTest.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -66,36 +68,8 @@ struct Surface {
     }
 };
 
-int fake_create(Plan *p)
-{
-    static int next = 1;
-    p->window = reinterpret_cast<HWND>(static_cast<intptr_t>(next++ * 16));
-    return 1;
-}
-
-class PlotDrawTest : public ::testing::Test {
+class PlotDrawTest : public PlotWinTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(0, Sym_Init("Z:\\prog"));
-        PlanKindOps text = {nullptr, fake_create, nullptr, nullptr, nullptr};
-        Plan_RegisterKind(PK_TEXT, &text);
-        MSG_SetCapture([](const char *, const char *, unsigned) { return 1; });
-    }
-    void TearDown() override
-    {
-        for (Plan *p = Plan_ListHead(); p; p = p->next) {
-            Hist_Free(p);
-            Line_Free(p);
-            if (p->kind != PK_TEXT)
-                FONT_Delete(&p->font);
-        }
-        Sym_SetBool("user_interactive", false);
-        close_all_plans();
-        Plan_RegisterKind(PK_TEXT, nullptr);
-        MSG_SetCapture(nullptr);
-        App_RunExitHandlers();
-    }
     Dataset *make(const char *name, int ncols, int nrows)
     {
         Dataset *d = new_dataset(name, ncols, nrows);
