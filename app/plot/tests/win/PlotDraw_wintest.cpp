@@ -23,6 +23,7 @@
 #include "plot/hist/win/HistDraw.h"
 #include "plot/line/Line.h"
 #include "plot/line/win/LineDraw.h"
+#include "plot/vector/win/VectDraw.h"
 #include "plot/tests/PlotRecord.h"
 
 namespace {
@@ -190,4 +191,40 @@ TEST_F(PlotDrawTest, LineCurveAndHistogramBars)
     for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(b.black(i * 254 / 7 + 2, 50)) << i;
     EXPECT_FALSE(b.black(255, 50));
+}
+
+TEST_F(PlotDrawTest, VectorFieldAndImageFrame)
+{
+    Surface s(220, 220);
+    Dataset *u = make("u", 20, 20), *v = make("v", 20, 20);
+    for (int i = 0; i < 400; ++i)
+        u->values[i] = 1, v->values[i] = 0;
+    u->display_min = v->display_min = -5;
+    u->display_max = v->display_max = 5;
+    Sym_SetFloat("vector_max", 1);
+    Sym_SetInt("vector_arrowtype", 6);   // plain arrows: no filled heads
+    Sym_SetString("priv_vectortandem", "v");
+    Plan *p = plot_of(u, PK_VECT, 200, 200, 0, 0, s.dc);
+    ASSERT_EQ(0, Vect_Init(p));
+    Vect_DrawField(p, s.dc);
+    // Shafts 9 pixels long pointing right, centred at 909 / 200 + k x 909 /
+    // 100 (spacing 909 hundredths of a pixel): 4, 13, 22, ... 194.
+    for (int i : {0, 5, 21})
+        for (int j : {0, 7, 21}) {
+            int cx = 4 + i * 909 / 100, cy = 4 + j * 909 / 100;
+            EXPECT_TRUE(s.black(cx - 3, cy)) << i << "," << j;
+            EXPECT_TRUE(s.black(cx + 3, cy)) << i << "," << j;
+            EXPECT_FALSE(s.black(cx, cy - 4)) << i << "," << j;
+        }
+    Surface f(60, 60);
+    Plan *q = plot_of(u, PK_IMAGE, 40, 30, 10, 12, f.dc);
+    Plan_DrawImageFrame(f.dc, q);
+    // Pen 0: the outline runs one pixel outside the image on the left and
+    // top, on the last pixel row and column after it on the right and bottom.
+    EXPECT_TRUE(f.black(9, 20));
+    EXPECT_TRUE(f.black(30, 11));
+    EXPECT_TRUE(f.black(50, 20));
+    EXPECT_TRUE(f.black(30, 42));
+    EXPECT_FALSE(f.black(10, 20));
+    EXPECT_FALSE(f.black(51, 20));
 }
