@@ -146,6 +146,14 @@ void AXIS_LayoutAxis(Plan *plan, AxisSettings *axis, int upward, RECT *bounds, A
             axis->labelmax = axis->labelmin + axis->intervals * axis->labelspacing;
     }
     axis->intervals = int16_t(clamp(axis->intervals, 1, AXIS_INTERVALS_MAX));
+    // Ticks of one axis stay within AXIS_TICKS_TOTAL_MAX: first fewer minor
+    // ticks, then fewer major ones.
+    int total_major = AXIS_TICKS_TOTAL_MAX / axis->intervals;
+    if (axis->majorticks > total_major)
+        axis->majorticks = int16_t(total_major < 1 ? 1 : total_major);
+    int per_major = AXIS_TICKS_TOTAL_MAX / (axis->intervals * axis->majorticks);
+    if (axis->minorticks > per_major)
+        axis->minorticks = int16_t(per_major < 1 ? 1 : per_major);
     const RECT &im = plan->image_rect;
     double ml = axis->majorlength, nl = axis->minorlength;
     if (!std::isfinite(ml)) ml = 0;

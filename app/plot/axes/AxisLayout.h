@@ -53,6 +53,7 @@ typedef std::vector<AxisOp> AxisOps;
 enum {
     AXIS_INTERVALS_MAX = 1000,
     AXIS_TICKS_MAX = 100,
+    AXIS_TICKS_TOTAL_MAX = 10000,   // intervals x major x minor ticks of one axis
 };
 
 // Line height of the window's font (at least 1).

@@ -11,10 +11,6 @@ const NiceMantissa NiceMantissaTable[NICE_MANTISSA_ROWS] = {
     {3.0, 0, 0},  {2.5, 1, 1},  {2.0, 0, 1}, {1.25, 2, 1}, {1.0, 0, 1},
 };
 
-// ceil/floor of a quotient as an integer count of steps; the quotients here
-// are bounded by the seven-decade walk, so they fit comfortably.
-static double whole(double v) { return v; }
-
 void AXIS_TickFormat(int row, float first, float last, int exponent, char *format)
 {
     if (!format || row < 0 || row >= NICE_MANTISSA_ROWS)
@@ -79,7 +75,7 @@ void AXIS_NiceTicks(float a, float b, int n, int preferred_only, int inside, flo
                     if (m.mantissa * n * p > range)
                         continue;
                     s = cand;
-                    f = whole(std::ceil(lo / s)) * s;
+                    f = std::ceil(lo / s) * s;
                     l = f + s;
                     k = 1;
                     while (l + s <= hi) {
@@ -149,32 +145,31 @@ void AXIS_NiceTicks(float a, float b, int n, int preferred_only, int inside, flo
 
 static int16_t to_i16(int v) { return int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
 
-void AXIS_TickStep(float *first, float *last, float *step, int16_t *count, char *format, int nice)
+// AXIS_NiceTicks in place on an i16 count, preferred only.
+static void nice_in_place(float *first, float *last, float *step, int16_t *count, char *format, int inside)
 {
-    if (!first || !last || !count)
-        return;
-    if (!nice) {
-        AXIS_PlainStep(*first, *last, step, count, format);
-        return;
-    }
     int k = *count;
     float s = step ? *step : 0;
-    AXIS_NiceTicks(*first, *last, k, 1, 1, first, last, &s, &k, format);
+    AXIS_NiceTicks(*first, *last, k, 1, inside, first, last, &s, &k, format);
     if (step)
         *step = s;
     *count = to_i16(k);
 }
 
+void AXIS_TickStep(float *first, float *last, float *step, int16_t *count, char *format, int nice)
+{
+    if (!first || !last || !count)
+        return;
+    if (nice)
+        nice_in_place(first, last, step, count, format, 1);
+    else
+        AXIS_PlainStep(*first, *last, step, count, format);
+}
+
 void AXIS_NiceRange(float *min, float *max, float *step, int16_t *count, char *format)
 {
-    if (!min || !max || !count)
-        return;
-    int k = *count;
-    float s = step ? *step : 0;
-    AXIS_NiceTicks(*min, *max, k, 1, 0, min, max, &s, &k, format);
-    if (step)
-        *step = s;
-    *count = to_i16(k);
+    if (min && max && count)
+        nice_in_place(min, max, step, count, format, 0);
 }
 
 // a and b equal within the relative tolerance t.

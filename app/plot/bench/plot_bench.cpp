@@ -19,6 +19,7 @@
 #include "plot/axes/AxisLayout.h"
 #include "plot/create/PlotSetup.h"
 #include "plot/raster/Raster.h"
+#include "plot/tests/PlotRecord.h"
 
 static double median(std::vector<double> v)
 {
@@ -90,31 +91,12 @@ int main(int argc, char **argv)
         return 1;
     std::mt19937 rng(11);
     std::normal_distribution<float> noise(0, 0.1f);
-    for (int i = 0; i < n; ++i)
-        d->col_scale[i] = d->row_scale[i] = float(i);
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c)
-            d->values[size_t(r) * n + c] = std::sin(c * 0.01f) * std::cos(r * 0.013f) + noise(rng);
-    dataset_update_extents(d);
-    RangeMinMax(d->values, size_t(n) * n, &d->data_max, &d->data_min);
-    d->display_min = d->data_min;
-    d->display_max = d->data_max;
+    PlotRecord_FillDataset(d, [&](int c, int r) { return std::sin(c * 0.01f) * std::cos(r * 0.013f) + noise(rng); });
 
     Plan *plan = plan_new(nullptr);
     plan->dataset = d;
     ++d->refcount;
-    plan->kind = PK_IMAGE;
-    plan->image_w = plan->image_h = n;
-    plan->image_origin_rect = {0, 0, n, n};
-    plan->image_rect = {60, 40, 60 + n, 40 + n};
-    plan->iScaleMethod = 1;
-    plan->first_index = 1;
-    plan->last_index = 254;
-    plan->low_outlier = 255;
-    plan->display_min = d->display_min;
-    plan->display_max = d->display_max;
-    plan->colorbar_w = 256;
-    plan->colorbar_h = 24;
+    PlotRecord_Set(plan, d, PK_IMAGE, n, n, 60, 40);
     for (int &w : plan->font.widths)
         w = 8;
     plan->font.metrics.tmHeight = 16;

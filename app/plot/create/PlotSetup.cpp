@@ -100,11 +100,34 @@ void Plan_ApplySibling(Plan *plan)
     plan->title[sizeof plan->title - 1] = 0;
 }
 
+static int (*g_contour_init)(Plan *) = nullptr;
+static int (*g_surface_init)(Plan *) = nullptr;
+
+void Plan_SetKindInit(int kind, int (*init)(Plan *plan))
+{
+    if (kind == PK_CONT)
+        g_contour_init = init;
+    else if (kind == PK_SURF)
+        g_surface_init = init;
+}
+
 int Plan_InitKindRecord(Plan *plan)
 {
     if (!plan)
         return -1;
     switch (plan->kind) {
+    case PK_CONT:
+        if (g_contour_init && g_contour_init(plan) != 0)
+            return -1;
+        plan->axes[AXIS_DATA].shown = 0;
+        return 0;
+    case PK_SURF:
+        if (Sym_GetBool("user_interactive") && plan->dataset) {
+            plan->axes[AXIS_DATA].shown = 1;
+            Sym_SetString("color_variable", plan->dataset->name);
+        }
+        plan->partner = plan;
+        return g_surface_init ? g_surface_init(plan) : 0;
     case PK_HIST:
         return Hist_Init(plan);
     case PK_LINE:

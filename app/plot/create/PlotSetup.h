@@ -23,8 +23,14 @@ Plan *Plan_FindSibling(Plan *plan);
 // one the title is cleared. Outside interactive mode all five axes are
 // hidden.
 void Plan_ApplySibling(Plan *plan);
-// The kind record: contour and surface set-ups are not done here; the
-// histogram, vector and line records (Hist_Init, Vect_Init and the
-// non-interactive partner rule, Line_Init). 0, or -1 when the record could
-// not be set up.
+// The kind record: the histogram, vector and line records (Hist_Init,
+// Vect_Init and the non-interactive partner rule, Line_Init); a contour
+// window's set-up (registered by its module) and then its data axis hidden;
+// a surface: in interactive mode its data axis shown and color_variable :=
+// the dataset name, partner := itself, then its module's set-up. 0, or -1
+// when the record could not be set up.
 int Plan_InitKindRecord(Plan *plan);
+// The set-up routine of the contour (PK_CONT) or surface (PK_SURF) record,
+// 0 or -1 as Plan_InitKindRecord returns; null removes it. Other kinds are
+// ignored.
+void Plan_SetKindInit(int kind, int (*init)(Plan *plan));

@@ -49,8 +49,12 @@ struct Sampling {
     }
 };
 
-static bool sample(const Plan *plan, int width, int height, Sampling *s)
+// The sampling of both sides for a fill of pixels; false for unusable
+// arguments or when the work arrays cannot be allocated (message 65295).
+static bool sample(const Plan *plan, const uint8_t *pixels, int width, int height, Sampling *s)
 {
+    if (!plan || !plan->dataset || !pixels || width < 1 || height < 1)
+        return false;
     const Dataset *d = plan->dataset;
     s->row_index = static_cast<int *>(std::malloc(sizeof(int) * (size_t(height) + 1)));
     s->row_weight = static_cast<float *>(std::malloc(sizeof(float) * size_t(height)));
@@ -72,12 +76,10 @@ static int stride_of(int width) { return (width + 3) & ~3; }
 
 int Raster_FillNearest(const Plan *plan, uint8_t *pixels, int width, int height)
 {
-    if (!plan || !plan->dataset || !pixels || width < 1 || height < 1)
+    Sampling s;
+    if (!sample(plan, pixels, width, height, &s))
         return 0;
     const Dataset *d = plan->dataset;
-    Sampling s;
-    if (!sample(plan, width, height, &s))
-        return 0;
     // The nearest cell depends on the row and the column separately.
     int last_col = d->ncols - 1, last_row = d->nrows - 1;
     for (int w = 0; w < width; ++w) {
@@ -107,12 +109,10 @@ static float clamp01(float w)
 
 int Raster_FillInterpolated(const Plan *plan, uint8_t *pixels, int width, int height)
 {
-    if (!plan || !plan->dataset || !pixels || width < 1 || height < 1)
+    Sampling s;
+    if (!sample(plan, pixels, width, height, &s))
         return 0;
     const Dataset *d = plan->dataset;
-    Sampling s;
-    if (!sample(plan, width, height, &s))
-        return 0;
     for (int w = 0; w < width; ++w)
         s.col_weight[w] = clamp01(s.col_weight[w]);
     int next_col = d->ncols > 1 ? 1 : 0;

@@ -1,4 +1,5 @@
 #include "PlotFixture.h"
+#include "PlotRecord.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,17 +54,7 @@ Dataset *PlotTest::make(const char *name, int ncols, int nrows)
     Dataset *d = new_dataset(name, ncols, nrows);
     if (!d)
         return nullptr;
-    for (int c = 0; c < ncols; ++c)
-        d->col_scale[c] = float(c);
-    for (int r = 0; r < nrows; ++r)
-        d->row_scale[r] = float(r);
-    for (int r = 0; r < nrows; ++r)
-        for (int c = 0; c < ncols; ++c)
-            d->values[size_t(r) * ncols + c] = float(r * 10 + c);
-    dataset_update_extents(d);
-    RangeMinMax(d->values, size_t(ncols) * nrows, &d->data_max, &d->data_min);
-    d->display_min = d->data_min;
-    d->display_max = d->data_max;
+    PlotRecord_FillDataset(d, [](int c, int r) { return float(r * 10 + c); });
     if (!open_text_window(d)) {
         Dataset_Release(d);
         return nullptr;
@@ -74,22 +65,8 @@ Dataset *PlotTest::make(const char *name, int ncols, int nrows)
 Plan *PlotTest::plot_of(Dataset *d, int kind, int w, int h, int left, int top)
 {
     Plan *p = plan_new(d->text_window);
-    if (!p)
-        return nullptr;
-    p->kind = kind;
-    p->image_w = w;
-    p->image_h = h;
-    p->image_origin_rect = {0, 0, w, h};
-    p->image_rect = {left, top, left + w, top + h};
-    p->iScaleMethod = 1;
-    p->first_index = 1;
-    p->last_index = 254;
-    p->low_outlier = 255;
-    p->high_outlier = 0;
-    p->display_min = d->display_min;
-    p->display_max = d->display_max;
-    p->line_color = 255;
-    p->line_width = 0;
+    if (p)
+        PlotRecord_Set(p, d, kind, w, h, left, top);
     return p;
 }
 

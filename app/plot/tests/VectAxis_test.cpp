@@ -302,3 +302,26 @@ TEST_F(VectAxisTest, TitlesAndVerticalText)
         }
     EXPECT_TRUE(found);
 }
+
+TEST_F(VectAxisTest, KindRecordsOfContourAndSurface)
+{
+    static int calls;
+    calls = 0;
+    Dataset *d = make("d", 4, 4);
+    Plan *c = plot_of(d, PK_CONT, 50, 50);
+    c->axes[AXIS_DATA].shown = 1;
+    Plan_SetKindInit(PK_CONT, [](Plan *) { return ++calls, 0; });
+    EXPECT_EQ(0, Plan_InitKindRecord(c));
+    EXPECT_EQ(1, calls);
+    EXPECT_EQ(0, c->axes[AXIS_DATA].shown);
+    Plan_SetKindInit(PK_CONT, [](Plan *) { return -1; });
+    EXPECT_EQ(-1, Plan_InitKindRecord(c));
+    Plan_SetKindInit(PK_CONT, nullptr);
+    Sym_SetBool("user_interactive", true);
+    Plan *s = plot_of(d, PK_SURF, 50, 50);
+    EXPECT_EQ(0, Plan_InitKindRecord(s));
+    EXPECT_EQ(s, s->partner);
+    EXPECT_EQ(1, s->axes[AXIS_DATA].shown);
+    EXPECT_STREQ("d", Sym_GetString("color_variable"));
+    s->partner = nullptr;   // the record is freed with the list
+}

@@ -8,7 +8,8 @@
 #include "core/symbols/Sym.h"
 #include "plot/create/Geom.h"
 #include "plot/create/PlotSetup.h"
-#include "plot/select/win/Pending.h"
+#include "plot/color/ClrWindow.h"
+#include "plot/color/win/ClrPalette.h"
 
 // The colours of a new window in the order the display mode needs: a
 // palette display makes the palette before choosing the table. 1 ok.

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "PlotWinTest.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@
 #include "plot/hist/win/HistDraw.h"
 #include "plot/line/Line.h"
 #include "plot/line/win/LineDraw.h"
+#include "plot/vector/win/VectDraw.h"
+#include "plot/tests/PlotRecord.h"
 
 namespace {
 
@@ -65,70 +69,19 @@ struct Surface {
     }
 };
 
-int fake_create(Plan *p)
-{
-    static int next = 1;
-    p->window = reinterpret_cast<HWND>(static_cast<intptr_t>(next++ * 16));
-    return 1;
-}
-
-class PlotDrawTest : public ::testing::Test {
+class PlotDrawTest : public PlotWinTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(0, Sym_Init("Z:\\prog"));
-        PlanKindOps text = {nullptr, fake_create, nullptr, nullptr, nullptr};
-        Plan_RegisterKind(PK_TEXT, &text);
-        MSG_SetCapture([](const char *, const char *, unsigned) { return 1; });
-    }
-    void TearDown() override
-    {
-        for (Plan *p = Plan_ListHead(); p; p = p->next) {
-            Hist_Free(p);
-            Line_Free(p);
-            if (p->kind != PK_TEXT)
-                FONT_Delete(&p->font);
-        }
-        Sym_SetBool("user_interactive", false);
-        close_all_plans();
-        Plan_RegisterKind(PK_TEXT, nullptr);
-        MSG_SetCapture(nullptr);
-        App_RunExitHandlers();
-    }
     Dataset *make(const char *name, int ncols, int nrows)
     {
         Dataset *d = new_dataset(name, ncols, nrows);
-        for (int c = 0; c < ncols; ++c)
-            d->col_scale[c] = float(c);
-        for (int r = 0; r < nrows; ++r)
-            d->row_scale[r] = float(r);
-        for (int i = 0; i < ncols * nrows; ++i)
-            d->values[i] = float(i % 7);
-        dataset_update_extents(d);
-        d->display_min = 0;
-        d->display_max = 6;
+        PlotRecord_FillDataset(d, [](int c, int r) { return float((r * 3 + c) % 7); });
         open_text_window(d);
         return d;
     }
     Plan *plot_of(Dataset *d, int kind, int w, int h, int left, int top, HDC dc)
     {
         Plan *p = plan_new(d->text_window);
-        p->kind = kind;
-        p->image_w = w;
-        p->image_h = h;
-        p->image_origin_rect = {0, 0, w, h};
-        p->image_rect = {left, top, left + w, top + h};
-        p->iScaleMethod = 1;
-        p->first_index = 1;
-        p->last_index = 254;
-        p->low_outlier = 255;
-        p->display_min = d->display_min;
-        p->display_max = d->display_max;
-        p->line_color = 255;
-        p->colorbar_w = 256;
-        p->colorbar_h = 24;
-        for (int i = 0; i < 256; ++i)
-            p->colors.rgb[i][0] = p->colors.rgb[i][1] = p->colors.rgb[i][2] = uint8_t(i);
+        PlotRecord_Set(p, d, kind, w, h, left, top);
         EXPECT_EQ(1, FONT_CreateFromSpec("Courier New,NoBold,10,NoItalic,NoUnderline", &p->font, 96));
         HGDIOBJ old = SelectObject(dc, p->font.font);
         FONT_Measure(dc, &p->font);
@@ -238,4 +191,40 @@ TEST_F(PlotDrawTest, LineCurveAndHistogramBars)
     for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(b.black(i * 254 / 7 + 2, 50)) << i;
     EXPECT_FALSE(b.black(255, 50));
+}
+
+TEST_F(PlotDrawTest, VectorFieldAndImageFrame)
+{
+    Surface s(220, 220);
+    Dataset *u = make("u", 20, 20), *v = make("v", 20, 20);
+    for (int i = 0; i < 400; ++i)
+        u->values[i] = 1, v->values[i] = 0;
+    u->display_min = v->display_min = -5;
+    u->display_max = v->display_max = 5;
+    Sym_SetFloat("vector_max", 1);
+    Sym_SetInt("vector_arrowtype", 6);   // plain arrows: no filled heads
+    Sym_SetString("priv_vectortandem", "v");
+    Plan *p = plot_of(u, PK_VECT, 200, 200, 0, 0, s.dc);
+    ASSERT_EQ(0, Vect_Init(p));
+    Vect_DrawField(p, s.dc);
+    // Shafts 9 pixels long pointing right, centred at 909 / 200 + k x 909 /
+    // 100 (spacing 909 hundredths of a pixel): 4, 13, 22, ... 194.
+    for (int i : {0, 5, 21})
+        for (int j : {0, 7, 21}) {
+            int cx = 4 + i * 909 / 100, cy = 4 + j * 909 / 100;
+            EXPECT_TRUE(s.black(cx - 3, cy)) << i << "," << j;
+            EXPECT_TRUE(s.black(cx + 3, cy)) << i << "," << j;
+            EXPECT_FALSE(s.black(cx, cy - 4)) << i << "," << j;
+        }
+    Surface f(60, 60);
+    Plan *q = plot_of(u, PK_IMAGE, 40, 30, 10, 12, f.dc);
+    Plan_DrawImageFrame(f.dc, q);
+    // Pen 0: the outline runs one pixel outside the image on the left and
+    // top, on the last pixel row and column after it on the right and bottom.
+    EXPECT_TRUE(f.black(9, 20));
+    EXPECT_TRUE(f.black(30, 11));
+    EXPECT_TRUE(f.black(50, 20));
+    EXPECT_TRUE(f.black(30, 42));
+    EXPECT_FALSE(f.black(10, 20));
+    EXPECT_FALSE(f.black(51, 20));
 }
