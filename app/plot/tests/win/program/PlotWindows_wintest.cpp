@@ -437,6 +437,29 @@ TEST_F(PlotWindows, ActivationFitAndMakeVisible)
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
+// The class menu's state on WM_INITMENU: Cut and Attributes greyed, Copy
+// enabled, Clear only with overlays, the Tools items greyed by the class's
+// mask with the current tool checked.
+TEST_F(PlotWindows, MenuState)
+{
+    for (const char *b : {"image", "line", "histogram"}) {
+        Plan *p = open(b);
+        ASSERT_NE(p, nullptr);
+        HMENU menu = p->class_record->menu;
+        SendMessageA(p->window, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        auto greyed = [menu](UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+        EXPECT_TRUE(greyed(IDM_CUT)) << b;
+        EXPECT_FALSE(greyed(IDM_COPY)) << b;
+        EXPECT_TRUE(greyed(IDM_CLEAR)) << b;
+        EXPECT_TRUE(greyed(IDM_ATTRIBUTES)) << b;
+        uint32_t mask = PlotWin_ClassOf(p)->greyed;
+        for (int t = 0; t < 9; ++t)
+            EXPECT_EQ(greyed(IDM_TOOL_SELECT + t), ((mask >> t) & 1u) != 0) << b << " tool " << t;
+        EXPECT_TRUE(GetMenuState(menu, IDM_TOOL_SELECT, MF_BYCOMMAND) & MF_CHECKED) << b;
+    }
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
 // Tool commands switch the tool, its strip and its procedure; Show Axes
 // toggles and marks the dataset modified; the histogram's colour command
 // greys Fiddle for the class.
