@@ -3,9 +3,9 @@
 # the command line, the Image menu opens every plot kind with its class and
 # numbered title; the windows paint, scroll, answer their commands (or report
 # the ones they do not have) and colour-table commands, and close.
-#   plots.sh <wine state dir> <velplot3.exe.so> <vp_probe.exe.so>
+#   plots.sh <wine state dir> <velplot3.exe.so> <vp_probe.exe.so> [<vp_maclib>]
 set -u
-state=$1; prog=$2; probe=$3
+state=$1; prog=$2; probe=$3; maclib=${4:-}
 . "$(dirname "$0")/lib.sh"
 data=$(cd "$(dirname "$0")/../../app/io/tests/data" && pwd)
 
@@ -49,6 +49,23 @@ for row in "Veltrix_Interp m_txt.interpolated1" "_Veltrix_Line m_txt.line1"; do
 done
 [ "$(probe doccount Veltrix_Image)" = "2" ] && ok "plots: the images stay" || bad "plots: images"
 finish_new plots 1
+
+# The window built-ins, run by a Startup_Macro that opens the same file.
+if [ -n "$maclib" ]; then
+  mkdir -p "$work/builtins"
+  "$maclib" store "$work/builtins/macros.qvn" Startup_Macro \
+    "call open('$(winpath "$data/m.txt")')\nw1 = image('m_txt')\nw2 = interpolated('m_txt')\nw3 = line('m_txt')\nw4 = histogram('m_txt')\nw5 = vector('m_txt', 'm_txt', 0)\nw6 = simple('m_txt')" \
+    || bad "builtins: library not written"
+  start builtins
+  probe find Veltrix_Frame 30000 >/dev/null || bad "builtins: no frame"
+  for row in "Veltrix_Image m_txt.image1" "Veltrix_Interp m_txt.interpolated1" "_Veltrix_Line m_txt.line1" \
+             "Veltrix_Hist m_txt.histogram1" "Veltrix_Vect m_txt.vector1" "Veltrix_Image m_txt.image2"; do
+    set -- $row
+    probe docwin $1 $2 30000 >/dev/null && ok "builtins: $2 ($1)" || bad "builtins: no $1 $2"
+  done
+  probe nobox 1500 >/dev/null && ok "builtins: no box" || bad "builtins: a box appeared"
+  finish_new builtins 1
+fi
 
 echo "$passes passed, $fails failed"
 [ $fails -eq 0 ]

@@ -172,11 +172,11 @@ int App_InitInstance(int show)
     CLR_InstallBuiltins();
     ClrMacro_Register();   // createcolortable, loadhdfpalette
 
+    MacPlot_Register();   // the window-opening built-ins, for Startup_Macro too
     PROG_SetText("Executing Startup_Macro");
     Macro_RunNamed("Startup_Macro");   // a missing or failing macro does not stop start-up
 
     IMP_SetInstance(App_Instance());
-    MacPlot_Register();   // the window-opening built-ins
     return 1;
 }
 
