@@ -489,6 +489,18 @@ TEST_F(PlotWindows, ToolsAndToggles)
     command(h, IDM_COLORHISTOGRAM);
     EXPECT_EQ(static_cast<int>(h->hist->v[HIST_BLACK]), !black);
     EXPECT_EQ((BTN_GreyedMask() & 4) != 0, black == 0) << "Fiddle follows the bars' colour mode";
+    // A second histogram with coloured bars makes Fiddle available again, for
+    // the class: activating the first one does not grey it.
+    if (h->hist->v[HIST_BLACK] == 0)
+        command(h, IDM_COLORHISTOGRAM);
+    ASSERT_NE(PlotWin_ClassOf(h)->greyed & 4u, 0u);
+    Sym_SetBool("histogram_color", true);
+    Plan *h2 = open("histogram");
+    ASSERT_NE(h2, nullptr);
+    EXPECT_EQ(PlotWin_ClassOf(h)->greyed & 4u, 0u);
+    SendMessageA(App_MdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(h->window), 0);
+    EXPECT_EQ(TBar_CurrentPlan(), h);
+    EXPECT_EQ(BTN_GreyedMask() & 4, 0);
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
