@@ -552,7 +552,11 @@ static AxisSettings *axis_of(Plan *p, int n) { return n >= 1 && n <= AXIS_NUM ? 
 static void shared_command(PlotClass *cls, HWND w, Plan *p, int id, PlotCommand cmd)
 {
     switch (cmd) {
-    case PCMD_TOOL: PlotWin_SetTool(cls, p, id - IDM_TOOL_SELECT); break;
+    case PCMD_TOOL:
+        // A tool the class does not have (no procedure in its row) is ignored.
+        if (PlotWin_ToolProc(cls, id - IDM_TOOL_SELECT))
+            PlotWin_SetTool(cls, p, id - IDM_TOOL_SELECT);
+        break;
     case PCMD_PRINT: PRINT_Window(p, PRINT_Tiles); break;
     case PCMD_COPY: CLIP_CopyWindow(p); break;
     case PCMD_PASTE:

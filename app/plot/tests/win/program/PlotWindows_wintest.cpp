@@ -476,6 +476,9 @@ TEST_F(PlotWindows, ToolsAndToggles)
     EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(p->window, GWLP_WNDPROC)), p->class_record->proc);
     command(p, IDM_TOOL_SELECT);
     EXPECT_EQ(TBar_CurrentSlot(), 4);
+    command(p, IDM_TOOL_LABEL);   // the image class has no Label tool: ignored
+    EXPECT_EQ(p->tool, TOOL_SELECT);
+    EXPECT_EQ(TBar_CurrentSlot(), 4);
     d->modified = 0;
     int hidden = p->axes_hidden;
     command(p, IDM_SHOWAXES);
