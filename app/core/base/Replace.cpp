@@ -63,6 +63,9 @@ int FILE_ReplaceBegin(FileReplace *job, const char *path, int copy_old)
     else if (std::snprintf(job->target, sizeof job->target, "%s", path) >= static_cast<int>(sizeof job->target))
         return -1;
     if (stat(job->target, &st) == 0) {
+        // A file the user may not write is not replaced behind its back.
+        if (access(job->target, W_OK) != 0)
+            return -1;
         job->target_existed = 1;
         job->mode = st.st_mode & 07777;
         if (!S_ISREG(st.st_mode)) {

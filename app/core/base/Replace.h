@@ -7,7 +7,8 @@
 // removes the temporary file and leaves the old file as it was. A symbolic
 // link is followed, so the file it points at is replaced and the link stays;
 // a target that is not a regular file (a device, a pipe) is written in place,
-// since it cannot be renamed over. Paths here are native paths (after
+// since it cannot be renamed over. A target the caller may not write is
+// refused, as removing it would be. Paths here are native paths (after
 // FILE_NativePath).
 #pragma once
 #include <cstddef>
@@ -24,8 +25,9 @@ struct FileReplace {
 
 // Begins a replacement of path. With copy_old and an existing regular target
 // the temporary file starts as a copy of it (for writers that append),
-// otherwise it is created empty. 0 ok; -1 when the temporary file cannot be
-// made or the copy fails (nothing is left behind).
+// otherwise it is created empty. 0 ok; -1 when the target exists but may not
+// be written, the temporary file cannot be made or the copy fails (nothing is
+// left behind).
 int FILE_ReplaceBegin(FileReplace *job, const char *path, int copy_old);
 // Renames the temporary file over the target. 0 ok; -1 on failure (the
 // temporary file is removed and the old file stays).

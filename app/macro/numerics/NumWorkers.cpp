@@ -8,6 +8,8 @@
 #include "macro/numerics/ArrayMath.h"
 #include "macro/numerics/ArrayStats.h"
 #include "macro/numerics/FFT.h"
+#include "macro/numerics/Resample.h"
+#include "macro/numerics/Smooth.h"
 #include "macro/numerics/Stencil.h"
 
 namespace {
@@ -207,6 +209,18 @@ void w_stencil(BuiltinCall *c)
     }
 }
 
+void w_smooth(BuiltinCall *c) { MAC_Smooth(arg(c, 0), c->result, num(c, 1)); }
+
+void w_resample(BuiltinCall *c)
+{
+    const int r = c->code == 319 ? MAC_ResampleRows(arg(c, 0), c->result, num(c, 1))
+                                 : MAC_ResampleCols(arg(c, 0), c->result, num(c, 1));
+    if (r < 0) {
+        MacroNode_SetNumber(c->result, 0.0f);
+        c->result->status = MS_BAD_PARAMETERS;
+    }
+}
+
 struct Registration {
     BuiltinWorker worker;
     int codes[24];  // ended by 0
@@ -227,6 +241,8 @@ const Registration kRegistrations[] = {
     {w_complex, {500, 501, 502, 503, 504, 505, 0}},
     {w_fft, {509, 510, 511, 0}},
     {w_stencil, {150, 151, 152, 153, 154, 155, 156, 157, 158, 0}},
+    {w_smooth, {322, 0}},
+    {w_resample, {319, 320, 0}},
 };
 
 } // namespace

@@ -449,3 +449,121 @@ TEST_F(NumericsTest, FrequencyEqualsNumpyHistogramAwayFromEdges)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NumericsTest, SmoothingPassesEqualScipyUniformFilter)
+{
+    const int cols = 9, rows = 7;
+    const std::vector<float> v = random_values(static_cast<size_t>(cols) * rows, 21, -5, 5);
+    fill("a", cols, rows, v);
+    for (int passes : {1, 2, 5}) {
+        SCOPED_TRACE(passes);
+        ASSERT_EQ(0, run("s = smooth(a, " + std::to_string(passes) + ")"));
+        const std::vector<float> got = values("s");
+        const std::vector<double> want = reference("uniform", v, cols, rows, std::to_string(passes));
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_NEAR(want[i], got[i], 1e-5) << i;
+        MemHost_Clear();
+        fill("a", cols, rows, v);
+    }
+}
+
+TEST_F(NumericsTest, SmoothingRules)
+{
+    const std::vector<float> v = random_values(30, 4);
+    fill("a", 6, 5, v);
+    ASSERT_EQ(0, run("s0 = smooth(a, 0)\ns1 = smooth(a, 1)\ns9 = smooth(a, 1000)\ns255 = smooth(a, 255)"));
+    EXPECT_EQ(values("s0"), values("s1"));
+    EXPECT_EQ(values("s9"), values("s255"));
+    fill("row", 4, 1, {3, 6, 9, 12});
+    ASSERT_EQ(0, run("r = smooth(row, 1)"));
+    const std::vector<float> r = values("r");
+    EXPECT_FLOAT_EQ((2 * 3 + 6) / 3.0f, r[0]);
+    EXPECT_FLOAT_EQ((3 + 6 + 9) / 3.0f, r[1]);
+    // One NaN spreads to the 3 x 3 block around it, then the 5 x 5 block.
+    std::vector<float> z(81, 1.0f);
+    z[4 * 9 + 4] = std::nanf("");
+    fill("z", 9, 9, z);
+    ASSERT_EQ(0, run("z1 = smooth(z, 1)\nz2 = smooth(z, 2)"));
+    const std::vector<float> z1 = values("z1"), z2 = values("z2");
+    for (int r0 = 0; r0 < 9; ++r0)
+        for (int c0 = 0; c0 < 9; ++c0) {
+            const int d = std::max(std::abs(r0 - 4), std::abs(c0 - 4));
+            EXPECT_EQ(d <= 1, std::isnan(z1[r0 * 9 + c0])) << r0 << "," << c0;
+            EXPECT_EQ(d <= 2, std::isnan(z2[r0 * 9 + c0])) << r0 << "," << c0;
+        }
+}
+
+TEST_F(NumericsTest, ResamplingRules)
+{
+    // Linear resampling onto an uneven-to-even grid equals numpy.interp.
+    const int cols = 3, rows = 6;
+    const std::vector<float> v = random_values(static_cast<size_t>(cols) * rows, 8);
+    MemDataset *a = fill("a", cols, rows, v);
+    const float ys[rows] = {0, 0.5f, 2, 2.5f, 4, 7};
+    std::memcpy(a->rowscale, ys, sizeof ys);
+    ASSERT_EQ(0, run("resample_type = 0\nresample_scalerow = 0\nb = resamplerows(a, 11)"));
+    const MemDataset *b = MemHost_FindDataset("b");
+    ASSERT_NE(nullptr, b);
+    ASSERT_EQ(11, b->rows);
+    ASSERT_EQ(3, b->cols);
+    const std::string oldp = temp_path("old"), newp = temp_path("new");
+    write_f32(oldp, ys, rows);
+    write_f32(newp, b->rowscale, 11);
+    const std::vector<double> want = reference("interp", v, cols, rows, oldp + " " + newp);
+    std::remove(oldp.c_str());
+    std::remove(newp.c_str());
+    const std::vector<float> got = values("b");
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(want[i], got[i], 1e-5) << i;
+    for (int i = 0; i < 11; ++i)
+        EXPECT_FLOAT_EQ(0.7f * i, b->rowscale[i]);
+
+    // The logarithmic scale is numpy.geomspace of the ends.
+    MemDataset *g = fill("g", 2, 3, {1, 2, 3, 4, 5, 6});
+    g->rowscale[0] = 1;
+    g->rowscale[1] = 10;
+    g->rowscale[2] = 1000;
+    ASSERT_EQ(0, run("resample_scalerow = 1\ngl = resamplerows(g, 7)"));
+    const std::vector<double> geo = reference("geomspace", {0}, 1, 1, "1 1000 7");
+    const MemDataset *gl = MemHost_FindDataset("gl");
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NEAR(geo[i], gl->rowscale[i], 1e-4 * geo[i]) << i;
+    // A logarithmic scale needs positive ends: the built-in shows -103.
+    g->rowscale[0] = 0;
+    EXPECT_EQ(MS_BAD_PARAMETERS, run("x = resamplerows(g, 4)"));
+    ASSERT_EQ(0, run("resample_scalerow = 0"));
+    g->rowscale[0] = 5;  // 5, 10, 1000 is monotonic; 5, 1, 1000 is not
+    g->rowscale[1] = 1;
+    EXPECT_EQ(MS_SCALES, run("x = resamplerows(g, 4)"));
+
+    // One new row sits at the midpoint of the row scale.
+    ASSERT_EQ(0, run("m1 = resamplerows(a, 1)"));
+    EXPECT_FLOAT_EQ(3.5f, MemHost_FindDataset("m1")->rowscale[0]);
+
+    // Quadratic and cubic reproduce a quadratic; with two rows the result is linear.
+    std::vector<float> q(rows);
+    for (int r = 0; r < rows; ++r)
+        q[r] = 2 * ys[r] * ys[r] - 3 * ys[r] + 1;
+    MemDataset *qd = fill("q", 1, rows, q);
+    std::memcpy(qd->rowscale, ys, sizeof ys);
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        ASSERT_EQ(0, run("resample_type = " + std::to_string(type) + "\nqq = resamplerows(q, 8)"));
+        const MemDataset *qq = MemHost_FindDataset("qq");
+        for (int i = 0; i < 8; ++i) {
+            const double y = qq->rowscale[i];
+            EXPECT_NEAR(2 * y * y - 3 * y + 1, qq->data[i], 1e-3) << i;
+        }
+        MemHost_Clear();
+        qd = fill("q", 1, rows, q);
+        std::memcpy(qd->rowscale, ys, sizeof ys);
+    }
+    fill("two", 1, 2, {0, 10});
+    ASSERT_EQ(0, run("resample_type = 2\nt2 = resamplerows(two, 3)"));
+    EXPECT_EQ((std::vector<float>{0, 5, 10}), values("t2"));
+}
+
+} // namespace

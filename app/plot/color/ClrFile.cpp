@@ -14,7 +14,7 @@
 
 namespace {
 
-enum { NATIVE_MAX = 4096, HDF_TAG_IP8 = 201, HDF_TAG_LUT = 301 };
+enum { NATIVE_MAX = 4096, HDF_TAG_IP8 = 201, HDF_TAG_LUT = 301, HDF_SPECIAL_BIT = 0x4000 };
 const unsigned char kHdfMagic[4] = {0x0e, 0x03, 0x13, 0x01};
 
 // The part of a path after its last separator ('\' in the program's own
@@ -88,11 +88,16 @@ bool walk_descriptors(const char *native, Visit visit)
 bool hdf_check(const char *native) { return HdfCheck_File(native, nullptr); }
 
 // Palettes (tag 201, and the older tag 301 the palette interface also
-// reads) are read whole into a 768-byte table: a longer one is refused.
+// reads) are read whole into a 768-byte table: a longer one is refused, and
+// so is a special (compressed, linked, external) one, which HDF4 would read
+// through code that asserts on damaged headers; palettes are plain elements.
 bool palettes_fit(const char *native)
 {
     return walk_descriptors(native, [](uint16_t tag, uint64_t len) {
-        return !(tag == HDF_TAG_IP8 || tag == HDF_TAG_LUT) || len <= CLR_RAW_BYTES;
+        uint16_t base = tag & ~HDF_SPECIAL_BIT;
+        if (base != HDF_TAG_IP8 && base != HDF_TAG_LUT)
+            return true;
+        return tag == base && len <= CLR_RAW_BYTES;
     });
 }
 

@@ -197,6 +197,14 @@ TEST_F(ClrLibTest, AFailedWriteKeepsTheOldFile)
     if (r != 0) {
         EXPECT_EQ("old", slurp(p));
     }
+    // A file the user may not write is not replaced (root may write any).
+    chmod(p.c_str(), 0444);
+    r = CLR_WriteRaw("t", p.c_str());
+    if (!root) {
+        EXPECT_EQ(-1, r);
+        EXPECT_EQ("old", slurp(p));
+    }
+    chmod(p.c_str(), 0644);
     // A link is followed: the file it names is replaced, the link stays.
     std::string target = path("target.bin");
     write(target, "x");

@@ -7,7 +7,10 @@ array for the FFTs: columns 2k, 2k + 1 = real, imaginary part of column k);
 OUT receives float64 values. OP is one of fft, ifft, fftcols, fftrows,
 freq (ARG: N, step), gradient (ARG: the column scale as a file of float32),
 laplace (ARG: spacing), correlate (ARG: nine kernel values), stats,
-histogram (ARG: bins).
+histogram (ARG: bins), uniform (ARG: passes; scipy's uniform_filter of
+size 3, mode nearest, in float32, that many times), interp (ARG: files of
+the old and the new row scale; numpy.interp down every column), geomspace
+(ARG: first, last, count).
 """
 import sys
 
@@ -60,6 +63,17 @@ def main():
     elif op == "histogram":
         v = a.astype(np.float64).ravel()
         out, _ = np.histogram(v, bins=int(extra[0]), range=(v.min(), v.max()))
+    elif op == "uniform":
+        import scipy.ndimage
+        out = a.copy()
+        for _ in range(int(extra[0])):
+            out = scipy.ndimage.uniform_filter(out, size=3, mode="nearest")
+    elif op == "interp":
+        old = np.fromfile(extra[0], dtype=np.float32).astype(np.float64)
+        new = np.fromfile(extra[1], dtype=np.float32).astype(np.float64)
+        out = np.stack([np.interp(new, old, a[:, c].astype(np.float64)) for c in range(cols)], axis=1)
+    elif op == "geomspace":
+        out = np.geomspace(float(extra[0]), float(extra[1]), int(extra[2]))
     else:
         sys.exit("unknown op " + op)
     np.asarray(out, dtype=np.float64).tofile(dst)

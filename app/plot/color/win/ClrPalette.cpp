@@ -74,6 +74,27 @@ void rerender(Plan *plan)
     }
 }
 
+// The window list's colour hooks: the block of a window that never got a
+// window is freed, and a window whose colour scaling changed gets its block
+// again with its own table.
+void free_colors(Plan *plan) { CLR_FreeWindowPalette(&plan->colors); }
+void rebuild_colors(Plan *plan)
+{
+    char name[sizeof plan->colors.name];
+    std::memcpy(name, plan->colors.name, sizeof name);
+    CLR_FreeWindowPalette(&plan->colors);
+    CLR_InitWindowPalette(plan);
+    CLR_SetTable(plan, name);
+}
+
+void install_plan_hooks()
+{
+    PlanHost host = *Plan_Host();
+    host.free_colors = free_colors;
+    host.rebuild_colors = rebuild_colors;
+    Plan_SetHost(&host);
+}
+
 } // namespace
 
 int CLR_ColorPreviewEnabled(void) { return g_clr.preview_enabled; }
@@ -118,6 +139,7 @@ int CLR_DetectDisplay(void)
         ReleaseDC(nullptr, screen);
     }
     DisplayChoice c = CLR_ChooseDisplayMode(&caps);
+    install_plan_hooks();
     DisplayDepth = c.depth;
     UsableColorCount = c.usable_colors;
     g_clr.preview_enabled = c.preview;

@@ -18,7 +18,8 @@ struct PlanColors;
 // Start-up initialiser 2: reads the screen's capabilities, sets DisplayDepth
 // and UsableColorCount and builds the shared palettes in palette mode (with
 // the exit handler CLR_FreeSharedPalettes); in black-and-white mode shows the
-// warning. 1 ok, 0 out of memory.
+// warning. Installs the window list's colour hooks (freeing and rebuilding a
+// window's colour block). 1 ok, 0 out of memory.
 int CLR_DetectDisplay(void);
 // The warning of a colour command in black-and-white mode (splash closed
 // first); the box's result.

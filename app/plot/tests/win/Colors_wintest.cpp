@@ -30,6 +30,7 @@
 #include "plot/color/ClrWindow.h"
 #include "plot/color/win/ClrPalette.h"
 #include "plot/color/win/DlgCTab.h"
+#include "plot/color/win/DlgOutl.h"
 #include "resource.h"
 
 
@@ -402,6 +403,38 @@ TEST_F(Colors, ApplyModeListsUserTablesAndAppliesTheChoice)
     EXPECT_STREQ("b_user", plan.colors.name);
     EXPECT_STREQ("b_user", Sym_GetString("color_table"));
     EXPECT_EQ(0, std::memcmp(rgb, plan.colors.rgb, 768));
+}
+
+TEST_F(Colors, OutliersDialogReadsAndSetsTheOutlierColours)
+{
+    // Values used as colour indexes have no outliers: only the box.
+    plan.iScaleMethod = 2;
+    DlgOutl_RunDialog(&plan);
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ("Veltrix|Image datasets do not make use of a min-max data\nrange, and cannot have outliers", g_boxes[0]);
+
+    // A setting that is neither black nor white opens as the end colour.
+    plan.iScaleMethod = 1;
+    plan.first_index = 5;
+    plan.last_index = 200;
+    plan.high_outlier = 17;
+    plan.low_outlier = 255;
+    plan.recompute = 0;
+    bool high_end = false, low_black = false;
+    g_steps.push_back({"Outliers", [&](HWND d) {
+        high_end = IsDlgButtonChecked(d, IDC_OUTL_HIGHEND) == BST_CHECKED;
+        low_black = IsDlgButtonChecked(d, IDC_OUTL_LOWBLACK) == BST_CHECKED;
+        CheckRadioButton(d, IDC_OUTL_HIGHBLACK, IDC_OUTL_HIGHEND, IDC_OUTL_HIGHWHITE);
+        CheckRadioButton(d, IDC_OUTL_LOWBLACK, IDC_OUTL_LOWEND, IDC_OUTL_LOWEND);
+        press(d, IDOK);
+    }});
+    run_steps();
+    DlgOutl_RunDialog(&plan);
+    EXPECT_TRUE(high_end);
+    EXPECT_TRUE(low_black);
+    EXPECT_EQ(0, plan.high_outlier);   // white
+    EXPECT_EQ(5, plan.low_outlier);    // the colour minimum
+    EXPECT_EQ(1, plan.recompute);
 }
 
 } // namespace
