@@ -11,6 +11,7 @@
 #include "core/model/Plan.h"
 #include "core/symbols/Sym.h"
 #include "plot/axes/AxisTicks.h"
+#include "plot/create/Geom.h"
 
 static bool (*g_contour_by_level)(const Plan *) = nullptr;
 
@@ -31,10 +32,7 @@ int AXIS_LineHeight(const Plan *plan)
 
 int AXIS_TextWidth(const Plan *plan, const char *text) { return plan ? FONT_TextWidth(&plan->font, text) : 0; }
 
-static int px(double v)
-{
-    return float_to_int_sat(float(v));
-}
+static int px(double v) { return Geom_Pixel(v); }
 
 static void include_point(RECT *r, int x, int y)
 {

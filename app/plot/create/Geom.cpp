@@ -16,10 +16,26 @@ int Geom_ClampImageSide(int side)
     return side;
 }
 
+int Geom_Pixel(double v)
+{
+    if (!(v > -GEOM_PIXEL_LIMIT))
+        return std::isnan(v) ? 0 : -GEOM_PIXEL_LIMIT;
+    if (v > GEOM_PIXEL_LIMIT)
+        return GEOM_PIXEL_LIMIT;
+    return int(v);
+}
+
+static int clamp_margin(int v)
+{
+    return v < -GEOM_MARGIN_LIMIT ? -GEOM_MARGIN_LIMIT : v > GEOM_MARGIN_LIMIT ? GEOM_MARGIN_LIMIT : v;
+}
+
 static bool has_picture(const Plan *plan) { return plan && !(plan->kind & PK_MASK_NO_PICTURE); }
 
 void set_image_margins(Plan *plan, int left, int top, int save)
 {
+    left = clamp_margin(left);
+    top = clamp_margin(top);
     if (has_picture(plan)) {
         plan->image_rect = {left, top, left + plan->image_w, top + plan->image_h};
         plan->drawn_bounds = plan->image_rect;
@@ -132,9 +148,9 @@ void CellToPixelInt(const Plan *plan, int *col_x, int *row_y)
     float x = 0, y = 0;
     CellToPixel(plan, col_x ? *col_x : 0, row_y ? *row_y : 0, &x, &y);
     if (col_x)
-        *col_x = float_to_int_sat(x);
+        *col_x = Geom_Pixel(x);
     if (row_y)
-        *row_y = float_to_int_sat(y);
+        *row_y = Geom_Pixel(y);
 }
 
 // One side of CellEdges / CellFarEdges; horizontal picks x, else y.
@@ -163,7 +179,7 @@ static int edge(const Plan *plan, int cell, bool horizontal, bool far)
         else
             v = p + (p - at(cell - 1)) / 2;
     }
-    return float_to_int_sat(v);
+    return Geom_Pixel(v);
 }
 
 void CellEdges(const Plan *plan, int *col_x, int *row_y)

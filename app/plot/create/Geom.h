@@ -18,9 +18,17 @@ enum { IMAGE_SIZE_MIN = 2, IMAGE_SIZE_MAX = 8191 };
 
 // Clamps one image side into IMAGE_SIZE_MIN..IMAGE_SIZE_MAX.
 int Geom_ClampImageSide(int side);
+// Pixel coordinates are kept within +-GEOM_PIXEL_LIMIT, so that what is
+// computed from them (edges, bounds, text boxes) never overflows an int;
+// margins within +-GEOM_MARGIN_LIMIT.
+enum { GEOM_PIXEL_LIMIT = 1 << 24, GEOM_MARGIN_LIMIT = 16383 };
+// A float pixel position truncated toward zero and clamped to the limit
+// (NaN gives 0).
+int Geom_Pixel(double v);
 
-// With a window whose kind is neither text nor notebook: the image rectangle
-// in window coordinates becomes (left, top, left + width, top + height), the
+// left and top are clamped to +-GEOM_MARGIN_LIMIT. With a window whose kind
+// is neither text nor notebook: the image rectangle in window coordinates
+// becomes (left, top, left + width, top + height), the
 // drawn bounds the same, and the window is flagged for new scroll ranges.
 // With save, image_marginleft and image_margintop := left and top. Ends with
 // DS_SetModified(plan, 1). A null plan only saves.

@@ -90,7 +90,7 @@ void Plan_ApplySibling(Plan *plan)
         return;
     }
     plan->axes_hidden = !Sym_GetBool("image_axes");
-    for (int i = 0; i < AXIS_NUM; ++i)
+    for (int i : {int(AXIS_COLUMN), int(AXIS_ROW), int(AXIS_DATA), int(AXIS_COLORBAR)})
         if (sib->axes[i].shown)
             plan->axes[i] = sib->axes[i];
     bool mirror = Sym_GetBool("axis_mirror");

@@ -18,10 +18,10 @@ void Plan_InitAxes(Plan *plan);
 // and other kinds have no group).
 Plan *Plan_FindSibling(Plan *plan);
 // Interactive mode: with a sibling the axes-hidden flag := !image_axes,
-// each axis the sibling shows is copied whole, the mirror flag of the
-// column, row and data axes := axis_mirror and the title copied; without
-// one the title is cleared. Outside interactive mode all five axes are
-// hidden.
+// each of the column, row, data and colour-bar axes the sibling shows is
+// copied whole, the mirror flag of the column, row and data axes :=
+// axis_mirror and the title copied; without one the title is cleared.
+// Outside interactive mode all five axes are hidden.
 void Plan_ApplySibling(Plan *plan);
 // The kind record: the histogram, vector and line records (Hist_Init,
 // Vect_Init and the non-interactive partner rule, Line_Init); a contour

@@ -134,10 +134,10 @@ static int point_x(const Plan *plan, int i)
     float x = 0, y = 0;
     if (plan->line->vertical) {
         CellToPixel(plan, 0, i, &x, &y);
-        return float_to_int_sat(y);
+        return Geom_Pixel(y);
     }
     CellToPixel(plan, i, 0, &x, &y);
-    return float_to_int_sat(x);
+    return Geom_Pixel(x);
 }
 
 int Line_CurvePoints(Plan *plan, POINT *points, int count)

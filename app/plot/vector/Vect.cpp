@@ -176,9 +176,14 @@ int Vect_FieldArrows(Plan *plan, std::vector<VectArrow> *arrows)
     return int(arrows->size());
 }
 
-static POINT pt(double x, double y)
+static POINT pt(double x, double y) { return {Geom_Pixel(x), Geom_Pixel(y)}; }
+
+// Lengths and spacings from macros are bounded, so glyph points stay pixels.
+static double bounded(double v)
 {
-    return {float_to_int_sat(float(x)), float_to_int_sat(float(y))};
+    if (!std::isfinite(v))
+        return 0;
+    return std::fmax(-GEOM_PIXEL_LIMIT / 4.0, std::fmin(GEOM_PIXEL_LIMIT / 4.0, v));
 }
 
 void Vect_GlyphGeometry(int style, int cx, int cy, float length, float angle, int spacing, VectGlyph *out)
@@ -187,7 +192,7 @@ void Vect_GlyphGeometry(int style, int cx, int cy, float length, float angle, in
         return;
     *out = VectGlyph();
     double dx = std::cos(angle), dy = std::sin(angle), nx = -dy, ny = dx;
-    double L = length, S = spacing;
+    double L = bounded(length), S = bounded(spacing);
     auto at = [&](double along, double across) { return pt(cx + dx * along + nx * across, cy + dy * along + ny * across); };
     switch (style) {
     case 1:
@@ -218,7 +223,7 @@ void Vect_GlyphGeometry(int style, int cx, int cy, float length, float angle, in
         out->shaft[0] = at(L / 2, 0);
         out->shaft[1] = at(0, 0);
         out->has_circle = 1;
-        int r = float_to_int_sat(float(S / 10));
+        int r = Geom_Pixel(S / 10);
         out->circle = {cx - r, cy - r, cx + r, cy + r};
         break;
     }

@@ -5,29 +5,13 @@
 #include "core/model/Display.h"
 #include "core/model/Plan.h"
 #include "plot/axes/AxisTicks.h"
-
-// A colour index as a GDI colour: the window's RGB table above 8 bits and
-// for RGB rendering, else an index into the selected palette.
-static COLORREF index_colour(const Plan *plan, int index)
-{
-    if (index == 255)
-        return RGB(0, 0, 0);
-    if (index == 0)
-        return RGB(255, 255, 255);
-    if (DISP_IsPaletteMode() && !plan->rgb_colors)
-        return PALETTEINDEX(plan->colors.map[index & 0xFF]);
-    const uint8_t *c = plan->colors.rgb[index & 0xFF];
-    return RGB(c[0], c[1], c[2]);
-}
+#include "plot/color/win/ClrPen.h"
 
 void Vect_RenderGlyph(HDC hdc, Plan *plan, const VectGlyph *g, int pen_width)
 {
-    int line = plan->line_color;
-    HBRUSH brush = line == 255 ? static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))
-                 : line == 0   ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))
-                               : CreateSolidBrush(index_colour(plan, line));
-    bool own_brush = line != 255 && line != 0;
-    HPEN pen = CreatePen(PS_SOLID, pen_width, index_colour(plan, line));
+    int own_brush = 0;
+    HBRUSH brush = CLR_CreateLineBrush(plan, &own_brush);
+    HPEN pen = CLR_CreateLinePen(plan, pen_width);
     HGDIOBJ old_pen = SelectObject(hdc, pen), old_brush = SelectObject(hdc, brush);
     if (g->has_shaft) {
         MoveToEx(hdc, g->shaft[0].x, g->shaft[0].y, nullptr);

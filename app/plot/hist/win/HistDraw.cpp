@@ -2,6 +2,7 @@
 
 #include "core/model/Display.h"
 #include "core/model/Plan.h"
+#include "plot/color/win/ClrPen.h"
 #include "plot/hist/Hist.h"
 #include "plot/raster/win/PlotOpen.h"
 
@@ -19,13 +20,7 @@ int Hist_DrawBars(Plan *plan, HDC hdc)
             FillRect(hdc, &bars[i].rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
             continue;
         }
-        int q = bars[i].index & 0xFF;
-        COLORREF c;
-        if (DISP_IsPaletteMode() && !plan->rgb_colors)
-            c = PALETTEINDEX(plan->colors.map[q]);
-        else
-            c = RGB(plan->colors.rgb[q][0], plan->colors.rgb[q][1], plan->colors.rgb[q][2]);
-        HBRUSH brush = CreateSolidBrush(c);
+        HBRUSH brush = CLR_CreateIndexBrush(plan, bars[i].index);
         FillRect(hdc, &bars[i].rect, brush);
         DeleteObject(brush);
     }

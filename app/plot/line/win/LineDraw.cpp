@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "core/feedback/MSG.h"
-#include "core/model/Display.h"
 #include "core/model/Plan.h"
 #include "plot/axes/AxisTicks.h"
+#include "plot/color/win/ClrPen.h"
 #include "plot/line/Line.h"
 #include "plot/raster/win/PlotOpen.h"
 
@@ -36,17 +36,7 @@ void Line_DrawCurve(Plan *plan, HDC hdc)
 {
     if (!plan || !hdc)
         return;
-    int c = plan->line_color;
-    COLORREF colour;
-    if (c == 255)
-        colour = RGB(0, 0, 0);
-    else if (c == 0)
-        colour = RGB(255, 255, 255);
-    else if (DISP_IsPaletteMode() && !plan->rgb_colors)
-        colour = PALETTEINDEX(plan->colors.map[c & 0xFF]);
-    else
-        colour = RGB(plan->colors.rgb[c & 0xFF][0], plan->colors.rgb[c & 0xFF][1], plan->colors.rgb[c & 0xFF][2]);
-    HPEN pen = CreatePen(PS_SOLID, Plan_LineWidthPx(plan), colour);
+    HPEN pen = CLR_CreateLinePen(plan, Plan_LineWidthPx(plan));
     HGDIOBJ old = SelectObject(hdc, pen);
     Line_Polyline(plan, hdc);
     SelectObject(hdc, old);
