@@ -61,6 +61,23 @@ void PlotWin_SetTool(PlotClass *cls, Plan *plan, int tool);
 void PlotWin_UpdateTools(PlotClass *cls, Plan *plan);
 // Deletes the window's font and takes the whole record (nothing for null).
 void PlotWin_SetFont(Plan *plan, const FontInfo *info);
+// BTN_SelectTool with the class's masks.
+void PlotWin_SelectTool(PlotClass *cls, int tool);
+// Selects the window's font into its own DC and invalidates it.
+void PlotWin_ApplyFont(HWND window, Plan *plan);
+// The font dialog (command 16): a chosen font becomes the window's.
+void PlotWin_ChooseFont(PlotClass *cls, HWND window, Plan *plan);
+// Scrolling (PlotScroll.cpp): by a scroll-bar code on bar (SB_HORZ,
+// SB_VERT) within the canvas; to a position; a cell into view; the image
+// fitted to the visible client area.
+void PlotWin_OnScroll(HWND window, int bar, int code, int thumb);
+void PlotWin_ScrollTo(HWND window, Plan *plan, int x, int y);
+void PlotWin_MakeVisible(HWND window, Plan *plan, int col, int row);
+void PlotWin_FitToWindow(HWND window, Plan *plan);
+// The kind's selection feedback (its hook, else the selection frame).
+void PlotWin_SelectionFeedback(PlotClass *cls, HWND window);
+// Forgets a window's reported copy failure (it is being destroyed).
+void PlotWin_ForgetWindow(HWND window);
 // The PlotClass of a window's Plan (by its PlanClass), null for a window
 // that is not a plot.
 PlotClass *PlotWin_ClassOf(const Plan *plan);
