@@ -6,8 +6,8 @@
 // the two tool masks (which belong to the class, not to a window), the
 // window whose WM_CREATE is running and the kind's paint routine and hooks.
 // The kinds' own files (ImageWindow, HistWindow, LineWindow, VectWindow)
-// keep the Part's routine names (Image_WndProc, Hist_OnCommand, ...) as thin
-// calls into these shared routines. Every message of the class procedure
+// keep the routine names the rest of the program calls (Image_WndProc,
+// Hist_OnCommand, ...) as thin calls into these shared routines. Every message of the class procedure
 // goes to one named routine here; a message the table does not name goes to
 // DefMDIChildProc.
 #pragma once
@@ -117,7 +117,7 @@ void PlotWin_OnSelectionChanged(HWND window);
 // strip refreshed.
 void PlotWin_Repaint(Plan *plan);
 
-// The Part-named routines of one kind K over its PlotClass cls (kind code,
+// The routines of one kind K by their names over its PlotClass cls (kind code,
 // create routine): the class procedure, MDI create, command routine, tool
 // switch, tool update, font setter and register routine. K##_DoPaint is
 // the kind's own.
