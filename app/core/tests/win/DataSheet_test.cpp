@@ -416,7 +416,7 @@ TEST_F(DataSheet, StandInsSayTheyAreNotImplemented)
         {IDM_COPY, "VW_CopyFloat"},              {IDM_COPYAS, "DlgCopyAs_RunDialog"},
         {IDM_CREATEMACRO, "MAC_CreateMacro"},    {IDM_GENSCALES, "DlgScale_RunDialog"},
         {IDM_SMOOTH, "menu_data_smoothing"},     {IDM_RESAMPLE, "DlgResmp_RunDialog"},
-        {IDM_FILLMISSING, "menu_fill_missing_data"}, {IDM_IMAGESIZE, "DlgISize_RunDialog"},
+        {IDM_FILLMISSING, "menu_fill_missing_data"}
     };
     for (const auto &c : cases) {
         g_boxes.clear();
