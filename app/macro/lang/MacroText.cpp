@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/base/File.h"
+#include "core/base/FileWrite.h"
 
 static char *g_text;      // the text; NUL-terminated once anything was appended
 static int g_capacity;    // bytes allocated
@@ -113,41 +114,51 @@ static int write_text_mode(FILE *f, const char *text, int len)
     return !run || std::fwrite(text + start, 1, run, f) == run;
 }
 
+namespace {
+
+struct TextOut {
+    const char *text;
+    int length;
+};
+
+int write_text(FILE *f, void *context)
+{
+    const TextOut *t = static_cast<const TextOut *>(context);
+    return write_text_mode(f, t->text, t->length);
+}
+
+} // namespace
+
 int MacroText_WriteFile(const char *path, int keep)
 {
-    char native[1024], backup[1024], native_backup[1024];
+    char native[1024], backup[1024], native_backup[1024], target[1024];
     if (!FILE_NativePath(path, native, sizeof native))
         return -1;
     if (!MacroText_BackupName(path, backup, sizeof backup) ||
         !FILE_NativePath(backup, native_backup, sizeof native_backup))
         return -1;
+    int kind = FILE_ResolveTarget(native, target, sizeof target);
+    if (kind < 0)
+        return -1;
 
+    // The old file (a regular one: a device has nothing to keep) stays
+    // where it is until the new text has replaced it; its backup is a copy,
+    // so a link stays a link and its target keeps its mode.
     bool backed_up = false;
-    if (FILE *old = std::fopen(native, "rb")) {
-        std::fclose(old);
+    if (kind == FILE_TARGET_REGULAR) {
         std::remove(native_backup);
-        if (std::rename(native, native_backup) != 0)
-            return -1;   // the file stays as it was
-        backed_up = true;
+        if (keep) {
+            if (FILE_CopyFile(native, native_backup) != 0)
+                return -1;   // the file stays as it was
+            backed_up = true;
+        }
     }
-
-    FILE *f = std::fopen(native, "wb");
-    if (!f) {
+    TextOut out = {g_text ? g_text : "", g_text ? g_length : 0};
+    if (FILE_WriteReplacing(native, write_text, &out) != 0) {
+        // Nothing that was saved is lost: the old file was never touched.
         if (backed_up)
-            std::rename(native_backup, native);
+            std::remove(native_backup);
         return -1;
     }
-    int ok = write_text_mode(f, g_text ? g_text : "", g_text ? g_length : 0);
-    if (std::fclose(f) != 0)
-        ok = 0;
-    if (!ok) {
-        // Nothing that was saved is lost: the old file comes back.
-        std::remove(native);
-        if (backed_up)
-            std::rename(native_backup, native);
-        return -1;
-    }
-    if (backed_up && !keep)
-        std::remove(native_backup);
     return 0;
 }
