@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
@@ -454,7 +455,10 @@ bool HdfCheck_File(const char *unixPath, HdfCheckResult *why)
 {
     Source src;
     Checker c{src, why, {}, {}};
-    if (!unixPath)
+    // Only a regular file can be an HDF file (HDF4 seeks in it); a pipe or
+    // device is refused before it is opened, so no read blocks.
+    struct stat st;
+    if (!unixPath || stat(unixPath, &st) != 0 || !S_ISREG(st.st_mode))
         return c.fail(HDFCHECK_UNREADABLE, -1);
     src.file = std::fopen(unixPath, "rb");
     if (!src.file)

@@ -58,5 +58,6 @@ bool HdfCheck_Buffer(const uint8_t *data, size_t size, HdfCheckResult *why);
 
 // Checks the file at unixPath, reading only the descriptor blocks and the
 // headers named above (never the whole file). True when sound; false when
-// the file cannot be read or fails, with the reason in *why.
+// the file is not a regular file, cannot be read or fails, with the reason
+// in *why.
 bool HdfCheck_File(const char *unixPath, HdfCheckResult *why);
