@@ -13,6 +13,7 @@
 #include "core/symbols/Sym.h"
 #include "macro/lang/Macro.h"
 #include "macro/host/MacroMemHost.h"
+#include "macro/numerics/NumWorkers.h"
 
 #include <cstdio>
 #include <cstring>
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     }
     MemHost_Install();
     MemHost_SetEcho(stdout);
+    Numerics_Register();
 
     std::vector<const char *> files, shown;
     bool dump = false;

@@ -28,6 +28,8 @@
 #include "macro/builtins/win/Pending.h"
 #include "plot/select/win/Pending.h"
 #include "tools/strips/win/Pending.h"
+#include "macro/numerics/NumWorkers.h"
+#include "macro/windows/win/MacWindowsWin.h"
 
 #include <cstdio>
 #include <cstring>
@@ -238,6 +240,8 @@ int App_Main(HINSTANCE instance, const char *command_line, int show)
     App_ReadEnvironment(instance);
     MacroBind_InstallWin32();   // macros reach the datasets, boxes and the library
     FILE_InstallWin32();        // files open with the import boxes, also from the first macro
+    Numerics_Register();        // the array built-ins
+    MacWindows_InstallWin32();  // the window, dataset and folder built-ins
     ProgressRecord init_scope;
     ProgressRecord *outer = PROG_Push(&init_scope, 0, "Initializing...");
     Splash_Create();
