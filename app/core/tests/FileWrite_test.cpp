@@ -7,13 +7,13 @@
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <dirent.h>
+
+#include "native_files.h"
 
 namespace {
 
@@ -27,11 +27,6 @@ protected:
     }
     void TearDown() override { ASSERT_EQ(0, std::system(("rm -rf '" + dir_ + "'").c_str())); }
     std::string at(const char *name) const { return dir_ + "/" + name; }
-    static std::string slurp(const std::string &p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
     static unsigned mode(const std::string &p)
     {
         struct stat st;
