@@ -204,6 +204,7 @@ bool plain_only(uint16_t tag)
     case TAG_VERSION:
     case 100: case 101:   // file label and description
     case 104: case 105:   // data labels and annotations
+    case 201: case 301:   // palettes, read whole into a 768-byte table
     case TAG_VDATA_HEADER:
     case TAG_VGROUP:
     case 8000: case 8005: // the program's startup record and stored macros

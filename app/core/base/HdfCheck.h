@@ -15,8 +15,9 @@
 //     reads it into;
 //   - the headers HDF4 unpacks on opening the V interface (Vdata headers,
 //     tag 1962; Vgroups, tag 1965) fit their elements, with their counts
-//     and name lengths in range; elements HDF4 reads as headers (version,
-//     annotations, V headers, the program's own records) are plain;
+//     and name lengths in range; elements HDF4 reads as headers or into
+//     fixed tables (version, annotations, palettes, V headers, the
+//     program's own records) are plain;
 //   - every special element (tag with bit 0x4000) has a known kind and a
 //     header of that kind's size; linked-block tables exist, have the
 //     size their header gives and their chain does not loop.
