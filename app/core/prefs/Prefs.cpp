@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/base/File.h"
-#include "core/base/FileWrite.h"
+#include "core/base/Replace.h"
 #include "core/symbols/Sym.h"
 #include "macro/lang/Macro.h"
 #include "macro/lang/MacroStatus.h"
@@ -417,7 +417,7 @@ static int copy_file(const char *from, const char *to)
     char a[1100], b[1100];
     if (!FILE_NativePath(from, a, sizeof a) || !FILE_NativePath(to, b, sizeof b))
         return -1;
-    return FILE_CopyFile(a, b);
+    return FILE_ReplaceCopy(a, b);
 }
 
 static void remove_file(const char *path)

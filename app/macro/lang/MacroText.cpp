@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/base/File.h"
-#include "core/base/FileWrite.h"
+#include "core/base/Replace.h"
 
 static char *g_text;      // the text; NUL-terminated once anything was appended
 static int g_capacity;    // bytes allocated
@@ -95,66 +96,43 @@ int MacroText_BackupName(const char *path, char *out, int out_size)
     return 1;
 }
 
-// Writes len bytes with every LF as CR LF (what a text-mode stream of the
-// Windows runtime does). 1 when every byte went out.
-static int write_text_mode(FILE *f, const char *text, int len)
+// The text with every LF as CR LF (what a text-mode stream of the Windows
+// runtime writes).
+static std::string text_mode(const char *text, int len)
 {
-    int start = 0;
+    std::string out;
+    out.reserve(static_cast<size_t>(len) + static_cast<size_t>(len) / 16);
     for (int i = 0; i < len; ++i) {
-        if (text[i] != '\n')
-            continue;
-        size_t run = static_cast<size_t>(i - start);
-        if (run && std::fwrite(text + start, 1, run, f) != run)
-            return 0;
-        if (std::fwrite("\r\n", 1, 2, f) != 2)
-            return 0;
-        start = i + 1;
+        if (text[i] == '\n')
+            out += '\r';
+        out += text[i];
     }
-    size_t run = static_cast<size_t>(len - start);
-    return !run || std::fwrite(text + start, 1, run, f) == run;
+    return out;
 }
-
-namespace {
-
-struct TextOut {
-    const char *text;
-    int length;
-};
-
-int write_text(FILE *f, void *context)
-{
-    const TextOut *t = static_cast<const TextOut *>(context);
-    return write_text_mode(f, t->text, t->length);
-}
-
-} // namespace
 
 int MacroText_WriteFile(const char *path, int keep)
 {
-    char native[1024], backup[1024], native_backup[1024], target[1024];
+    char native[1024], backup[1024], native_backup[1024];
     if (!FILE_NativePath(path, native, sizeof native))
         return -1;
     if (!MacroText_BackupName(path, backup, sizeof backup) ||
         !FILE_NativePath(backup, native_backup, sizeof native_backup))
         return -1;
-    int kind = FILE_ResolveTarget(native, target, sizeof target);
-    if (kind < 0)
-        return -1;
 
-    // The old file (a regular one: a device has nothing to keep) stays
-    // where it is until the new text has replaced it; its backup is a copy,
-    // so a link stays a link and its target keeps its mode.
+    // The old file (a regular one: a device has nothing to keep) stays at
+    // its name until the new text has replaced it; its backup is a copy, so
+    // a link stays a link and its target keeps its mode.
     bool backed_up = false;
-    if (kind == FILE_TARGET_REGULAR) {
+    if (FILE_IsRegular(native)) {
         std::remove(native_backup);
         if (keep) {
-            if (FILE_CopyFile(native, native_backup) != 0)
+            if (FILE_ReplaceCopy(native, native_backup) != 0)
                 return -1;   // the file stays as it was
             backed_up = true;
         }
     }
-    TextOut out = {g_text ? g_text : "", g_text ? g_length : 0};
-    if (FILE_WriteReplacing(native, write_text, &out) != 0) {
+    const std::string out = text_mode(g_text ? g_text : "", g_text ? g_length : 0);
+    if (FILE_ReplaceWrite(native, out.data(), out.size()) != 0) {
         // Nothing that was saved is lost: the old file was never touched.
         if (backed_up)
             std::remove(native_backup);

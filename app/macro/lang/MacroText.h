@@ -30,7 +30,7 @@ void MacroText_Free(void);
 int MacroText_Capacity(void);
 
 // Writes the text to the file at path (Windows form), every LF as CR LF,
-// with FILE_WriteReplacing: in full under a temporary name beside the
+// through a replacement (Replace): in full under a temporary name beside the
 // file (links followed) that then replaces it, keeping its mode; a device
 // or pipe is written in place. When the file exists, an older backup (the
 // file name after the last backslash with its extension, from its first

@@ -1,7 +1,7 @@
 // File (Win32 half): Windows paths to native paths, and the overwrite
 // question with its backup.
 #include "core/base/File.h"
-#include "core/base/FileWrite.h"
+#include "core/base/Replace.h"
 
 #include <windows.h>
 
@@ -73,18 +73,17 @@ int FILE_ConfirmOverwrite(HWND owner, const char *path, char *backup, size_t bac
     // failed. The backup is a copy: the file stays at its name (a link stays
     // a link, its target keeps its mode) for the caller to overwrite; a
     // device or pipe has nothing to keep and gets no backup.
-    char native[MAX_PATH * 4], native_backup[MAX_PATH * 4], target[MAX_PATH * 4];
+    char native[MAX_PATH * 4], native_backup[MAX_PATH * 4];
     if (!FILE_NativePath(path, native, sizeof native) || !FILE_NativePath(name, native_backup, sizeof native_backup)) {
         MSG_SystemError(0, IDS_PATHNAME, path);
         return 0;
     }
-    int kind = FILE_ResolveTarget(native, target, sizeof target);
-    if (kind == FILE_TARGET_SPECIAL) {
+    if (!FILE_IsRegular(native)) {
         backup[0] = 0;
         return 1;
     }
     DeleteFileA(name);
-    if (kind != FILE_TARGET_REGULAR || FILE_CopyFile(native, native_backup) != 0) {
+    if (FILE_ReplaceCopy(native, native_backup) != 0) {
         MSG_SystemError(GetLastError(), IDS_PATHNAME, name);
         return 0;
     }

@@ -11,7 +11,7 @@ void FILE_InstallWin32PathConverter(void);
 // -1 for a null path; 1 when no file of that name can be opened; otherwise
 // asks "Overwrite existing file \"%s\"?" (caption "Confirmation", Yes/No):
 // No gives 0; Yes without a buffer 1; Yes with a buffer: an old backup
-// (FILE_BackupName) is deleted, the file is copied to it (FILE_CopyFile:
+// (FILE_BackupName) is deleted, the file is copied to it (FILE_ReplaceCopy:
 // the file itself stays at its name, a link stays a link), the backup name
 // is left in backup (backup_size bytes) and 1 is returned; a device or pipe
 // gets no backup (backup empty, 1). When the backup cannot be made the

@@ -1,7 +1,7 @@
 #include "core/dialogs/win/DlgSupport.h"
 
 #include "core/base/File.h"
-#include "core/base/FileWrite.h"
+#include "core/base/Replace.h"
 #include "core/feedback/MSG.h"
 #include "core/symbols/Sym.h"
 #include "core/frame/win/App.h"
@@ -207,10 +207,10 @@ std::string DlgSupport_FormatReport(HWND dialog)
 int DlgSupport_WriteReport(HWND dialog, const char *path)
 {
     std::string report = DlgSupport_FormatReport(dialog);
-    // The report goes to a temporary beside the file first (FileWrite), so
+    // The report goes to a temporary beside the file first (Replace), so
     // a failed write leaves an existing file as it was; a link stays a link.
     char native[MAX_PATH * 4];
-    if (!FILE_NativePath(path, native, sizeof native) || FILE_WriteBytes(native, report.data(), report.size()) != 0) {
+    if (!FILE_NativePath(path, native, sizeof native) || FILE_ReplaceWrite(native, report.data(), report.size()) != 0) {
         MSG_Warning("Unable to create configuration save file.", dialog);
         return 0;
     }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/base/File.h"
-#include "core/base/FileWrite.h"
+#include "core/base/Replace.h"
 #include "core/feedback/MSG.h"
 #include "core/base/Str.h"
 #include "core/base/StrList.h"
@@ -248,7 +248,7 @@ void on_export(HWND dlg)
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
     if (GetSaveFileNameA(&ofn)) {
         // Text-mode line ends: stored macros already hold CR LF; a lone LF
-        // becomes CR LF. Written whole before it replaces a file (FileWrite).
+        // becomes CR LF. Written whole before it replaces a file (Replace).
         std::string out;
         for (int i = 0; i < len; ++i) {
             if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
@@ -256,7 +256,7 @@ void on_export(HWND dlg)
             out += text[i];
         }
         char native[4096];
-        if (!FILE_NativePath(file, native, sizeof native) || FILE_WriteBytes(native, out.data(), out.size()) != 0)
+        if (!FILE_NativePath(file, native, sizeof native) || FILE_ReplaceWrite(native, out.data(), out.size()) != 0)
             MSG_Warning("Unable to open file for macro export", dlg);
     }
     std::free(text);
