@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Convert.h"
+#include "core/Pool.h"
 
 TyphoonPoint TYWIND_Centre(const SurgeState* s, float t)
 {
@@ -35,9 +36,14 @@ TyphoonPoint TYWIND_Centre(const SurgeState* s, float t)
     return p;
 }
 
-float TYWIND_Drag(float w)
+static inline float Drag(float w)
 {
     return (w <= 8.0f) ? 0.0011f * (1.29f - 0.024f * w) : 0.0011f * (0.581f + 0.063f * w);
+}
+
+float TYWIND_Drag(float w)
+{
+    return Drag(w);
 }
 
 void TYWIND_Cell(const TyphoonPoint& c, float x, float y, float diag, float* pa, float* wi,
@@ -81,18 +87,18 @@ struct ColumnWork {
 };
 }  // namespace
 
-void TYWIND(SurgeState* s, float t)
+// Columns a..b of the pressure, wind and stress grids.
+static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a, int b)
 {
     const SurgeSettings& c = s->set;
-    const int NY = c.NY, NX = c.NX, nj = NY + 4;
-    const TyphoonPoint p = TYWIND_Centre(s, t);
-    const float diag = std::sqrt(c.DX * c.DX + c.DY * c.DY);
-    static ColumnWork* w = new ColumnWork();   // reused by every call, never freed
+    const int nj = c.NY + 4;
+    ColumnWork work;
+    ColumnWork* w = &work;
     float *y = w->y, *r = w->r, *e = w->e, *th = w->th, *cs = w->cs, *sn = w->sn, *p15 = w->p15,
           *p25 = w->p25, *ex = w->ex, *mv = w->mv;
     for (int j = 0; j < nj; ++j)
         y[j] = (float)(j + 1 - 3) * c.DY - p.YC;
-    for (int I = 1; I <= NX + 4; ++I) {
+    for (int I = a; I <= b; ++I) {
         const float x = (float)(I - 3) * c.DX - p.XC;
         const std::size_t o = SG(1, I);
         float* PA = s->PA.data() + o;
@@ -133,19 +139,45 @@ void TYWIND(SurgeState* s, float t)
             WI[j] = u;
             WJ[j] = v;
             WS[j] = diag < rj ? wv : 999.0f;
-            float cd = TYWIND_Drag(wv);
+            float cd = Drag(wv);
             TX[j] = SURGE_RHOA * u * wv * cd;
             TY[j] = SURGE_RHOA * v * wv * cd;
         }
     }
-    // Face gradients in Pa/m.
+}
+
+// Face gradients in Pa/m of columns a..b (a >= 2).
+static void GradientColumns(SurgeState* s, int a, int b)
+{
+    const SurgeSettings& c = s->set;
     const float* PA = s->PA.data();
     float* PX = s->PX.data();
     float* PY = s->PY.data();
-    for (int I = 2; I <= NX + 4; ++I)
-        for (int J = 2; J <= NY + 4; ++J) {
+    for (int I = a; I <= b; ++I)
+        for (int J = 2; J <= c.NY + 4; ++J) {
             std::size_t o = SG(J, I);
             PX[o] = (PA[o] - PA[SG(J, I - 1)]) * 100.0f / c.DX;
             PY[o] = (PA[o] - PA[SG(J - 1, I)]) * 100.0f / c.DY;
         }
+}
+
+void TYWIND(SurgeState* s, float t, SurgePool* pool)
+{
+    const SurgeSettings& c = s->set;
+    const TyphoonPoint p = TYWIND_Centre(s, t);
+    const float diag = std::sqrt(c.DX * c.DX + c.DY * c.DY);
+    // The columns are independent; the gradients read the pressure of the
+    // column to the west, so they wait for every column's pressure.
+    auto fields = [&](int k, int n) {
+        int a, b;
+        Pool_Split(1, c.NX + 4, k, n, &a, &b);
+        ForceColumns(s, p, diag, a, b);
+    };
+    Pool_For(pool, fields);
+    auto gradients = [&](int k, int n) {
+        int a, b;
+        Pool_Split(2, c.NX + 4, k, n, &a, &b);
+        GradientColumns(s, a, b);
+    };
+    Pool_For(pool, gradients);
 }

@@ -86,6 +86,7 @@ struct SurgeTrack {
     float TRY[SURGE_MAXTRK + 1] = {};   // centre, metres south of the interior's north edge
     float TRPC[SURGE_MAXTRK + 1] = {};  // central pressure (hPa)
     float R0[SURGE_MAXTRK + 1] = {};    // radius of maximum wind (m)
+    long unused = 0;                    // lines with text after the last point kept (not read)
 };
 
 // Wet-segment tables of one direction: for line L, NSEG[L] segments with

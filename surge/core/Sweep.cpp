@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Face.h"
+#include "core/Pool.h"
 #include "core/Solver.h"
 
 // Depth rules, written exactly as TOTDEP evaluates them.
@@ -26,7 +27,7 @@ static inline float FaceMaxDepth(float e0, float e1, float z0, float z1, float d
     return Face_Max(Face_Max(e0, e1) - Face_Max(z0, z1), d0);
 }
 
-bool Sweep_Prepare(const SurgeState* s, SweepPlan* p)
+bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
 {
     const int NY = s->set.NY, NX = s->set.NX;
     p->usable = false;
@@ -58,18 +59,24 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p)
     const std::size_t blockCells = (std::size_t)(SURGE_LI + 1) * SWEEP_BLOCK;
     const std::size_t groupCells = SWEEP_COLUMN_LD * SWEEP_COLS;
     const std::size_t lineCells = std::max(blockCells, groupCells);
-    p->wet.assign(lineCells, 0);
-    p->P.assign(lineCells, 0.0f);
-    p->Q.assign(lineCells, 0.0f);
-    p->mSave.assign(SURGE_LI + 1, 0.0f);
-    p->nSaveA.assign(SURGE_LJ + 2, 0.0f);
-    p->nSaveB.assign(SURGE_LJ + 2, 0.0f);
-    for (auto* v : {&p->ca, &p->cb, &p->cc, &p->cd, &p->cfirst, &p->ckind, &p->ta, &p->tb, &p->tc, &p->td,
-                    &p->tfirst, &p->tkind, &p->vbuf})
-        v->assign(groupCells, 0.0f);
-    p->vSouth.assign(SWEEP_COLS, 0.0f);
-    p->mup.assign(3 * SWEEP_BLOCK, 0.0f);   // row above, next values, zeros
-    p->zeroFlags.assign(SWEEP_BLOCK, 0);
+    p->pool = pool;
+    p->work.resize((std::size_t)Pool_Threads(pool));
+    for (SweepWork& w : p->work) {
+        w.wet.assign(lineCells, 0);
+        w.P.assign(lineCells, 0.0f);
+        w.Q.assign(lineCells, 0.0f);
+        w.mSave.assign(SURGE_LI + 1, 0.0f);
+        w.nSaveA.assign(SURGE_LJ + 2, 0.0f);
+        w.nSaveB.assign(SURGE_LJ + 2, 0.0f);
+        for (auto* v : {&w.ca, &w.cb, &w.cc, &w.cd, &w.cfirst, &w.ckind, &w.ta, &w.tb, &w.tc, &w.td, &w.tfirst,
+                        &w.tkind, &w.vbuf})
+            v->assign(groupCells, 0.0f);
+        w.vSouth.assign(SWEEP_COLS, 0.0f);
+        w.mup.assign(4 * SWEEP_BLOCK, 0.0f);   // row above, next values, zeros, row below
+        w.zeroFlags.assign(SWEEP_BLOCK, 0);
+        w.edgeWest.assign(SURGE_LJ + 2, 0.0f);
+        w.edgeEast.assign(SURGE_LJ + 2, 0.0f);
+    }
     p->usable = true;
     return true;
 }
@@ -383,7 +390,10 @@ SW_KERNEL void ColumnAsNeighbour(int NY, const float* SW_R Nc, const int32_t* SW
     }
 }
 
-static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
+// Columns a..b of the column solve, on one thread's work areas. w->edgeWest
+// holds N of column a-1 as column a reads it, w->edgeEast the old N of
+// column b+1 (unless b is the last column, whose east neighbour is the halo).
+static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, float d0, int a, int bEnd)
 {
     const SurgeSettings& c = s->set;
     const int NY = c.NY, NX = c.NX;
@@ -408,19 +418,20 @@ static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
     constexpr int G = SWEEP_COLS;
     const std::size_t ld = SWEEP_COLUMN_LD;   // stride of one column's work arrays
     const int blocks = (NY + 3 + 15) / 16;    // 16-row blocks covering J = 0..NY+2
-    float* const col[6] = {p->ca.data(), p->cb.data(), p->cc.data(), p->cd.data(), p->cfirst.data(),
-                           p->ckind.data()};
-    float* const tr[6] = {p->ta.data(), p->tb.data(), p->tc.data(), p->td.data(), p->tfirst.data(),
-                          p->tkind.data()};
-    int32_t* wet = p->wet.data();
-    float* nw = p->nSaveA.data();      // west neighbour of the group's first column
-    float* nbuf = p->nSaveB.data();    // west neighbour of the other columns
-    float* v0 = p->vSouth.data();
+    float* const col[6] = {wk->ca.data(), wk->cb.data(), wk->cc.data(), wk->cd.data(), wk->cfirst.data(),
+                           wk->ckind.data()};
+    float* const tr[6] = {wk->ta.data(), wk->tb.data(), wk->tc.data(), wk->td.data(), wk->tfirst.data(),
+                          wk->tkind.data()};
+    int32_t* wet = wk->wet.data();
+    float* nw = wk->nSaveA.data();      // west neighbour of the group's first column
+    float* nbuf = wk->nSaveB.data();    // west neighbour of the other columns
+    float* v0 = wk->vSouth.data();
+    const float* eastEdge = bEnd < NX + 2 ? wk->edgeEast.data() : nullptr;
     for (int J = 1; J <= NY + 4; ++J)
-        nw[J] = N[SG(J, 2)];
+        nw[J] = wk->edgeWest[J];
 
-    for (int I0 = 3; I0 <= NX + 2; I0 += G) {
-        const int g = std::min(G, NX + 3 - I0);
+    for (int I0 = a; I0 <= bEnd; I0 += G) {
+        const int g = std::min(G, bEnd + 1 - I0);
         for (int q = 0; q < G; ++q)
             v0[q] = 0.0f;
         for (int q = 0; q < g; ++q) {
@@ -433,7 +444,8 @@ static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
                 ColumnAsNeighbour(NY, N + b - SURGE_LJ, w - ld, nbuf);
                 west = nbuf;
             }
-            ColumnCoefficients(NY, k, d0, p->southEnd[I], E + b, Z + b, MP + b, M + b, M + be, N + b, N + be,
+            const float* east = (I == bEnd && eastEdge) ? eastEdge : N + be;
+            ColumnCoefficients(NY, k, d0, p->southEnd[I], E + b, Z + b, MP + b, M + b, M + be, N + b, east,
                                west, TY + b, PY + b, w, col[0] + q * ld, col[1] + q * ld, col[2] + q * ld,
                                col[3] + q * ld, col[4] + q * ld, col[5] + q * ld);
             v0[q] = w[NY + 2] ? p->southEnd[I] : 0.0f;
@@ -442,9 +454,9 @@ static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
         ColumnAsNeighbour(NY, N + SG(1, I0 + g - 1) - 1, wet + (g - 1) * ld, nw);
         for (int a = 0; a < 6; ++a)
             Transpose16(blocks, col[a], ld, tr[a]);
-        ColumnEliminate(NY, tr[0], tr[1], tr[2], tr[3], tr[4], p->P.data(), p->Q.data());
-        ColumnBack(NY, v0, tr[5], p->P.data(), p->Q.data(), p->vbuf.data());
-        const float* vb = p->vbuf.data();
+        ColumnEliminate(NY, tr[0], tr[1], tr[2], tr[3], tr[4], wk->P.data(), wk->Q.data());
+        ColumnBack(NY, v0, tr[5], wk->P.data(), wk->Q.data(), wk->vbuf.data());
+        const float* vb = wk->vbuf.data();
         for (int q = 0; q < g; ++q) {
             float* Nc = N + SG(1, I0 + q) - 1;
             Nc[NY + 3] = v0[q];
@@ -457,6 +469,41 @@ static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
             ColumnContinuity(NY, hdt, c.DX, c.DY, E + b, Z + b, MP + b, M + b, M + b + SURGE_LJ, N + b);
         }
     }
+}
+
+// Splits the columns among the threads, keeps the fluxes beside every range
+// as its first and last columns read them, then solves the ranges at once.
+static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
+{
+    const int NY = s->set.NY, NX = s->set.NX;
+    const int n = (int)p->work.size();
+    const float* N = s->N.data();
+    for (int t = 0; t < n; ++t) {
+        SweepWork& w = p->work[(std::size_t)t];
+        Pool_Split(3, NX + 2, t, n, &w.first, &w.last);
+        if (w.first > w.last)
+            continue;
+        const int a = w.first, b = w.last;
+        if (a == 3) {
+            for (int J = 1; J <= NY + 4; ++J)
+                w.edgeWest[J] = N[SG(J, 2)];
+        } else {
+            // Column a-1 as its east neighbour reads it: its wet flags go in
+            // this thread's flag area for the moment.
+            const std::size_t o = SG(1, a - 1) - 1;
+            ColumnWet(NY, d0, s->set.HMIN, s->MAP(2, a - 1), s->ETAH.data() + o, s->Z0.data() + o,
+                      s->MAP.data() + o, w.wet.data());
+            ColumnAsNeighbour(NY, N + o, w.wet.data(), w.edgeWest.data());
+        }
+        if (b < NX + 2)
+            std::memcpy(w.edgeEast.data() + 1, N + SG(1, b + 1), sizeof(float) * (std::size_t)(NY + 4));
+    }
+    auto task = [&](int k, int) {
+        SweepWork* w = &p->work[(std::size_t)k];
+        if (w->first <= w->last)
+            SolveColumnRange(s, p, w, d0, w->first, w->last);
+    };
+    Pool_For(p->pool, task);
 }
 
 // ---- Row solves (flux M), blocks of rows vectorised across the rows ----
@@ -476,11 +523,14 @@ struct RowBlockArgs {
 // block starts at (I-1) * SURGE_LJ. west/east: end values of the block's
 // rows; msave: per I, M of the row above the block as this block reads it,
 // replaced by the block's last row as the next block reads it. Work arrays:
-// wet, P, Q ((NX+4) x SWEEP_BLOCK), mup, nxt, zf (zeros), zi (zero flags).
+// below: null, or per I the old M of the row after the block when another
+// thread may already have changed that row. Work arrays: wet, P, Q
+// ((NX+4) x SWEEP_BLOCK), mup, nxt, mdn, zf (zeros), zi (zero flags).
 SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R Z, const int32_t* SW_R MP,
                         float* SW_R M, const float* SW_R N, const float* SW_R TX, const float* SW_R PX,
-                        const float* SW_R west, const float* SW_R east, float* SW_R msave, int32_t* SW_R wet,
-                        float* SW_R P, float* SW_R Q, float* SW_R mup, float* SW_R nxt, const float* SW_R zf,
+                        const float* SW_R west, const float* SW_R east, float* SW_R msave,
+                        const float* SW_R below, int32_t* SW_R wet, float* SW_R P, float* SW_R Q,
+                        float* SW_R mup, float* SW_R nxt, float* SW_R mdn, const float* SW_R zf,
                         const int32_t* SW_R zi)
 {
     constexpr int BJ = SWEEP_BLOCK;
@@ -554,6 +604,14 @@ SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R 
             float m = M[o + q - 1];
             mup[q] = z ? 0.0f : m;
         }
+        // M of the row below.
+        const float* Mdn = M + o + 1;
+        if (below) {
+            for (int q = 0; q + 1 < nb; ++q)
+                mdn[q] = M[o + q + 1];
+            mdn[nb - 1] = below[I];
+            Mdn = mdn;
+        }
         for (int q = 0; q < nb; ++q) {
             const std::size_t x = o + q, xm = om + q;
             float dcm = CellDepth(MP[xm], E[xm], Z[xm], d0);
@@ -561,7 +619,7 @@ SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R 
             float D = FaceAvgDepth(MP[xm], MP[x], dcm, dcc, d0);
             float F = N[xm] + N[xm + 1] + N[x] + N[x + 1];
             float a, b, c, d;
-            Face_Coef(k, M[x], mup[q], M[x + 1], F, N[x], D, TX[x], PX[x], E[x], E[xm], &a, &b, &c, &d);
+            Face_Coef(k, M[x], mup[q], Mdn[q], F, N[x], D, TX[x], PX[x], E[x], E[xm], &a, &b, &c, &d);
             int32_t first = sp[q] == 0;
             int32_t last = wn[q] == 0;
             float den1 = b + a * Pp[q];
@@ -629,6 +687,9 @@ SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R 
     }
 }
 
+// Splits the rows among the threads, keeps the fluxes beside every range
+// as its first and last rows read them, then solves the ranges at once, each
+// in blocks of SWEEP_BLOCK rows.
 static void SolveRows(SurgeState* s, SweepPlan* p, float d0)
 {
     const SurgeSettings& c = s->set;
@@ -649,17 +710,47 @@ static void SolveRows(SurgeState* s, SweepPlan* p, float d0)
     A.k.k = Face_Max(0.001f, p->frcm);
     A.k.h = p->ah * c.DT / (c.DX * c.DX);
     A.k.u0 = 0.5f * c.DT / c.DX;
-    float* msave = p->mSave.data();
-    for (int I = 1; I <= NX + 4; ++I)
-        msave[I] = s->M(2, I);
-    for (int J0 = 3; J0 <= NY + 2; J0 += BJ) {
-        A.nb = std::min(BJ, NY + 3 - J0);
-        const std::size_t b = SG(J0, 1);
-        RowBlock(A, s->ETAH.data() + b, s->Z0.data() + b, s->MAP.data() + b, s->M.data() + b, s->N.data() + b,
-                 s->TX.data() + b, s->PX.data() + b, p->westEnd.data() + J0, p->eastEnd.data() + J0, msave,
-                 p->wet.data(), p->P.data(), p->Q.data(), p->mup.data(), p->mup.data() + BJ,
-                 p->mup.data() + 2 * BJ, p->zeroFlags.data());
+    const int n = (int)p->work.size();
+    for (int t = 0; t < n; ++t) {
+        SweepWork& w = p->work[(std::size_t)t];
+        Pool_Split(3, NY + 2, t, n, &w.first, &w.last);
+        if (w.first > w.last)
+            continue;
+        const int a = w.first, b = w.last;
+        // M of row a-1 as row a reads it: with the zero a dry segment end of
+        // that row leaves (faces 4..NX+2).
+        float* ms = w.mSave.data();
+        for (int I = 1; I <= NX + 4; ++I)
+            ms[I] = s->M(a - 1, I);
+        if (a > 3) {
+            bool prev = WetRowFace(s, a - 1, 3, d0);
+            for (int I = 4; I <= NX + 2; ++I) {
+                bool cur = WetRowFace(s, a - 1, I, d0);
+                if (prev && !cur)
+                    ms[I] = 0.0f;
+                prev = cur;
+            }
+        }
+        if (b < NY + 2)
+            for (int I = 1; I <= NX + 4; ++I)
+                w.edgeEast[(std::size_t)I] = s->M(b + 1, I);
     }
+    auto task = [&](int k, int) {
+        SweepWork* w = &p->work[(std::size_t)k];
+        float* mup = w->mup.data();
+        for (int J0 = w->first; J0 <= w->last; J0 += BJ) {
+            RowBlockArgs B = A;
+            B.nb = std::min(BJ, w->last + 1 - J0);
+            const bool lastBlock = J0 + B.nb - 1 == w->last;
+            const float* below = (lastBlock && w->last < NY + 2) ? w->edgeEast.data() : nullptr;
+            const std::size_t o = SG(J0, 1);
+            RowBlock(B, s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o, s->M.data() + o, s->N.data() + o,
+                     s->TX.data() + o, s->PX.data() + o, p->westEnd.data() + J0, p->eastEnd.data() + J0,
+                     w->mSave.data(), below, w->wet.data(), w->P.data(), w->Q.data(), mup, mup + BJ, mup + 3 * BJ,
+                     mup + 2 * BJ, w->zeroFlags.data());
+        }
+    };
+    Pool_For(p->pool, task);
 }
 
 void Sweep_Step(SurgeState* s, SweepPlan* p)
