@@ -82,17 +82,20 @@ void CAL_Advance(SurgeState* s, SweepPlan* plan, std::FILE* con)
         Solver_StepLiteral(s);
 }
 
-// Runs fn(a, b) on every thread for its part of the interior columns.
+// Runs fn(c, a, b) for chunk c of the interior columns, a..b, on the
+// threads; returns the number of chunks.
 template <typename Fn>
-static void ForColumns(const SurgeState* s, SurgePool* pool, Fn fn)
+static int ForColumns(const SurgeState* s, SurgePool* pool, Fn fn)
 {
-    auto task = [&](int k, int n) {
+    const int chunks = Pool_Chunks(pool, s->set.NX);
+    auto task = [&](int c, int) {
         int a, b;
-        Pool_Split(3, s->set.NX + 2, k, n, &a, &b);
+        Pool_Split(3, s->set.NX + 2, c, chunks, &a, &b);
         if (a <= b)
-            fn(k, a, b);
+            fn(c, a, b);
     };
-    Pool_For(pool, task);
+    Pool_For(pool, chunks, task);
+    return chunks;
 }
 
 void CAL_SnapshotLevels(SurgeState* s, SurgePool* pool)
@@ -132,9 +135,9 @@ void CAL_Extremes(SurgeState* s, SurgePool* pool)
 bool CAL_FindBadLevel(const SurgeState* s, SurgePool* pool, int* J, int* I)
 {
     const int NY = s->set.NY;
-    // Each thread finds the first bad cell of its columns; the first thread
+    // Each chunk finds the first bad cell of its columns; the first chunk
     // that found one holds the first of all.
-    std::vector<long> first((std::size_t)Pool_Threads(pool), -1);
+    std::vector<long> first((std::size_t)Pool_Chunks(pool, s->set.NX), -1);
     ForColumns(s, pool, [&](int k, int a, int b) {
         for (int i = a; i <= b && first[(std::size_t)k] < 0; ++i) {
             const float* E = s->ETAH.data() + SG(1, i) - 1;

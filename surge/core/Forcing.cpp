@@ -168,16 +168,17 @@ void TYWIND(SurgeState* s, float t, SurgePool* pool)
     const float diag = std::sqrt(c.DX * c.DX + c.DY * c.DY);
     // The columns are independent; the gradients read the pressure of the
     // column to the west, so they wait for every column's pressure.
-    auto fields = [&](int k, int n) {
+    const int chunks = Pool_Chunks(pool, c.NX + 4);
+    auto fields = [&](int k, int) {
         int a, b;
-        Pool_Split(1, c.NX + 4, k, n, &a, &b);
+        Pool_Split(1, c.NX + 4, k, chunks, &a, &b);
         ForceColumns(s, p, diag, a, b);
     };
-    Pool_For(pool, fields);
-    auto gradients = [&](int k, int n) {
+    Pool_For(pool, chunks, fields);
+    auto gradients = [&](int k, int) {
         int a, b;
-        Pool_Split(2, c.NX + 4, k, n, &a, &b);
+        Pool_Split(2, c.NX + 4, k, chunks, &a, &b);
         GradientColumns(s, a, b);
     };
-    Pool_For(pool, gradients);
+    Pool_For(pool, chunks, gradients);
 }

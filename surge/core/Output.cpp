@@ -33,14 +33,15 @@ std::string Out_MonitorRecord(const SurgeState* s)
 template <typename Fn>
 static std::vector<std::string> Parts(SurgePool* pool, int lo, int hi, Fn format)
 {
-    std::vector<std::string> parts((std::size_t)Pool_Threads(pool));
-    auto task = [&](int k, int n) {
+    const int n = Pool_Chunks(pool, hi - lo + 1);
+    std::vector<std::string> parts((std::size_t)n);
+    auto task = [&](int k, int) {
         int a, b;
         Pool_Split(lo, hi, k, n, &a, &b);
         if (a <= b)
             format(a, b, &parts[(std::size_t)k]);
     };
-    Pool_For(pool, task);
+    Pool_For(pool, n, task);
     return parts;
 }
 

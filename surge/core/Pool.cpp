@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -16,69 +17,100 @@ static inline void Relax() { _mm_pause(); }
 static inline void Relax() {}
 #endif
 
-// Spins before a waiting thread sleeps: a few tens of microseconds, longer
-// than the serial parts between two calls in a step.
-static const int kSpins = 20000;
+// Looks before a waiting thread sleeps: the first ones spin (a few
+// microseconds, longer than the serial parts between two calls in a step),
+// the later ones give the processor away between looks, so a waiting thread
+// does not keep a busy machine from running the threads that work.
+static const int kSpins = 2000;
+static const int kLooks = 6000;
+
+template <typename Ready>
+static bool WaitBriefly(Ready ready)
+{
+    for (int i = 0; i < kLooks; ++i) {
+        if (ready())
+            return true;
+        if (i < kSpins)
+            Relax();
+        else
+            std::this_thread::yield();
+    }
+    return ready();
+}
+
+// The task of one generation. Rewritten only once the generation after it
+// has started, so a thread that can still claim a chunk of generation g
+// reads generation g's task.
+struct PoolSlot {
+    std::atomic<PoolTask> task{nullptr};
+    std::atomic<void*> ctx{nullptr};
+    std::atomic<int> chunks{0};
+};
 
 struct SurgePool {
     int n = 1;
     std::vector<std::thread> workers;
-    std::atomic<unsigned> gen{0};       // task generation; a change starts the workers
-    std::atomic<int> pending{0};        // workers still running the task
-    std::atomic<int> sleepers{0};       // workers asleep on `start`
+    // Generation (high 32 bits) and next unclaimed chunk (low 32 bits): a
+    // chunk is claimed by moving the low half on, which fails once the
+    // generation has changed.
+    std::atomic<uint64_t> state{0};
+    PoolSlot slot[2];
+    std::atomic<int> done{0};       // chunks of the current generation finished
+    std::atomic<int> sleepers{0};   // workers asleep on `start`
     std::atomic<bool> stop{false};
-    PoolTask task = nullptr;
-    void* ctx = nullptr;
     std::mutex m;
-    std::condition_variable start, done;
+    std::condition_variable start, finished;
 };
 
-static void WorkerLoop(SurgePool* p, int k)
+static inline uint32_t Gen(uint64_t st) { return (uint32_t)(st >> 32); }
+
+// Claims and runs chunks of generation g until none is left.
+static void RunChunks(SurgePool* p, uint32_t g, int thread)
 {
-    unsigned seen = 0;
+    PoolSlot& s = p->slot[g & 1];
+    PoolTask task = s.task.load();
+    void* ctx = s.ctx.load();
+    const int chunks = s.chunks.load();
+    uint64_t st = p->state.load();
     for (;;) {
-        unsigned g = p->gen.load();
-        for (int i = 0; g == seen && i < kSpins; ++i) {
-            Relax();
-            g = p->gen.load();
+        if (Gen(st) != g || (int)(uint32_t)st >= chunks)
+            return;
+        if (!p->state.compare_exchange_weak(st, st + 1))
+            continue;
+        task(ctx, (int)(uint32_t)st, thread);
+        if (p->done.fetch_add(1) + 1 == chunks) {
+            std::lock_guard<std::mutex> lock(p->m);
+            p->finished.notify_all();
         }
-        if (g == seen) {
+        st = p->state.load();
+    }
+}
+
+static void WorkerLoop(SurgePool* p, int thread)
+{
+    uint32_t seen = 0;
+    for (;;) {
+        uint32_t g = seen;
+        auto moved = [&] { return (g = Gen(p->state.load())) != seen || p->stop.load(); };
+        if (!WaitBriefly(moved)) {
             std::unique_lock<std::mutex> lock(p->m);
             p->sleepers.fetch_add(1);
-            while ((g = p->gen.load()) == seen)
+            while (!moved())
                 p->start.wait(lock);
             p->sleepers.fetch_sub(1);
         }
-        seen = g;
         if (p->stop.load())
             return;
-        p->task(p->ctx, k, p->n);
-        if (p->pending.fetch_sub(1) == 1) {
-            std::lock_guard<std::mutex> lock(p->m);
-            p->done.notify_one();
-        }
+        seen = g;
+        RunChunks(p, g, thread);
     }
 }
 
-// Starts the task on the workers (they must be idle).
-static void Launch(SurgePool* p)
+static void WakeWorkers(SurgePool* p)
 {
-    p->pending.store(p->n - 1);
-    p->gen.fetch_add(1);
     if (p->sleepers.load() > 0) {
         std::lock_guard<std::mutex> lock(p->m);
         p->start.notify_all();
-    }
-}
-
-static void WaitWorkers(SurgePool* p)
-{
-    for (int i = 0; p->pending.load() != 0 && i < kSpins; ++i)
-        Relax();
-    if (p->pending.load() != 0) {
-        std::unique_lock<std::mutex> lock(p->m);
-        while (p->pending.load() != 0)
-            p->done.wait(lock);
     }
 }
 
@@ -95,9 +127,7 @@ SurgePool* Pool_Create(int threads)
         for (int k = 1; k < threads; ++k)
             p->workers.emplace_back(WorkerLoop, p, k);
     } catch (const std::exception&) {
-        // Fewer workers than asked for: stop those that started.
-        p->n = (int)p->workers.size() + 1;
-        Pool_Destroy(p);
+        Pool_Destroy(p);   // stops the workers that did start
         return nullptr;
     }
     return p;
@@ -107,8 +137,11 @@ void Pool_Destroy(SurgePool* p)
 {
     if (!p)
         return;
-    p->stop.store(true);
-    Launch(p);
+    {
+        std::lock_guard<std::mutex> lock(p->m);
+        p->stop.store(true);
+        p->start.notify_all();
+    }
     for (auto& t : p->workers)
         t.join();
     delete p;
@@ -119,17 +152,39 @@ int Pool_Threads(const SurgePool* p)
     return p ? p->n : 1;
 }
 
-void Pool_Run(SurgePool* p, PoolTask task, void* ctx)
+void Pool_Run(SurgePool* p, int chunks, PoolTask task, void* ctx)
 {
-    if (!p || p->n == 1) {
-        task(ctx, 0, 1);
+    if (chunks <= 0)
+        return;
+    if (!p || p->n == 1 || chunks == 1) {
+        for (int c = 0; c < chunks; ++c)
+            task(ctx, c, 0);
         return;
     }
-    p->task = task;
-    p->ctx = ctx;
-    Launch(p);
-    task(ctx, 0, p->n);
-    WaitWorkers(p);
+    const uint32_t g = Gen(p->state.load()) + 1;
+    PoolSlot& s = p->slot[g & 1];
+    s.task.store(task);
+    s.ctx.store(ctx);
+    s.chunks.store(chunks);
+    p->done.store(0);
+    p->state.store((uint64_t)g << 32);
+    WakeWorkers(p);
+    RunChunks(p, g, 0);
+    auto finished = [&] { return p->done.load() == chunks; };
+    if (!WaitBriefly(finished)) {
+        std::unique_lock<std::mutex> lock(p->m);
+        while (!finished())
+            p->finished.wait(lock);
+    }
+}
+
+int Pool_Chunks(const SurgePool* p, int items)
+{
+    int c = 4 * Pool_Threads(p);
+    if (Pool_Threads(p) == 1)
+        c = 1;
+    c = c < items ? c : items;
+    return c < 1 ? 1 : c;
 }
 
 void Pool_Split(int lo, int hi, int k, int n, int* a, int* b)

@@ -1,12 +1,15 @@
-// Pool: a small fixed set of threads that run one task on all of them at
-// once, for the parts of a step whose lines or cells are independent.
+// Pool: a small fixed set of threads that share out the chunks of one task,
+// for the parts of a step whose lines or cells are independent.
 //
-// Pool_Run hands the task to every thread (the calling thread is number 0)
-// and returns when all have finished: each call is a barrier at its start
-// and at its end, so what one call writes is seen by the next. Which thread
-// does which part is fixed by the thread's number alone (Pool_Split), never
-// by timing, so the results do not depend on how the threads run. Waiting
-// threads spin briefly, then sleep.
+// Pool_Run splits a task into a fixed number of chunks, each a fixed range
+// of lines chosen by the caller; the threads (the calling one among them)
+// take the chunks as they come free, and the call returns when every chunk
+// is done. What the chunks write is seen by whatever runs after the call.
+// A chunk's result must depend only on its number, never on the thread that
+// runs it: that is what keeps the results the same for every thread count.
+// Because the call waits for the chunks and not for every thread, a thread
+// the machine has put aside delays the run by at most the chunk it holds.
+// Waiting threads spin briefly, then sleep.
 #pragma once
 
 #include <string>
@@ -27,18 +30,25 @@ void Pool_Destroy(SurgePool* p);
 // Threads of the pool; 1 for null.
 int Pool_Threads(const SurgePool* p);
 
-// Runs task(ctx, k, n) for k = 0..n-1 (n = Pool_Threads), k = 0 on the
-// calling thread, and returns when every call has returned. p null: one
-// call task(ctx, 0, 1). Not reentrant: a task must not call Pool_Run.
-typedef void (*PoolTask)(void* ctx, int k, int n);
-void Pool_Run(SurgePool* p, PoolTask task, void* ctx);
+// Runs task(ctx, c, t) once for every chunk c = 0..chunks-1, t being the
+// number (0..threads-1) of the thread that runs it (0: the calling thread),
+// for work areas of its own. Returns when every chunk has returned. p null:
+// the calling thread runs them in order. Not reentrant: a task must not call
+// Pool_Run.
+typedef void (*PoolTask)(void* ctx, int chunk, int thread);
+void Pool_Run(SurgePool* p, int chunks, PoolTask task, void* ctx);
 
-// The same with a callable fn(k, n).
+// The same with a callable fn(chunk, thread).
 template <typename Fn>
-void Pool_For(SurgePool* p, Fn& fn)
+void Pool_For(SurgePool* p, int chunks, Fn& fn)
 {
-    Pool_Run(p, [](void* c, int k, int n) { (*static_cast<Fn*>(c))(k, n); }, &fn);
+    Pool_Run(p, chunks, [](void* c, int k, int t) { (*static_cast<Fn*>(c))(k, t); }, &fn);
 }
+
+// A number of chunks for `items` independent lines: enough for the threads
+// to share them out evenly as they come free (a few per thread), at most
+// one per line, at least 1.
+int Pool_Chunks(const SurgePool* p, int items);
 
 // Part k of n of the range lo..hi (inclusive), in contiguous parts whose
 // lengths differ by at most one, the longer ones first: *a..*b, empty

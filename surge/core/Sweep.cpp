@@ -74,9 +74,25 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
         w.vSouth.assign(SWEEP_COLS, 0.0f);
         w.mup.assign(4 * SWEEP_BLOCK, 0.0f);   // row above, next values, zeros, row below
         w.zeroFlags.assign(SWEEP_BLOCK, 0);
-        w.edgeWest.assign(SURGE_LJ + 2, 0.0f);
-        w.edgeEast.assign(SURGE_LJ + 2, 0.0f);
     }
+    // Row chunks: the size that keeps the slowest thread's share of rows
+    // (with a little for each chunk's own cost) smallest.
+    const int threads = Pool_Threads(pool);
+    int bestCost = -1;
+    for (int R = 16; R <= SWEEP_BLOCK; R += 16) {
+        int chunks = (NY + R - 1) / R, rounds = (chunks + threads - 1) / threads;
+        int cost = rounds * (R + 8);
+        if (bestCost < 0 || cost <= bestCost) {
+            bestCost = cost;
+            p->rowsPerChunk = R;
+        }
+    }
+    p->rowChunks = (NY + p->rowsPerChunk - 1) / p->rowsPerChunk;
+    p->colChunks = (NX + SWEEP_COLS - 1) / SWEEP_COLS;
+    p->colWest.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);
+    p->colEast.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);
+    p->rowAbove.assign((std::size_t)p->rowChunks * (SURGE_LI + 1), 0.0f);
+    p->rowBelow.assign((std::size_t)p->rowChunks * (SURGE_LI + 1), 0.0f);
     p->usable = true;
     return true;
 }
@@ -390,10 +406,11 @@ SW_KERNEL void ColumnAsNeighbour(int NY, const float* SW_R Nc, const int32_t* SW
     }
 }
 
-// Columns a..b of the column solve, on one thread's work areas. w->edgeWest
-// holds N of column a-1 as column a reads it, w->edgeEast the old N of
-// column b+1 (unless b is the last column, whose east neighbour is the halo).
-static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, float d0, int a, int bEnd)
+// Columns a..b of the column solve, on one thread's work areas. edgeWest
+// holds N of column a-1 as column a reads it, edgeEast the old N of column
+// b+1 (unless b is the last column, whose east neighbour is the halo).
+static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, float d0, int a, int bEnd,
+                             const float* edgeWest, const float* edgeEast)
 {
     const SurgeSettings& c = s->set;
     const int NY = c.NY, NX = c.NX;
@@ -426,9 +443,9 @@ static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, f
     float* nw = wk->nSaveA.data();      // west neighbour of the group's first column
     float* nbuf = wk->nSaveB.data();    // west neighbour of the other columns
     float* v0 = wk->vSouth.data();
-    const float* eastEdge = bEnd < NX + 2 ? wk->edgeEast.data() : nullptr;
+    const float* eastEdge = bEnd < NX + 2 ? edgeEast : nullptr;
     for (int J = 1; J <= NY + 4; ++J)
-        nw[J] = wk->edgeWest[J];
+        nw[J] = edgeWest[J];
 
     for (int I0 = a; I0 <= bEnd; I0 += G) {
         const int g = std::min(G, bEnd + 1 - I0);
@@ -471,39 +488,45 @@ static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, f
     }
 }
 
-// Splits the columns among the threads, keeps the fluxes beside every range
-// as its first and last columns read them, then solves the ranges at once.
+// The column chunks: first the fluxes beside every chunk as its first and
+// last columns read them, then (nothing being written before) the solves.
 static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
 {
     const int NY = s->set.NY, NX = s->set.NX;
-    const int n = (int)p->work.size();
     const float* N = s->N.data();
-    for (int t = 0; t < n; ++t) {
-        SweepWork& w = p->work[(std::size_t)t];
-        Pool_Split(3, NX + 2, t, n, &w.first, &w.last);
-        if (w.first > w.last)
-            continue;
-        const int a = w.first, b = w.last;
+    const std::size_t ld = SURGE_LJ + 2;
+    auto range = [&](int c, int* a, int* b) {
+        *a = 3 + c * SWEEP_COLS;
+        *b = std::min(NX + 2, *a + SWEEP_COLS - 1);
+    };
+    auto edges = [&](int c, int t) {
+        int a, b;
+        range(c, &a, &b);
+        float* west = p->colWest.data() + (std::size_t)c * ld;
         if (a == 3) {
             for (int J = 1; J <= NY + 4; ++J)
-                w.edgeWest[J] = N[SG(J, 2)];
+                west[J] = N[SG(J, 2)];
         } else {
             // Column a-1 as its east neighbour reads it: its wet flags go in
-            // this thread's flag area for the moment.
+            // the thread's flag area for the moment.
+            int32_t* wet = p->work[(std::size_t)t].wet.data();
             const std::size_t o = SG(1, a - 1) - 1;
             ColumnWet(NY, d0, s->set.HMIN, s->MAP(2, a - 1), s->ETAH.data() + o, s->Z0.data() + o,
-                      s->MAP.data() + o, w.wet.data());
-            ColumnAsNeighbour(NY, N + o, w.wet.data(), w.edgeWest.data());
+                      s->MAP.data() + o, wet);
+            ColumnAsNeighbour(NY, N + o, wet, west);
         }
         if (b < NX + 2)
-            std::memcpy(w.edgeEast.data() + 1, N + SG(1, b + 1), sizeof(float) * (std::size_t)(NY + 4));
-    }
-    auto task = [&](int k, int) {
-        SweepWork* w = &p->work[(std::size_t)k];
-        if (w->first <= w->last)
-            SolveColumnRange(s, p, w, d0, w->first, w->last);
+            std::memcpy(p->colEast.data() + (std::size_t)c * ld + 1, N + SG(1, b + 1),
+                        sizeof(float) * (std::size_t)(NY + 4));
     };
-    Pool_For(p->pool, task);
+    Pool_For(p->pool, p->colChunks, edges);
+    auto solve = [&](int c, int t) {
+        int a, b;
+        range(c, &a, &b);
+        SolveColumnRange(s, p, &p->work[(std::size_t)t], d0, a, b, p->colWest.data() + (std::size_t)c * ld,
+                         p->colEast.data() + (std::size_t)c * ld);
+    };
+    Pool_For(p->pool, p->colChunks, solve);
 }
 
 // ---- Row solves (flux M), blocks of rows vectorised across the rows ----
@@ -687,9 +710,9 @@ SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R 
     }
 }
 
-// Splits the rows among the threads, keeps the fluxes beside every range
-// as its first and last rows read them, then solves the ranges at once, each
-// in blocks of SWEEP_BLOCK rows.
+// The row chunks: first the fluxes beside every chunk as its first and last
+// rows read them, then (nothing being written before) the solves, one block
+// of rows per chunk.
 static void SolveRows(SurgeState* s, SweepPlan* p, float d0)
 {
     const SurgeSettings& c = s->set;
@@ -710,16 +733,18 @@ static void SolveRows(SurgeState* s, SweepPlan* p, float d0)
     A.k.k = Face_Max(0.001f, p->frcm);
     A.k.h = p->ah * c.DT / (c.DX * c.DX);
     A.k.u0 = 0.5f * c.DT / c.DX;
-    const int n = (int)p->work.size();
-    for (int t = 0; t < n; ++t) {
-        SweepWork& w = p->work[(std::size_t)t];
-        Pool_Split(3, NY + 2, t, n, &w.first, &w.last);
-        if (w.first > w.last)
-            continue;
-        const int a = w.first, b = w.last;
+    const int R = p->rowsPerChunk;
+    const std::size_t ld = SURGE_LI + 1;
+    auto range = [&](int c, int* a, int* b) {
+        *a = 3 + c * R;
+        *b = std::min(NY + 2, *a + R - 1);
+    };
+    auto edges = [&](int c, int) {
+        int a, b;
+        range(c, &a, &b);
         // M of row a-1 as row a reads it: with the zero a dry segment end of
         // that row leaves (faces 4..NX+2).
-        float* ms = w.mSave.data();
+        float* ms = p->rowAbove.data() + (std::size_t)c * ld;
         for (int I = 1; I <= NX + 4; ++I)
             ms[I] = s->M(a - 1, I);
         if (a > 3) {
@@ -731,26 +756,29 @@ static void SolveRows(SurgeState* s, SweepPlan* p, float d0)
                 prev = cur;
             }
         }
-        if (b < NY + 2)
+        if (b < NY + 2) {
+            float* below = p->rowBelow.data() + (std::size_t)c * ld;
             for (int I = 1; I <= NX + 4; ++I)
-                w.edgeEast[(std::size_t)I] = s->M(b + 1, I);
-    }
-    auto task = [&](int k, int) {
-        SweepWork* w = &p->work[(std::size_t)k];
-        float* mup = w->mup.data();
-        for (int J0 = w->first; J0 <= w->last; J0 += BJ) {
-            RowBlockArgs B = A;
-            B.nb = std::min(BJ, w->last + 1 - J0);
-            const bool lastBlock = J0 + B.nb - 1 == w->last;
-            const float* below = (lastBlock && w->last < NY + 2) ? w->edgeEast.data() : nullptr;
-            const std::size_t o = SG(J0, 1);
-            RowBlock(B, s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o, s->M.data() + o, s->N.data() + o,
-                     s->TX.data() + o, s->PX.data() + o, p->westEnd.data() + J0, p->eastEnd.data() + J0,
-                     w->mSave.data(), below, w->wet.data(), w->P.data(), w->Q.data(), mup, mup + BJ, mup + 3 * BJ,
-                     mup + 2 * BJ, w->zeroFlags.data());
+                below[I] = s->M(b + 1, I);
         }
     };
-    Pool_For(p->pool, task);
+    Pool_For(p->pool, p->rowChunks, edges);
+    auto solve = [&](int c, int t) {
+        int a, b;
+        range(c, &a, &b);
+        SweepWork& w = p->work[(std::size_t)t];
+        std::memcpy(w.mSave.data(), p->rowAbove.data() + (std::size_t)c * ld, sizeof(float) * ld);
+        float* mup = w.mup.data();
+        RowBlockArgs B = A;
+        B.nb = b - a + 1;
+        const float* below = b < NY + 2 ? p->rowBelow.data() + (std::size_t)c * ld : nullptr;
+        const std::size_t o = SG(a, 1);
+        RowBlock(B, s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o, s->M.data() + o, s->N.data() + o,
+                 s->TX.data() + o, s->PX.data() + o, p->westEnd.data() + a, p->eastEnd.data() + a, w.mSave.data(),
+                 below, w.wet.data(), w.P.data(), w.Q.data(), mup, mup + BJ, mup + 3 * BJ, mup + 2 * BJ,
+                 w.zeroFlags.data());
+    };
+    Pool_For(p->pool, p->rowChunks, solve);
 }
 
 void Sweep_Step(SurgeState* s, SweepPlan* p)

@@ -25,11 +25,11 @@
 //   its two fluxes are known. The new fluxes go straight into M and N; the
 //   old values the next line still reads (with the zero the line-by-line form
 //   writes at a dry segment end) are kept in a line buffer.
-// - Columns, and rows, are split among the threads in contiguous ranges. A
-//   line's solve reads the old fluxes of the lines beside it, so the fluxes
-//   beside each range (with the zeros of their dry segment ends) are kept
-//   before any thread writes; every line then gets the very same operations
-//   on the same values as when one thread does them all.
+// - Columns, and rows, are solved in fixed chunks that the threads share
+//   out. A line's solve reads the old fluxes of the lines beside it, so the
+//   fluxes beside each chunk (with the zeros of their dry segment ends) are
+//   kept before any chunk is solved; every line then gets the very same
+//   operations on the same values whichever thread solves it.
 // - The kernels are built for SSE2, AVX2 and AVX-512 and the widest the
 //   processor has is chosen at start; all give the same bits.
 // ETA, MN, NN, DC, DMF, DMX, DNA and DNX are left as they were; the segment
@@ -43,6 +43,10 @@
 
 struct SurgePool;
 
+// Rows per block of the row solves; columns per group of the column solves.
+constexpr int SWEEP_BLOCK = 64;
+constexpr int SWEEP_COLS = 16;
+
 // Work areas of one thread.
 struct SweepWork {
     std::vector<int32_t> wet;                // block wet flags [I][k] / column wet flags [J]
@@ -55,8 +59,6 @@ struct SweepWork {
     std::vector<float> vbuf, vSouth;         // new fluxes of a group (transposed), south end values
     std::vector<float> mup;                  // block: M of the row above, next values, zeros, M of the row below
     std::vector<int32_t> zeroFlags;          // block: all 0
-    std::vector<float> edgeWest, edgeEast;   // the old fluxes beside the thread's lines, kept before any thread writes
-    int first = 0, last = -1;                // the thread's lines of the current half step
 };
 
 struct SweepPlan {
@@ -73,11 +75,14 @@ struct SweepPlan {
     std::vector<float> keepVal;
     SurgePool* pool = nullptr;               // threads of the solves (null: the calling thread)
     std::vector<SweepWork> work;             // one per thread
+    // Chunks: the lines are solved in fixed chunks of SWEEP_COLS columns and
+    // of rowsPerChunk rows; the old fluxes beside each chunk, as its first
+    // and last lines read them, are kept before any chunk is solved.
+    int colChunks = 0, rowChunks = 0, rowsPerChunk = SWEEP_BLOCK;
+    std::vector<float> colWest, colEast;     // [chunk * (SURGE_LJ + 2) + J]
+    std::vector<float> rowAbove, rowBelow;   // [chunk * (SURGE_LI + 1) + I]
 };
 
-// Rows per block of the row solves; columns per group of the column solves.
-constexpr int SWEEP_BLOCK = 64;
-constexpr int SWEEP_COLS = 16;
 // Length of one column's work arrays: at least NY+3 and a multiple of 16.
 constexpr std::size_t SWEEP_COLUMN_LD = (SURGE_LJ + 15) / 16 * 16 + 16;
 
