@@ -81,7 +81,7 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
     int bestCost = -1;
     for (int R = 16; R <= SWEEP_BLOCK; R += 16) {
         int chunks = (NY + R - 1) / R, rounds = (chunks + threads - 1) / threads;
-        int cost = rounds * (R + 8);
+        int cost = rounds * (R + 2);
         if (bestCost < 0 || cost <= bestCost) {
             bestCost = cost;
             p->rowsPerChunk = R;
