@@ -113,21 +113,24 @@ void CAL_SnapshotLevels(SurgeState* s, SurgePool* pool)
     });
 }
 
+// The extremes of one column, cells J = 3..ny+2.
+static void ColumnExtremes(int ny, const float* __restrict E, const float* __restrict H, float* __restrict mx,
+                           float* __restrict mn)
+{
+    for (int J = 3; J <= ny + 2; ++J) {
+        float e = E[J];
+        mx[J] = (e > mx[J] && e > -1.0001f * H[J]) ? e : mx[J];
+        mn[J] = Face_Min(mn[J], e);
+    }
+}
+
 void CAL_Extremes(SurgeState* s, SurgePool* pool)
 {
     const int NY = s->set.NY;
     ForColumns(s, pool, [&](int, int a, int b) {
         for (int I = a; I <= b; ++I) {
             const std::size_t o = SG(1, I) - 1;
-            const float* E = s->ETAH.data() + o;
-            const float* H = s->H0.data() + o;
-            float* mx = s->EMAX.data() + o;
-            float* mn = s->EMIN.data() + o;
-            for (int J = 3; J <= NY + 2; ++J) {
-                float e = E[J];
-                mx[J] = (e > mx[J] && e > -1.0001f * H[J]) ? e : mx[J];
-                mn[J] = Face_Min(mn[J], e);
-            }
+            ColumnExtremes(NY, s->ETAH.data() + o, s->H0.data() + o, s->EMAX.data() + o, s->EMIN.data() + o);
         }
     });
 }

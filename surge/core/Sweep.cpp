@@ -172,17 +172,24 @@ static void EndsAndCopiesRows(SurgeState* s, SweepPlan* p, float d0)
     const int NY = s->set.NY, NX = s->set.NX;
     float* E = s->ETAH.data();
     const float* H0 = s->H0.data();
-    // Flags and segments from the levels before any copy.
-    for (int J = 3; J <= NY + 2; ++J) {
-        uint8_t f = 0;
-        if (NX >= 2 && WetRowFace(s, J, 4, d0))
-            f |= 1;
-        if (WetRowFace(s, J, NX + 2, d0))
-            f |= 2;
-        p->rowFlags[J] = f;
-        if (p->rowCopies[J])
-            Solver_LineSegments(NX, [&](int F) { return WetRowFace(s, J, F, d0); }, &s->segI, J);
-    }
+    // Flags and segments from the levels before any copy; each row on its
+    // own, so the threads share them out.
+    const int chunks = Pool_Chunks(p->pool, NY);
+    auto flags = [&](int c, int) {
+        int a, b;
+        Pool_Split(3, NY + 2, c, chunks, &a, &b);
+        for (int J = a; J <= b; ++J) {
+            uint8_t f = 0;
+            if (NX >= 2 && WetRowFace(s, J, 4, d0))
+                f |= 1;
+            if (WetRowFace(s, J, NX + 2, d0))
+                f |= 2;
+            p->rowFlags[J] = f;
+            if (p->rowCopies[J])
+                Solver_LineSegments(NX, [&](int F) { return WetRowFace(s, J, F, d0); }, &s->segI, J);
+        }
+    };
+    Pool_For(p->pool, chunks, flags);
     for (int J = 3; J <= NY + 2; ++J) {
         uint8_t f = p->rowFlags[J];
         p->westEnd[J] = (f & 1) ? -Face_Radiation(H0[SG(J, 3)], E[SG(J, 3)]) : 0.0f;
@@ -214,11 +221,17 @@ static void EndsAndCopiesColumns(SurgeState* s, SweepPlan* p, float d0)
     const int NY = s->set.NY, NX = s->set.NX;
     float* E = s->ETAH.data();
     const float* H0 = s->H0.data();
-    for (int I = 3; I <= NX + 2; ++I) {
-        p->colFlags[I] = WetColFace(s, I, NY + 2, d0) ? 2 : 0;
-        if (p->colCopies[I])
-            Solver_LineSegments(NY, [&](int F) { return WetColFace(s, I, F, d0); }, &s->segJ, I);
-    }
+    const int chunks = Pool_Chunks(p->pool, NX);
+    auto flags = [&](int c, int) {
+        int a, b;
+        Pool_Split(3, NX + 2, c, chunks, &a, &b);
+        for (int I = a; I <= b; ++I) {
+            p->colFlags[I] = WetColFace(s, I, NY + 2, d0) ? 2 : 0;
+            if (p->colCopies[I])
+                Solver_LineSegments(NY, [&](int F) { return WetColFace(s, I, F, d0); }, &s->segJ, I);
+        }
+    };
+    Pool_For(p->pool, chunks, flags);
     for (int I = 3; I <= NX + 2; ++I) {
         p->southEnd[I] = (p->colFlags[I] & 2) ? Face_Radiation(H0[SG(NY + 2, I)], E[SG(NY + 2, I)]) : 0.0f;
         if (!p->colCopies[I])

@@ -173,13 +173,17 @@ namespace {
 void ExpectNothingWritten(const std::string& dir, const std::string& what,
                           const std::vector<std::string>& keep = {})
 {
-    for (const char* f : kResults)
-        if (std::find(keep.begin(), keep.end(), f) == keep.end())
+    for (const char* f : kResults) {
+        if (std::find(keep.begin(), keep.end(), f) == keep.end()) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(dir + "/" + f))) << what << ": " << f;
-    if (fs::exists(dir + "/output"))
-        for (const auto& e : fs::directory_iterator(dir + "/output"))
+        }
+    }
+    if (fs::exists(dir + "/output")) {
+        for (const auto& e : fs::directory_iterator(dir + "/output")) {
             EXPECT_NE(std::find(keep.begin(), keep.end(), "output/" + e.path().filename().string()), keep.end())
                 << what << ": " << e.path();
+        }
+    }
     for (const auto& e : fs::recursive_directory_iterator(dir))
         EXPECT_EQ(e.path().string().find(".part"), std::string::npos) << what << ": " << e.path();
 }
