@@ -1,6 +1,7 @@
 #include "core/Field.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -82,9 +83,12 @@ static bool QuickDigitsE(float v, int d, char* digits, int* exp10)
     if (d > 9)
         return false;
     double x = std::fabs((double)v);
-    int e2;
-    std::frexp(x, &e2);
-    int k = (int)std::floor((e2 - 1) * 0.30102999566398120);   // about floor(log10(x))
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    int e2 = (int)((bits >> 23) & 0xff) - 127;   // binary exponent of a normal float
+    if (e2 == -127)
+        return false;                            // subnormal: the exact path
+    int k = (e2 * 1233) >> 12;                   // floor(e2 log10(2)), about floor(log10(x))
     if (k < -50 || k > 40)
         return false;
     if (x < Pow10(k))

@@ -87,6 +87,19 @@ struct ColumnWork {
 };
 }  // namespace
 
+// sin and cos of one angle. The GNU C library's sincosf is the same
+// computation as its sinf and cosf (the same reduction and polynomials; every
+// float of the angles used here, -3.7..2.7, gives the same bits) in one call.
+static inline void SinCos(float a, float* s, float* c)
+{
+#if defined(__GLIBC__)
+    sincosf(a, s, c);
+#else
+    *s = std::sin(a);
+    *c = std::cos(a);
+#endif
+}
+
 // Columns a..b of the pressure, wind and stress grids.
 static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a, int b)
 {
@@ -115,10 +128,8 @@ static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a
             e[j] = std::exp(-p.R / r[j]);
         for (int j = 0; j < nj; ++j)
             th[j] = (std::fabs(x) <= 1e-10f && std::fabs(y[j]) <= 1e-10f) ? SURGE_PI / 2.0f : std::atan2(x, y[j]);
-        for (int j = 0; j < nj; ++j) {
-            cs[j] = std::cos(th[j] - SURGE_CROSS);
-            sn[j] = std::sin(th[j] - SURGE_CROSS);
-        }
+        for (int j = 0; j < nj; ++j)
+            SinCos(th[j] - SURGE_CROSS, &sn[j], &cs[j]);
         for (int j = 0; j < nj; ++j) {
             float sr = 2.0f * r[j] / p.R;
             p15[j] = std::pow(sr, 1.5f);
