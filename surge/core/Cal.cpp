@@ -178,12 +178,18 @@ static bool LevelFail(const SurgeState* s, int J, int I, SurgeError* err)
                 hmax = s->H0(j, i);
     double dmin = c.DX < c.DY ? c.DX : c.DY;
     double courant = (double)c.DT * std::sqrt(9.8 * (double)hmax) / dmin;
+    char level[32];
+    float e = s->ETAH(J, I);
+    if (std::isnan(e))
+        std::snprintf(level, sizeof level, "NaN");
+    else
+        std::snprintf(level, sizeof level, "%.4g m", (double)e);
     char buf[400];
     std::snprintf(buf, sizeof buf,
-                  "level %.4g m at step %d in map.dat row %d, column %d (the range is +-%.0f m); likely cause: the time "
+                  "level %s at step %d in map.dat row %d, column %d (the range is +-%.0f m); likely cause: the time "
                   "step is too long for the grid spacing and depth (DT sqrt(9.8 h) / min(DX, DY) = %.3g with "
                   "DT = %g s, DX = %g m, DY = %g m, h = %g m; keep it below 1)",
-                  (double)s->ETAH(J, I), s->NSTEP, J - 2, I - 2, (double)SURGE_MAXLEVEL, courant, (double)c.DT,
+                  level, s->NSTEP, J - 2, I - 2, (double)SURGE_MAXLEVEL, courant, (double)c.DT,
                   (double)c.DX, (double)c.DY, (double)hmax);
     return Status_Fail(err, SURGE_ERR_LEVEL, "", 0, buf);
 }

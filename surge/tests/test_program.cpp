@@ -250,7 +250,7 @@ TEST(Program, AbsurdValuesAreRefused)
         {"longitude", "TyphoonTrack.dat", lon, "-3e38",
          "surge: TyphoonTrack.dat, line 4: value outside the range the model takes: longitude = "},
         {"dx", "card.dat", "60 1000 1000\n", "60 1000 1e-30\n",
-         "surge: the water level left the range of the model: level nan m at step 1"},
+         "surge: the water level left the range of the model: level NaN at step 1"},
     };
     for (const Bad& b : bad) {
         std::string dir = Case_TempDir(std::string("absurd_") + b.name);
