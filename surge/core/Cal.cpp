@@ -144,13 +144,14 @@ bool CAL_FindBadLevel(const SurgeState* s, SurgePool* pool, int* J, int* I)
     ForColumns(s, pool, [&](int k, int a, int b) {
         for (int i = a; i <= b && first[(std::size_t)k] < 0; ++i) {
             const float* E = s->ETAH.data() + SG(1, i) - 1;
+            const int32_t* MP = s->MAP.data() + SG(1, i) - 1;
             int bad = 0;
             for (int j = 3; j <= NY + 2; ++j)
-                bad |= !(std::fabs(E[j]) <= SURGE_MAXLEVEL);
+                bad |= (MP[j] != 2) & !(std::fabs(E[j]) <= SURGE_MAXLEVEL);
             if (!bad)
                 continue;
             for (int j = 3; j <= NY + 2; ++j)
-                if (!(std::fabs(E[j]) <= SURGE_MAXLEVEL)) {
+                if (MP[j] != 2 && !(std::fabs(E[j]) <= SURGE_MAXLEVEL)) {
                     first[(std::size_t)k] = (long)SG(j, i);
                     break;
                 }
@@ -235,8 +236,9 @@ bool CAL_Step(SurgeState* s, CalRun* run, std::FILE* con, SurgeError* err)
     SurgePool* pool = run->pool;
     s->NSTEP += 1;
     CAL_Advance(s, &run->plan, con);
+    // The fused sweeps check the new levels as they go.
     int J, I;
-    if (CAL_FindBadLevel(s, pool, &J, &I))
+    if (run->plan.usable ? Sweep_BadLevel(&run->plan, &J, &I) : CAL_FindBadLevel(s, pool, &J, &I))
         return LevelFail(s, J, I, err);
     if (s->NSTEP % c.ICC == 1) {
         s->snapshots += s->snapshots < INT_MAX ? 1 : 0;

@@ -41,11 +41,12 @@ void CAL_SnapshotLevels(SurgeState* s, SurgePool* pool = nullptr);
 void CAL_Extremes(SurgeState* s, SurgePool* pool = nullptr);
 
 // Largest level the model takes, in metres from the still-water level.
-constexpr float SURGE_MAXLEVEL = 1000.0f;
+constexpr float SURGE_MAXLEVEL = SWEEP_MAXLEVEL;
 
-// The first interior cell (columns west to east, each north to south) whose
-// ETAH is NaN or beyond +-SURGE_MAXLEVEL: true with its J and I, false when
-// every level is in range. The same cell whatever the pool.
+// The first interior cell (columns west to east, each north to south; cells
+// with MAP = 2 aside) whose ETAH is NaN or beyond +-SURGE_MAXLEVEL: true
+// with its J and I, false when every level is in range. The same cell
+// whatever the pool, and the one Sweep_BadLevel names after a fused step.
 bool CAL_FindBadLevel(const SurgeState* s, SurgePool* pool, int* J, int* I);
 
 // A run in progress: its threads, the fused sweeps, the files it has

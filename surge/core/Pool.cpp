@@ -17,12 +17,12 @@ static inline void Relax() { _mm_pause(); }
 static inline void Relax() {}
 #endif
 
-// Looks before a waiting thread sleeps: the first ones spin (a few
-// microseconds, longer than the serial parts between two calls in a step),
-// the later ones give the processor away between looks, so a waiting thread
-// does not keep a busy machine from running the threads that work.
-static const int kSpins = 2000;
-static const int kLooks = 6000;
+// Looks before a waiting thread sleeps: spins of a pause each (about
+// 100 microseconds in all, longer than the serial parts between two calls
+// in a step), then a few looks that give the processor away, then sleep, so
+// a waiting thread keeps no busy machine from running the threads that work.
+static const int kSpins = 4000;
+static const int kLooks = kSpins + 64;
 
 template <typename Ready>
 static bool WaitBriefly(Ready ready)

@@ -93,6 +93,7 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
     p->colEast.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);
     p->rowAbove.assign((std::size_t)p->rowChunks * (SURGE_LI + 1), 0.0f);
     p->rowBelow.assign((std::size_t)p->rowChunks * (SURGE_LI + 1), 0.0f);
+    p->badLevel.assign((std::size_t)p->rowChunks, -1);
     p->usable = true;
     return true;
 }
@@ -167,29 +168,29 @@ static bool WetColFace(const SurgeState* s, int I, int F, float d0)
     return FaceMaxDepth(s->ETAH(F - 1, I), s->ETAH(F, I), s->Z0(F - 1, I), s->Z0(F, I), d0) > s->set.HMIN;
 }
 
-static void EndsAndCopiesRows(SurgeState* s, SweepPlan* p, float d0)
+// Wet flags of faces 4 and NX+2 of rows a..b, and the segments of those
+// beside excluded cells, from the levels before any copy.
+static void RowFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b)
+{
+    const int NX = s->set.NX;
+    for (int J = a; J <= b; ++J) {
+        uint8_t f = 0;
+        if (NX >= 2 && WetRowFace(s, J, 4, d0))
+            f |= 1;
+        if (WetRowFace(s, J, NX + 2, d0))
+            f |= 2;
+        p->rowFlags[J] = f;
+        if (p->rowCopies[J])
+            Solver_LineSegments(NX, [&](int F) { return WetRowFace(s, J, F, d0); }, &s->segI, J);
+    }
+}
+
+// End values and level copies of every row, in row order (after RowFlags).
+static void EndsAndCopiesRows(SurgeState* s, SweepPlan* p)
 {
     const int NY = s->set.NY, NX = s->set.NX;
     float* E = s->ETAH.data();
     const float* H0 = s->H0.data();
-    // Flags and segments from the levels before any copy; each row on its
-    // own, so the threads share them out.
-    const int chunks = Pool_Chunks(p->pool, NY);
-    auto flags = [&](int c, int) {
-        int a, b;
-        Pool_Split(3, NY + 2, c, chunks, &a, &b);
-        for (int J = a; J <= b; ++J) {
-            uint8_t f = 0;
-            if (NX >= 2 && WetRowFace(s, J, 4, d0))
-                f |= 1;
-            if (WetRowFace(s, J, NX + 2, d0))
-                f |= 2;
-            p->rowFlags[J] = f;
-            if (p->rowCopies[J])
-                Solver_LineSegments(NX, [&](int F) { return WetRowFace(s, J, F, d0); }, &s->segI, J);
-        }
-    };
-    Pool_For(p->pool, chunks, flags);
     for (int J = 3; J <= NY + 2; ++J) {
         uint8_t f = p->rowFlags[J];
         p->westEnd[J] = (f & 1) ? -Face_Radiation(H0[SG(J, 3)], E[SG(J, 3)]) : 0.0f;
@@ -216,22 +217,25 @@ static void EndsAndCopiesRows(SurgeState* s, SweepPlan* p, float d0)
     }
 }
 
-static void EndsAndCopiesColumns(SurgeState* s, SweepPlan* p, float d0)
+// Wet flag of face NY+2 of columns a..b, and the segments of those beside
+// excluded cells, from the levels before any copy.
+static void ColumnFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b)
+{
+    const int NY = s->set.NY;
+    for (int I = a; I <= b; ++I) {
+        p->colFlags[I] = WetColFace(s, I, NY + 2, d0) ? 2 : 0;
+        if (p->colCopies[I])
+            Solver_LineSegments(NY, [&](int F) { return WetColFace(s, I, F, d0); }, &s->segJ, I);
+    }
+}
+
+// End values and level copies of every column, in column order (after
+// ColumnFlags).
+static void EndsAndCopiesColumns(SurgeState* s, SweepPlan* p)
 {
     const int NY = s->set.NY, NX = s->set.NX;
     float* E = s->ETAH.data();
     const float* H0 = s->H0.data();
-    const int chunks = Pool_Chunks(p->pool, NX);
-    auto flags = [&](int c, int) {
-        int a, b;
-        Pool_Split(3, NX + 2, c, chunks, &a, &b);
-        for (int I = a; I <= b; ++I) {
-            p->colFlags[I] = WetColFace(s, I, NY + 2, d0) ? 2 : 0;
-            if (p->colCopies[I])
-                Solver_LineSegments(NY, [&](int F) { return WetColFace(s, I, F, d0); }, &s->segJ, I);
-        }
-    };
-    Pool_For(p->pool, chunks, flags);
     for (int I = 3; I <= NX + 2; ++I) {
         p->southEnd[I] = (p->colFlags[I] & 2) ? Face_Radiation(H0[SG(NY + 2, I)], E[SG(NY + 2, I)]) : 0.0f;
         if (!p->colCopies[I])
@@ -501,45 +505,46 @@ static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, f
     }
 }
 
-// The column chunks: first the fluxes beside every chunk as its first and
-// last columns read them, then (nothing being written before) the solves.
-static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
+// Columns a..b of column chunk c.
+static void ColumnChunk(const SurgeState* s, int c, int* a, int* b)
+{
+    *a = 3 + c * SWEEP_COLS;
+    *b = std::min(s->set.NX + 2, *a + SWEEP_COLS - 1);
+}
+
+// The fluxes beside column chunk c as its first and last columns read them
+// (thread t's flag area is used for the moment).
+static void ColumnEdges(const SurgeState* s, SweepPlan* p, float d0, int c, int t)
 {
     const int NY = s->set.NY, NX = s->set.NX;
     const float* N = s->N.data();
     const std::size_t ld = SURGE_LJ + 2;
-    auto range = [&](int c, int* a, int* b) {
-        *a = 3 + c * SWEEP_COLS;
-        *b = std::min(NX + 2, *a + SWEEP_COLS - 1);
-    };
-    auto edges = [&](int c, int t) {
-        int a, b;
-        range(c, &a, &b);
-        float* west = p->colWest.data() + (std::size_t)c * ld;
-        if (a == 3) {
-            for (int J = 1; J <= NY + 4; ++J)
-                west[J] = N[SG(J, 2)];
-        } else {
-            // Column a-1 as its east neighbour reads it: its wet flags go in
-            // the thread's flag area for the moment.
-            int32_t* wet = p->work[(std::size_t)t].wet.data();
-            const std::size_t o = SG(1, a - 1) - 1;
-            ColumnWet(NY, d0, s->set.HMIN, s->MAP(2, a - 1), s->ETAH.data() + o, s->Z0.data() + o,
-                      s->MAP.data() + o, wet);
-            ColumnAsNeighbour(NY, N + o, wet, west);
-        }
-        if (b < NX + 2)
-            std::memcpy(p->colEast.data() + (std::size_t)c * ld + 1, N + SG(1, b + 1),
-                        sizeof(float) * (std::size_t)(NY + 4));
-    };
-    Pool_For(p->pool, p->colChunks, edges);
-    auto solve = [&](int c, int t) {
-        int a, b;
-        range(c, &a, &b);
-        SolveColumnRange(s, p, &p->work[(std::size_t)t], d0, a, b, p->colWest.data() + (std::size_t)c * ld,
-                         p->colEast.data() + (std::size_t)c * ld);
-    };
-    Pool_For(p->pool, p->colChunks, solve);
+    int a, b;
+    ColumnChunk(s, c, &a, &b);
+    float* west = p->colWest.data() + (std::size_t)c * ld;
+    if (a == 3) {
+        for (int J = 1; J <= NY + 4; ++J)
+            west[J] = N[SG(J, 2)];
+    } else {
+        // Column a-1 as its east neighbour reads it.
+        int32_t* wet = p->work[(std::size_t)t].wet.data();
+        const std::size_t o = SG(1, a - 1) - 1;
+        ColumnWet(NY, d0, s->set.HMIN, s->MAP(2, a - 1), s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o,
+                  wet);
+        ColumnAsNeighbour(NY, N + o, wet, west);
+    }
+    if (b < NX + 2)
+        std::memcpy(p->colEast.data() + (std::size_t)c * ld + 1, N + SG(1, b + 1),
+                    sizeof(float) * (std::size_t)(NY + 4));
+}
+
+static void SolveColumnChunk(SurgeState* s, SweepPlan* p, float d0, int c, int t)
+{
+    const std::size_t ld = SURGE_LJ + 2;
+    int a, b;
+    ColumnChunk(s, c, &a, &b);
+    SolveColumnRange(s, p, &p->work[(std::size_t)t], d0, a, b, p->colWest.data() + (std::size_t)c * ld,
+                     p->colEast.data() + (std::size_t)c * ld);
 }
 
 // ---- Row solves (flux M), blocks of rows vectorised across the rows ----
@@ -723,75 +728,92 @@ SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R 
     }
 }
 
-// The row chunks: first the fluxes beside every chunk as its first and last
-// rows read them, then (nothing being written before) the solves, one block
-// of rows per chunk.
-static void SolveRows(SurgeState* s, SweepPlan* p, float d0)
+// Rows a..b of row chunk c.
+static void RowChunk(const SurgeState* s, const SweepPlan* p, int c, int* a, int* b)
 {
-    const SurgeSettings& c = s->set;
-    const int NY = c.NY, NX = c.NX;
+    *a = 3 + c * p->rowsPerChunk;
+    *b = std::min(s->set.NY + 2, *a + p->rowsPerChunk - 1);
+}
+
+// The fluxes beside row chunk c as its first and last rows read them.
+static void RowEdges(const SurgeState* s, SweepPlan* p, float d0, int c)
+{
+    const int NY = s->set.NY, NX = s->set.NX;
+    const std::size_t ld = SURGE_LI + 1;
+    int a, b;
+    RowChunk(s, p, c, &a, &b);
+    // M of row a-1 as row a reads it: with the zero a dry segment end of
+    // that row leaves (faces 4..NX+2).
+    float* ms = p->rowAbove.data() + (std::size_t)c * ld;
+    for (int I = 1; I <= NX + 4; ++I)
+        ms[I] = s->M(a - 1, I);
+    if (a > 3) {
+        bool prev = WetRowFace(s, a - 1, 3, d0);
+        for (int I = 4; I <= NX + 2; ++I) {
+            bool cur = WetRowFace(s, a - 1, I, d0);
+            if (prev && !cur)
+                ms[I] = 0.0f;
+            prev = cur;
+        }
+    }
+    if (b < NY + 2) {
+        float* below = p->rowBelow.data() + (std::size_t)c * ld;
+        for (int I = 1; I <= NX + 4; ++I)
+            below[I] = s->M(b + 1, I);
+    }
+}
+
+// Row chunk c on thread t's work areas (one block of rows), then the check
+// of its new levels: p->badLevel[c] is the offset of its first cell (in
+// column order, MAP = 2 cells aside) whose level is NaN or beyond
+// SWEEP_MAXLEVEL, or -1.
+static void SolveRowChunk(SurgeState* s, SweepPlan* p, float d0, int c, int t)
+{
+    const SurgeSettings& cs = s->set;
+    const int NY = cs.NY, NX = cs.NX;
     constexpr int BJ = SWEEP_BLOCK;
     RowBlockArgs A;
     A.NX = NX;
     A.d0 = d0;
-    A.hmin = c.HMIN;
-    A.hdt = 0.5f * c.DT;
-    A.DX = c.DX;
-    A.DY = c.DY;
+    A.hmin = cs.HMIN;
+    A.hdt = 0.5f * cs.DT;
+    A.DX = cs.DX;
+    A.DY = cs.DY;
     A.k.ramp = s->RAMP;
-    A.k.dt = c.DT;
-    A.k.dAlong = c.DX;
-    A.k.dCross = c.DY;
+    A.k.dt = cs.DT;
+    A.k.dAlong = cs.DX;
+    A.k.dCross = cs.DY;
     A.k.spg = p->spg;
     A.k.k = Face_Max(0.001f, p->frcm);
-    A.k.h = p->ah * c.DT / (c.DX * c.DX);
-    A.k.u0 = 0.5f * c.DT / c.DX;
-    const int R = p->rowsPerChunk;
+    A.k.h = p->ah * cs.DT / (cs.DX * cs.DX);
+    A.k.u0 = 0.5f * cs.DT / cs.DX;
     const std::size_t ld = SURGE_LI + 1;
-    auto range = [&](int c, int* a, int* b) {
-        *a = 3 + c * R;
-        *b = std::min(NY + 2, *a + R - 1);
-    };
-    auto edges = [&](int c, int) {
-        int a, b;
-        range(c, &a, &b);
-        // M of row a-1 as row a reads it: with the zero a dry segment end of
-        // that row leaves (faces 4..NX+2).
-        float* ms = p->rowAbove.data() + (std::size_t)c * ld;
-        for (int I = 1; I <= NX + 4; ++I)
-            ms[I] = s->M(a - 1, I);
-        if (a > 3) {
-            bool prev = WetRowFace(s, a - 1, 3, d0);
-            for (int I = 4; I <= NX + 2; ++I) {
-                bool cur = WetRowFace(s, a - 1, I, d0);
-                if (prev && !cur)
-                    ms[I] = 0.0f;
-                prev = cur;
+    int a, b;
+    RowChunk(s, p, c, &a, &b);
+    SweepWork& w = p->work[(std::size_t)t];
+    std::memcpy(w.mSave.data(), p->rowAbove.data() + (std::size_t)c * ld, sizeof(float) * ld);
+    float* mup = w.mup.data();
+    A.nb = b - a + 1;
+    const float* below = b < NY + 2 ? p->rowBelow.data() + (std::size_t)c * ld : nullptr;
+    const std::size_t o = SG(a, 1);
+    RowBlock(A, s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o, s->M.data() + o, s->N.data() + o,
+             s->TX.data() + o, s->PX.data() + o, p->westEnd.data() + a, p->eastEnd.data() + a, w.mSave.data(), below,
+             w.wet.data(), w.P.data(), w.Q.data(), mup, mup + BJ, mup + 3 * BJ, mup + 2 * BJ, w.zeroFlags.data());
+    p->badLevel[(std::size_t)c] = -1;
+    for (int I = 3; I <= NX + 2; ++I) {
+        const float* E = s->ETAH.data() + SG(a, I);
+        const int32_t* MP = s->MAP.data() + SG(a, I);
+        int bad = 0;
+        for (int q = 0; q < A.nb; ++q)
+            bad |= (MP[q] != 2) & !(std::fabs(E[q]) <= SWEEP_MAXLEVEL);
+        if (!bad)
+            continue;
+        for (int q = 0; q < A.nb; ++q)
+            if (MP[q] != 2 && !(std::fabs(E[q]) <= SWEEP_MAXLEVEL)) {
+                p->badLevel[(std::size_t)c] = (long)SG(a + q, I);
+                return;
             }
-        }
-        if (b < NY + 2) {
-            float* below = p->rowBelow.data() + (std::size_t)c * ld;
-            for (int I = 1; I <= NX + 4; ++I)
-                below[I] = s->M(b + 1, I);
-        }
-    };
-    Pool_For(p->pool, p->rowChunks, edges);
-    auto solve = [&](int c, int t) {
-        int a, b;
-        range(c, &a, &b);
-        SweepWork& w = p->work[(std::size_t)t];
-        std::memcpy(w.mSave.data(), p->rowAbove.data() + (std::size_t)c * ld, sizeof(float) * ld);
-        float* mup = w.mup.data();
-        RowBlockArgs B = A;
-        B.nb = b - a + 1;
-        const float* below = b < NY + 2 ? p->rowBelow.data() + (std::size_t)c * ld : nullptr;
-        const std::size_t o = SG(a, 1);
-        RowBlock(B, s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o, s->M.data() + o, s->N.data() + o,
-                 s->TX.data() + o, s->PX.data() + o, p->westEnd.data() + a, p->eastEnd.data() + a, w.mSave.data(),
-                 below, w.wet.data(), w.P.data(), w.Q.data(), mup, mup + BJ, mup + 3 * BJ, mup + 2 * BJ,
-                 w.zeroFlags.data());
-    };
-    Pool_For(p->pool, p->rowChunks, solve);
+    }
 }
 
 void Sweep_Step(SurgeState* s, SweepPlan* p)
@@ -801,16 +823,47 @@ void Sweep_Step(SurgeState* s, SweepPlan* p)
         return;
     }
     const float d0 = Solver_DepthFloor(s);
-    // Column half step.
-    EndsAndCopiesColumns(s, p, d0);
+    // Column half step: the flags, segments and edge fluxes of every chunk
+    // (all read the state as it stands), the end values and copies in
+    // column order, then the solves.
+    auto columnPrep = [&](int c, int t) {
+        int a, b;
+        ColumnChunk(s, c, &a, &b);
+        ColumnFlags(s, p, d0, a, b);
+        ColumnEdges(s, p, d0, c, t);
+    };
+    Pool_For(p->pool, p->colChunks, columnPrep);
+    EndsAndCopiesColumns(s, p);
     UndoCopies(s, p);
-    SolveColumns(s, p, d0);
+    auto columnSolve = [&](int c, int t) { SolveColumnChunk(s, p, d0, c, t); };
+    Pool_For(p->pool, p->colChunks, columnSolve);
     RestoreKept(s, p);
     HaloLevels(s);
-    // Row half step.
-    EndsAndCopiesRows(s, p, d0);
+    // Row half step, the same way, with the check of the new levels.
+    auto rowPrep = [&](int c, int) {
+        int a, b;
+        RowChunk(s, p, c, &a, &b);
+        RowFlags(s, p, d0, a, b);
+        RowEdges(s, p, d0, c);
+    };
+    Pool_For(p->pool, p->rowChunks, rowPrep);
+    EndsAndCopiesRows(s, p);
     UndoCopies(s, p);
-    SolveRows(s, p, d0);
+    auto rowSolve = [&](int c, int t) { SolveRowChunk(s, p, d0, c, t); };
+    Pool_For(p->pool, p->rowChunks, rowSolve);
     RestoreKept(s, p);
     HaloLevels(s);
+}
+
+bool Sweep_BadLevel(const SweepPlan* p, int* J, int* I)
+{
+    long first = -1;
+    for (long o : p->badLevel)
+        if (o >= 0 && (first < 0 || o < first))
+            first = o;
+    if (first < 0)
+        return false;
+    *J = (int)(first % SURGE_LJ) + 1;
+    *I = (int)(first / SURGE_LJ) + 1;
+    return true;
 }

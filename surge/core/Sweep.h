@@ -81,6 +81,7 @@ struct SweepPlan {
     int colChunks = 0, rowChunks = 0, rowsPerChunk = SWEEP_BLOCK;
     std::vector<float> colWest, colEast;     // [chunk * (SURGE_LJ + 2) + J]
     std::vector<float> rowAbove, rowBelow;   // [chunk * (SURGE_LI + 1) + I]
+    std::vector<long> badLevel;              // per row chunk: its first bad level (see Sweep_BadLevel)
 };
 
 // Length of one column's work arrays: at least NY+3 and a multiple of 16.
@@ -97,3 +98,12 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* plan, SurgePool* pool = nullp
 // the number of threads. Runs Solver_StepLiteral itself when the plan is
 // not usable.
 void Sweep_Step(SurgeState* s, SweepPlan* plan);
+
+// Largest level the model takes, in metres from the still-water level.
+constexpr float SWEEP_MAXLEVEL = 1000.0f;
+
+// After a Sweep_Step of a usable plan: the first interior cell (columns
+// west to east, each north to south; cells with MAP = 2 aside) whose new
+// level is NaN or beyond +-SWEEP_MAXLEVEL. True with its J and I; false
+// when every level is in range. The same cell whatever the threads.
+bool Sweep_BadLevel(const SweepPlan* plan, int* J, int* I);
