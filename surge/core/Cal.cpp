@@ -1,5 +1,6 @@
 #include "core/Cal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -284,9 +285,16 @@ void CAL_Abandon(CalRun* run)
 bool CAL(SurgeState* s, const std::string& dir, std::FILE* con, SurgeError* err)
 {
     int threads = 1;
+    bool set = false;
     std::string bad;
-    if (!Pool_ThreadsFromEnv(&threads, &bad))
+    if (!Pool_ThreadsFromEnv(&threads, &set, &bad))
         return Status_Fail(err, SURGE_ERR_THREADS, "SURGE_THREADS", 0, "\"" + bad + "\"");
+    if (!set) {
+        // No more threads than a small grid has chunks of lines to share:
+        // the others could only wait.
+        int lines = std::min((s->set.NX + SWEEP_COLS - 1) / SWEEP_COLS, (s->set.NY + 15) / 16);
+        threads = std::max(1, std::min(threads, lines));
+    }
     std::unique_ptr<SurgePool, void (*)(SurgePool*)> pool(threads > 1 ? Pool_Create(threads) : nullptr,
                                                           Pool_Destroy);
     if (threads > 1 && !pool)

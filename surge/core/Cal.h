@@ -78,7 +78,9 @@ bool CAL_Finish(SurgeState* s, CalRun* run, SurgeError* err);
 void CAL_Abandon(CalRun* run);
 
 // The whole loop with its files in folder dir ("" = working directory), on
-// the number of threads SURGE_THREADS asks for (Pool_ThreadsFromEnv).
+// the number of threads SURGE_THREADS asks for, else on the processors the
+// process may run on, at most one thread for every 16 columns and for every
+// 16 rows of the grid.
 // Stops before writing anything when the thread count is unusable, or when
 // snapshots are due and dir/output is not a folder or more than 999 would
 // be written. Returns false with *err filled when the run fails; a failed

@@ -1,5 +1,9 @@
 #include "core/Pool.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -195,11 +199,19 @@ void Pool_Split(int lo, int hi, int k, int n, int* a, int* b)
     *b = *a + base + (k < rem ? 1 : 0) - 1;
 }
 
-bool Pool_ThreadsFromEnv(int* threads, std::string* bad)
+bool Pool_ThreadsFromEnv(int* threads, bool* set, std::string* bad)
 {
     const char* v = std::getenv("SURGE_THREADS");
+    *set = v != nullptr;
     if (!v) {
+        // The processors this process may run on (fewer than the machine's
+        // under a CPU set or taskset), else those of the machine.
         unsigned hc = std::thread::hardware_concurrency();
+#if defined(__linux__)
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+            hc = (unsigned)CPU_COUNT(&set);
+#endif
         *threads = hc < 1 ? 1 : hc > (unsigned)POOL_MAXTHREADS ? POOL_MAXTHREADS : (int)hc;
         return true;
     }

@@ -56,6 +56,7 @@ int Pool_Chunks(const SurgePool* p, int items);
 void Pool_Split(int lo, int hi, int k, int n, int* a, int* b);
 
 // Thread count for a run: the environment variable SURGE_THREADS (a whole
-// number 1..POOL_MAXTHREADS), else the processors of the machine. Returns
-// false with *bad set to the variable's text when it is set to anything else.
-bool Pool_ThreadsFromEnv(int* threads, std::string* bad);
+// number 1..POOL_MAXTHREADS; *set true), else the processors the process
+// may run on (*set false). Returns false with *bad set to the variable's
+// text when it is set to anything else.
+bool Pool_ThreadsFromEnv(int* threads, bool* set, std::string* bad);
