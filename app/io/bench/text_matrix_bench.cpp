@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "io/Import.h"
-#include "io/ImportText.h"
+#include "io/import/Import.h"
+#include "io/text/ImportText.h"
 
 static double seconds_since(std::chrono::steady_clock::time_point t0)
 {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "FuzzText.h"
-#include "io/Txt.h"
+#include "io/text/Txt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
