@@ -226,6 +226,8 @@ bool Run(const SurgeState& start, int threads, int steps, const std::string& dir
         auto c0 = Clock::now();
         for (int k = 0; k < chunk && ok; ++k)
             ok = CAL_Step(s.get(), run.get(), nullptr, &err);
+        if (ok && done + chunk >= steps)
+            ok = RunFile_Flush(&run->files, &err);   // the files still being written count too
         double t = Seconds(c0, Clock::now());
         total += t;
         best = std::min(best, t / chunk);

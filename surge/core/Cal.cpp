@@ -227,6 +227,9 @@ bool CAL_Begin(SurgeState* s, const std::string& dir, SurgePool* pool, CalRun* r
         RunFile_Abandon(&run->files);
         return false;
     }
+    // With threads, the result files are written while the steps go on.
+    if (pool)
+        RunFile_StartWriter(&run->files);
     Sweep_Prepare(s, &run->plan, pool);
     return true;
 }
@@ -237,6 +240,8 @@ bool CAL_Step(SurgeState* s, CalRun* run, std::FILE* con, SurgeError* err)
     SurgePool* pool = run->pool;
     s->NSTEP += 1;
     CAL_Advance(s, &run->plan, con);
+    if (s->NSTEP % 10 == 0 && !RunFile_Check(&run->files, err))
+        return false;   // a file written while the steps went on failed
     // The fused sweeps check the new levels as they go.
     int J, I;
     if (run->plan.usable ? Sweep_BadLevel(&run->plan, &J, &I) : CAL_FindBadLevel(s, pool, &J, &I))

@@ -125,10 +125,9 @@ std::string Out_ExtremeText(const SurgeState* s, bool max, SurgePool* pool)
     return Join(ExtremeParts(s, max, pool));
 }
 
-static bool WriteParts(RunFiles* r, const std::string& name, const std::vector<std::string>& parts,
-                       SurgeError* err)
+static bool WriteParts(RunFiles* r, const std::string& name, std::vector<std::string> parts, SurgeError* err)
 {
-    return RunFile_Write(r, name, parts.data(), parts.size(), err);
+    return RunFile_WriteLater(r, name, std::move(parts), err);
 }
 
 bool Out_WriteSnapshot(const SurgeState* s, RunFiles* r, const std::string& name, SurgePool* pool,

@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "core/Input.h"
 
@@ -123,8 +127,161 @@ bool RunFile_Write(RunFiles* r, const std::string& name, const std::string* piec
     return RunFile_Close(f, name, err);
 }
 
+// The writer: one thread that writes the files handed to it, in order.
+namespace {
+struct WriteJob {
+    std::FILE* f;
+    std::string name;
+    std::vector<std::string> pieces;
+};
+}  // namespace
+
+struct RunWriter {
+    std::thread thread;
+    std::mutex m;
+    std::condition_variable work, idle;
+    std::deque<WriteJob> jobs;
+    bool busy = false;             // a job is being written
+    std::string current;           // the name of that job
+    bool stop = false;
+    bool failed = false;           // a write failed: error holds it
+    SurgeError error;
+};
+
+static bool WritePieces(std::FILE* f, const std::string& name, const std::vector<std::string>& pieces,
+                        SurgeError* err)
+{
+    for (const std::string& p : pieces)
+        if (std::fwrite(p.data(), 1, p.size(), f) != p.size()) {
+            int e = errno;
+            std::fclose(f);
+            return Status_Fail(err, SURGE_ERR_WRITE, name, 0, std::strerror(e ? e : EIO));
+        }
+    return RunFile_Close(f, name, err);
+}
+
+static void WriterLoop(RunWriter* w)
+{
+    std::unique_lock<std::mutex> lock(w->m);
+    for (;;) {
+        while (w->jobs.empty() && !w->stop)
+            w->work.wait(lock);
+        if (w->jobs.empty())
+            return;
+        WriteJob job = std::move(w->jobs.front());
+        w->jobs.pop_front();
+        w->busy = true;
+        w->current = job.name;
+        lock.unlock();
+        SurgeError e;
+        bool ok = WritePieces(job.f, job.name, job.pieces, &e);
+        job.pieces.clear();
+        lock.lock();
+        w->busy = false;
+        if (!ok && !w->failed) {
+            w->failed = true;
+            w->error = e;
+        }
+        if (w->jobs.empty())
+            w->idle.notify_all();
+    }
+}
+
+bool RunFile_StartWriter(RunFiles* r)
+{
+    if (r->writer)
+        return true;
+    RunWriter* w = new RunWriter();
+    try {
+        w->thread = std::thread(WriterLoop, w);
+    } catch (const std::exception&) {
+        delete w;
+        return false;
+    }
+    r->writer = w;
+    return true;
+}
+
+// Waits until the writer is idle; false with *err when a write failed.
+static bool WaitWriter(RunWriter* w, SurgeError* err)
+{
+    std::unique_lock<std::mutex> lock(w->m);
+    while (!w->jobs.empty() || w->busy)
+        w->idle.wait(lock);
+    if (w->failed) {
+        if (err)
+            *err = w->error;
+        return false;
+    }
+    return true;
+}
+
+static bool StopWriter(RunFiles* r, SurgeError* err)
+{
+    RunWriter* w = r->writer;
+    if (!w)
+        return true;
+    bool ok = WaitWriter(w, err);
+    {
+        std::lock_guard<std::mutex> lock(w->m);
+        w->stop = true;
+        w->work.notify_all();
+    }
+    w->thread.join();
+    delete w;
+    r->writer = nullptr;
+    return ok;
+}
+
+bool RunFile_Flush(RunFiles* r, SurgeError* err)
+{
+    return !r->writer || WaitWriter(r->writer, err);
+}
+
+bool RunFile_Check(RunFiles* r, SurgeError* err)
+{
+    RunWriter* w = r->writer;
+    if (!w)
+        return true;
+    std::lock_guard<std::mutex> lock(w->m);
+    if (w->failed && err)
+        *err = w->error;
+    return !w->failed;
+}
+
+bool RunFile_WriteLater(RunFiles* r, const std::string& name, std::vector<std::string> pieces, SurgeError* err)
+{
+    RunWriter* w = r->writer;
+    if (!w)
+        return RunFile_Write(r, name, pieces.data(), pieces.size(), err);
+    {
+        // A failure so far stops the run; a file of this name still on its
+        // way must be written before its temporary file is opened again.
+        std::unique_lock<std::mutex> lock(w->m);
+        bool pending = w->busy && w->current == name;
+        for (const WriteJob& j : w->jobs)
+            pending |= j.name == name;
+        if (pending || w->failed) {
+            lock.unlock();
+            if (!WaitWriter(w, err))
+                return false;
+        }
+    }
+    std::FILE* f = RunFile_Open(r, name, err);
+    if (!f)
+        return false;
+    std::lock_guard<std::mutex> lock(w->m);
+    w->jobs.push_back(WriteJob{f, name, std::move(pieces)});
+    w->work.notify_one();
+    return true;
+}
+
 bool RunFile_Commit(RunFiles* r, SurgeError* err)
 {
+    if (!StopWriter(r, err)) {
+        RunFile_Abandon(r);
+        return false;
+    }
     for (std::size_t k = 0; k < r->files.size(); ++k) {
         const RunFile& f = r->files[k];
         if (std::rename(f.temp.c_str(), f.target.c_str()) != 0) {
@@ -140,6 +297,7 @@ bool RunFile_Commit(RunFiles* r, SurgeError* err)
 
 void RunFile_Abandon(RunFiles* r)
 {
+    StopWriter(r, nullptr);
     for (const RunFile& f : r->files)
         unlink(f.temp.c_str());
     r->files.clear();

@@ -21,9 +21,12 @@ struct RunFile {
     std::string temp;     // the temporary name beside the target
 };
 
+struct RunWriter;
+
 struct RunFiles {
     std::string dir;              // the run folder ("" = working directory)
     std::vector<RunFile> files;   // in the order first written
+    RunWriter* writer = nullptr;  // writes files while the run goes on (null: at once); owned
 };
 
 // Where the file `path` is to be written: the path itself, or the end of the
@@ -46,9 +49,30 @@ bool RunFile_Close(std::FILE* f, const std::string& name, SurgeError* err);
 bool RunFile_Write(RunFiles* r, const std::string& name, const std::string* pieces, std::size_t count,
                    SurgeError* err);
 
-// Puts every file in place (renames each temporary name onto its target).
+// Writes the pieces as the whole content of name's temporary file: with a
+// writer, handed to it (the file is opened here, written and closed while
+// the run goes on; a file of the same name still being written is waited
+// for first), else at once. False with *err filled when the file cannot be
+// opened or an earlier handed-over write failed.
+bool RunFile_WriteLater(RunFiles* r, const std::string& name, std::vector<std::string> pieces, SurgeError* err);
+
+// Starts the writer of r (a thread of its own). False when it cannot be
+// started; the files are then written at once.
+bool RunFile_StartWriter(RunFiles* r);
+
+// Waits until the writer has written everything handed to it. False with
+// *err filled (naming the file) when one of those writes failed.
+bool RunFile_Flush(RunFiles* r, SurgeError* err);
+
+// Without waiting: false with *err filled when a write handed to the writer
+// has failed so far.
+bool RunFile_Check(RunFiles* r, SurgeError* err);
+
+// Puts every file in place (renames each temporary name onto its target)
+// once the writer has finished; stops the writer.
 // On failure *err names the file; the files not yet in place are removed.
 bool RunFile_Commit(RunFiles* r, SurgeError* err);
 
-// Removes every temporary file of the run; what stood at the names stays.
+// Removes every temporary file of the run once the writer has finished
+// (and stops it); what stood at the names stays.
 void RunFile_Abandon(RunFiles* r);

@@ -341,18 +341,22 @@ TEST(Program, ResultNamesKeepWhatTheyStandFor)
     // earlier files stay as the run before left them.
     std::string before = Slurp(dir + "/kept/first.dat");
     std::string monBefore = Slurp(dir + "/kept/monitor.out");
+    // One thread, and several, whose files are written while the steps go on.
     fs::remove(dir + "/output/e003.dat");
     ASSERT_EQ(mkfifo((dir + "/output/e003.dat").c_str(), 0644), 0);
-    r = RunIn(dir);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "surge: output/e003.dat: cannot write file: not a regular file (a device, pipe or folder); "
-                     "it is not replaced\n");
-    EXPECT_TRUE(fs::is_fifo(dir + "/output/e003.dat"));
-    EXPECT_EQ(Slurp(dir + "/kept/first.dat"), before);
-    EXPECT_EQ(Slurp(dir + "/kept/monitor.out"), monBefore);
-    EXPECT_TRUE(fs::exists(dir + "/output/e002.dat"));   // from the first run
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        EXPECT_EQ(e.path().string().find(".part"), std::string::npos) << e.path();
+    for (const char* env : {"", "SURGE_THREADS=4"}) {
+        r = RunIn(dir, env);
+        EXPECT_EQ(r.status, 1) << env;
+        EXPECT_EQ(r.err, "surge: output/e003.dat: cannot write file: not a regular file (a device, pipe or "
+                         "folder); it is not replaced\n")
+            << env;
+        EXPECT_TRUE(fs::is_fifo(dir + "/output/e003.dat"));
+        EXPECT_EQ(Slurp(dir + "/kept/first.dat"), before) << env;
+        EXPECT_EQ(Slurp(dir + "/kept/monitor.out"), monBefore) << env;
+        EXPECT_TRUE(fs::exists(dir + "/output/e002.dat"));   // from the first run
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            EXPECT_EQ(e.path().string().find(".part"), std::string::npos) << env << ": " << e.path();
+    }
     fs::remove(dir + "/output/e003.dat");
 
     // A link to a device: refused before the first step, the device left alone.
