@@ -119,8 +119,9 @@ static void ColumnExtremes(int ny, const float* __restrict E, const float* __res
                            float* __restrict mn)
 {
     for (int J = 3; J <= ny + 2; ++J) {
-        float e = E[J];
-        mx[J] = (e > mx[J] && e > -1.0001f * H[J]) ? e : mx[J];
+        float e = E[J], m = mx[J];
+        int up = (e > m) & (e > -1.0001f * H[J]);   // no branch: the loop vectorises
+        mx[J] = up ? e : m;
         mn[J] = Face_Min(mn[J], e);
     }
 }

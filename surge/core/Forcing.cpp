@@ -100,6 +100,32 @@ static inline void SinCos(float a, float* s, float* c)
 #endif
 }
 
+// The fields of nj cells of a column from the staged values (see
+// TYWIND_Cell for the formulas); plain arithmetic only, so it vectorises.
+static void CellFields(int nj, const TyphoonPoint& p, float diag, const float* __restrict r,
+                       const float* __restrict e, const float* __restrict cs, const float* __restrict sn,
+                       const float* __restrict p15, const float* __restrict ex, const float* __restrict mv,
+                       float* __restrict PA, float* __restrict WI, float* __restrict WJ, float* __restrict WS,
+                       float* __restrict TX, float* __restrict TY)
+{
+    const float PC = p.PC, DP = p.DP, R = p.R, GP = p.GP, VX = p.VX, VY = p.VY;
+    for (int j = 0; j < nj; ++j) {
+        const float rj = r[j], ej = e[j];
+        PA[j] = PC + DP * ej;
+        float vg = rj * (std::sqrt(SURGE_F2SQ + 100.0f * DP / SURGE_RHOA * R * ej / (rj * rj * rj)) - SURGE_F2);
+        float g = SURGE_TWOTHIRDS + (GP - SURGE_TWOTHIRDS) * p15[j] * ex[j];
+        float u = mv[j] * VX + g * vg * cs[j];
+        float v = mv[j] * VY - g * vg * sn[j];
+        float wv = std::sqrt(u * u + v * v);
+        WI[j] = u;
+        WJ[j] = v;
+        WS[j] = diag < rj ? wv : 999.0f;
+        float cd = Drag(wv);
+        TX[j] = SURGE_RHOA * u * wv * cd;
+        TY[j] = SURGE_RHOA * v * wv * cd;
+    }
+}
+
 // Columns a..b of the pressure, wind and stress grids.
 static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a, int b)
 {
@@ -139,21 +165,7 @@ static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a
             ex[j] = std::exp(0.6f * (1.0f - p25[j]));
         for (int j = 0; j < nj; ++j)
             mv[j] = 0.7f * std::exp(-SURGE_PI * r[j] / 500000.0f);
-        for (int j = 0; j < nj; ++j) {
-            const float rj = r[j], ej = e[j];
-            PA[j] = p.PC + p.DP * ej;
-            float vg = rj * (std::sqrt(SURGE_F2SQ + 100.0f * p.DP / SURGE_RHOA * p.R * ej / (rj * rj * rj)) - SURGE_F2);
-            float g = SURGE_TWOTHIRDS + (p.GP - SURGE_TWOTHIRDS) * p15[j] * ex[j];
-            float u = mv[j] * p.VX + g * vg * cs[j];
-            float v = mv[j] * p.VY - g * vg * sn[j];
-            float wv = std::sqrt(u * u + v * v);
-            WI[j] = u;
-            WJ[j] = v;
-            WS[j] = diag < rj ? wv : 999.0f;
-            float cd = Drag(wv);
-            TX[j] = SURGE_RHOA * u * wv * cd;
-            TY[j] = SURGE_RHOA * v * wv * cd;
-        }
+        CellFields(nj, p, diag, r, e, cs, sn, p15, ex, mv, PA, WI, WJ, WS, TX, TY);
     }
 }
 
