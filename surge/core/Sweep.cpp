@@ -565,7 +565,7 @@ struct RowBlockArgs {
 // below: null, or per I the old M of the row after the block when another
 // thread may already have changed that row. Work arrays: wet, P, Q
 // ((NX+4) x SWEEP_BLOCK), mup, nxt, mdn, zf (zeros), zi (zero flags).
-SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R Z, const int32_t* SW_R MP,
+SW_KERNEL int RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R Z, const int32_t* SW_R MP,
                         float* SW_R M, const float* SW_R N, const float* SW_R TX, const float* SW_R PX,
                         const float* SW_R west, const float* SW_R east, float* SW_R msave,
                         const float* SW_R below, int32_t* SW_R wet, float* SW_R P, float* SW_R Q,
@@ -693,6 +693,7 @@ SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R 
             nxt[q] = v;
         }
     }
+    int bad = 0;   // a new level is NaN or out of range
     for (int I = NX + 2; I >= 3; --I) {
         const std::size_t o = col(I);
         const int32_t* wc = wet + (std::size_t)I * BJ;
@@ -721,9 +722,12 @@ SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R 
             nxt[q] = v;
             float div = (mnext - v) / DX + (N[x + 1] - N[x]) / DY;
             float e = Face_Max(E[x] - hdt * div, Z[x]);
-            E[x] = MP[x] == 2 ? E[x] : e;
+            int keep = MP[x] == 2;
+            E[x] = keep ? E[x] : e;
+            bad |= (keep ^ 1) & !(Face_Abs(e) <= SWEEP_MAXLEVEL);
         }
     }
+    return bad;
 }
 
 // Rows a..b of row chunk c.
@@ -794,10 +798,13 @@ static void SolveRowChunk(SurgeState* s, SweepPlan* p, float d0, int c, int t)
     A.nb = b - a + 1;
     const float* below = b < NY + 2 ? p->rowBelow.data() + (std::size_t)c * ld : nullptr;
     const std::size_t o = SG(a, 1);
-    RowBlock(A, s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o, s->M.data() + o, s->N.data() + o,
-             s->TX.data() + o, s->PX.data() + o, p->westEnd.data() + a, p->eastEnd.data() + a, w.mSave.data(), below,
-             w.wet.data(), w.P.data(), w.Q.data(), mup, mup + BJ, mup + 3 * BJ, mup + 2 * BJ, w.zeroFlags.data());
+    int bad = RowBlock(A, s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o, s->M.data() + o,
+                       s->N.data() + o, s->TX.data() + o, s->PX.data() + o, p->westEnd.data() + a,
+                       p->eastEnd.data() + a, w.mSave.data(), below, w.wet.data(), w.P.data(), w.Q.data(), mup,
+                       mup + BJ, mup + 3 * BJ, mup + 2 * BJ, w.zeroFlags.data());
     p->badLevel[(std::size_t)c] = -1;
+    if (!bad)
+        return;
     for (int I = 3; I <= NX + 2; ++I) {
         const float* E = s->ETAH.data() + SG(a, I);
         const int32_t* MP = s->MAP.data() + SG(a, I);
