@@ -161,8 +161,8 @@ bool CAL_FindBadLevel(const SurgeState* s, SurgePool* pool, int* J, int* I)
     });
     for (long o : first)
         if (o >= 0) {
-            *J = (int)(o % SURGE_LJ) + 1;
-            *I = (int)(o / SURGE_LJ) + 1;
+            *J = (int)(o % SURGE_LD) + 1;
+            *I = (int)(o / SURGE_LD) + 1;
             return true;
         }
     return false;

@@ -115,7 +115,7 @@ static void UndoCopies(SurgeState* s, SweepPlan* p)
     p->keepVal.clear();
     for (std::size_t n = 0; n < p->logIdx.size(); ++n) {
         uint32_t o = p->logIdx[n];
-        int j = (int)(o % SURGE_LJ) + 1, i = (int)(o / SURGE_LJ) + 1;
+        int j = (int)(o % SURGE_LD) + 1, i = (int)(o / SURGE_LD) + 1;
         if (j >= 3 && j <= NY + 2 && i >= 3 && i <= NX + 2 && s->MAP.data()[o] == 2) {
             p->keepIdx.push_back(o);
             p->keepVal.push_back(E[o]);
@@ -468,12 +468,12 @@ static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, f
             v0[q] = 0.0f;
         for (int q = 0; q < g; ++q) {
             const int I = I0 + q;
-            const std::size_t b = SG(1, I) - 1, be = b + SURGE_LJ;
+            const std::size_t b = SG(1, I) - 1, be = b + SURGE_LD;
             int32_t* w = wet + q * ld;
             ColumnWet(NY, d0, hmin, MP[SG(2, I)], E + b, Z + b, MP + b, w);
             const float* west = nw;
             if (q > 0) {
-                ColumnAsNeighbour(NY, N + b - SURGE_LJ, w - ld, nbuf);
+                ColumnAsNeighbour(NY, N + b - SURGE_LD, w - ld, nbuf);
                 west = nbuf;
             }
             const float* east = (I == bEnd && eastEdge) ? eastEdge : N + be;
@@ -498,7 +498,7 @@ static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, f
         }
         for (int q = 0; q < g; ++q) {
             const std::size_t b = SG(1, I0 + q) - 1;
-            ColumnContinuity(NY, hdt, c.DX, c.DY, E + b, Z + b, MP + b, M + b, M + b + SURGE_LJ, N + b);
+            ColumnContinuity(NY, hdt, c.DX, c.DY, E + b, Z + b, MP + b, M + b, M + b + SURGE_LD, N + b);
         }
     }
 }
@@ -559,7 +559,7 @@ struct RowBlockArgs {
 };
 
 // Grid pointers address element (J0, 1) of their grid, so column I of the
-// block starts at (I-1) * SURGE_LJ. west/east: end values of the block's
+// block starts at (I-1) * SURGE_LD. west/east: end values of the block's
 // rows; msave: per I, M of the row above the block as this block reads it,
 // replaced by the block's last row as the next block reads it. Work arrays:
 // below: null, or per I the old M of the row after the block when another
@@ -573,7 +573,7 @@ SW_KERNEL int RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R Z
                         const int32_t* SW_R zi)
 {
     constexpr int BJ = SWEEP_BLOCK;
-    constexpr std::size_t LJ = SURGE_LJ;
+    constexpr std::size_t LJ = SURGE_LD;
     const int nb = A.nb, NX = A.NX;
     const float d0 = A.d0, hmin = A.hmin;
     const FaceConst k = A.k;
@@ -868,7 +868,7 @@ bool Sweep_BadLevel(const SweepPlan* p, int* J, int* I)
             first = o;
     if (first < 0)
         return false;
-    *J = (int)(first % SURGE_LJ) + 1;
-    *I = (int)(first / SURGE_LJ) + 1;
+    *J = (int)(first % SURGE_LD) + 1;
+    *I = (int)(first / SURGE_LD) + 1;
     return true;
 }
