@@ -66,11 +66,11 @@ static inline double Pow10(int k)
 // takes the exact path.
 static inline bool RoundClear(double y, long long* r)
 {
-    double f = std::floor(y);
-    double frac = y - f;
+    long long f = (long long)y;   // floor, y being positive
+    double frac = y - (double)f;
     if (std::fabs(frac - 0.5) < 1e-6)
         return false;
-    *r = (long long)f + (frac > 0.5 ? 1 : 0);
+    *r = f + (frac > 0.5 ? 1 : 0);
     return true;
 }
 
