@@ -226,6 +226,28 @@ TEST(Program, LevelsOutOfRangeStopTheRun)
     ExpectNothingWritten(dir, "unstable", {"e_mon.out", "output/e001.dat"});
 }
 
+// The sample bay with the time step of the first line too long for cells of
+// 50 m ("4 50 50"): stopped at once, nothing written.
+TEST(Program, SampleWithTooLongTimeStepStops)
+{
+    std::string dir = Case_TempDir("sample_dt");
+    for (const char* f : {"map.dat", "dep.dat", "TyphoonTrack.dat"})
+        fs::copy_file(SURGE_SAMPLE_DIR "/" + std::string(f), dir + "/" + f);
+    std::string card = Slurp(SURGE_SAMPLE_DIR "/card.dat");
+    size_t at = card.find("   4.0  500.0  500.0");
+    ASSERT_NE(at, std::string::npos) << card;
+    card.replace(at, 20, "4 50 50");
+    std::ofstream(dir + "/card.dat", std::ios::binary) << card;
+    fs::create_directories(dir + "/output");
+    Result r = RunIn(dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.find("surge: the water level left the range of the model: "), 0u) << r.err;
+    EXPECT_NE(r.err.find("DT sqrt(9.8 h) / min(DX, DY) = 5.11 with DT = 4 s, DX = 50 m, DY = 50 m, h = 417 m"),
+              std::string::npos)
+        << r.err;
+    ExpectNothingWritten(dir, "sample_dt");
+}
+
 // Values no storm or grid can have are refused before the first step, or
 // stop the run at the first step, with a message; never a NaN result.
 TEST(Program, AbsurdValuesAreRefused)
