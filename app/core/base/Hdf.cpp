@@ -7,6 +7,7 @@
 #include <hdf.h>
 
 #include "core/base/File.h"
+#include "core/base/HdfCheck.h"
 
 int Hdf_PutElement(const void *data, size_t size, const char *path, int reference, int tag)
 {
@@ -15,11 +16,10 @@ int Hdf_PutElement(const void *data, size_t size, const char *path, int referenc
     char native[4096];
     if (!FILE_NativePath(path, native, sizeof native))
         return -1;
-    // Only an existing file: HDF4 would create a missing one.
-    FILE *probe = std::fopen(native, "rb");
-    if (!probe)
+    // Only an existing file (HDF4 would create a missing one) whose
+    // structure is sound (HDF4 trusts the file's bytes).
+    if (!HdfCheck_File(native, nullptr))
         return -1;
-    std::fclose(probe);
     int32 fid = Hopen(native, DFACC_RDWR, 0);
     if (fid == FAIL)
         return -1;

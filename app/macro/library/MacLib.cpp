@@ -8,6 +8,7 @@
 #include <hdf.h>
 
 #include "core/base/File.h"
+#include "core/base/HdfCheck.h"
 #include "core/prefs/Prefs.h"
 #include "core/base/StrList.h"
 #include "macro/library/MacList.h"
@@ -29,22 +30,29 @@ bool file_exists(const char *native)
     return true;
 }
 
-// Opens the library for reading; FAIL when missing or not an HDF file.
+// Opens the library for reading; FAIL when missing, not an HDF file or
+// damaged (a file that fails the structure check never reaches HDF4).
 int32 open_read(const char *path)
 {
     char native[NATIVE_MAX];
-    if (!native_path(path, native) || !file_exists(native))
+    if (!native_path(path, native) || !HdfCheck_File(native, nullptr))
         return FAIL;
     return Hopen(native, DFACC_READ, 0);
 }
 
-// Opens for reading and writing, creating a missing file.
+// Opens for reading and writing, creating a missing file. An existing file
+// that fails the structure check is left as it is (FAIL): a damaged
+// library is never written to or replaced.
 int32 open_write(const char *path)
 {
     char native[NATIVE_MAX];
     if (!native_path(path, native))
         return FAIL;
-    return Hopen(native, file_exists(native) ? DFACC_RDWR : DFACC_CREATE, 0);
+    if (!file_exists(native))
+        return Hopen(native, DFACC_CREATE, 0);
+    if (!HdfCheck_File(native, nullptr))
+        return FAIL;
+    return Hopen(native, DFACC_RDWR, 0);
 }
 
 bool has_text_element(int32 fid)
@@ -77,7 +85,7 @@ int find_label_of(const MacroDirectory *d, int ref)
 int put_label(const char *path, int ref, const char *name)
 {
     char native[NATIVE_MAX];
-    if (!native_path(path, native))
+    if (!native_path(path, native) || (file_exists(native) && !HdfCheck_File(native, nullptr)))
         return -1;
     // The annotation layer keeps a directory per file; start it afresh
     // after the direct element writes.

@@ -9,7 +9,10 @@
 // "macros.qzl" is renamed to "macros.qvn" (when that exists, both stay).
 //
 // The file is opened and closed around every operation. Paths are in
-// Windows form; HDF4 gets them through FILE_NativePath. This module is the
+// Windows form; HDF4 gets them through FILE_NativePath. A library that
+// fails HdfCheck_File is never handed to HDF4: it reads as absent and
+// every store, delete or rename into it fails, leaving the file as it is
+// (never replaced by a new library). This module is the
 // only one that holds HDF4 calls for the library; it includes no windows.h.
 #pragma once
 

@@ -10,6 +10,7 @@
 #include "core/model/Dataset.h"
 #include "core/base/File.h"
 #include "core/base/Hdf.h"
+#include "core/base/HdfCheck.h"
 #include "core/model/Plan.h"
 #include "core/symbols/Sym.h"
 #include "macro/lang/Macro.h"
@@ -22,17 +23,25 @@ HdfEditedQuestion g_ask;
 
 bool native_path(const char *path, char *out) { return path && FILE_NativePath(path, out, NATIVE_MAX) == 1; }
 
-// Hopen for reading of an existing file; FAIL otherwise.
+// Hopen for reading of an existing file whose structure is sound; FAIL
+// otherwise (HDF4 never sees a damaged file).
 int32 open_read(const char *path)
 {
     char native[NATIVE_MAX];
-    if (!native_path(path, native))
+    if (!native_path(path, native) || !HdfCheck_File(native, nullptr))
         return FAIL;
+    return Hopen(native, DFACC_READ, 0);
+}
+
+// False when the file exists but fails the structure check (a missing
+// file may be created).
+bool writable_hdf(const char *native)
+{
     FILE *f = std::fopen(native, "rb");
     if (!f)
-        return FAIL;
+        return true;
     std::fclose(f);
-    return Hopen(native, DFACC_READ, 0);
+    return HdfCheck_File(native, nullptr);
 }
 
 // Reads element (tag, ref) whole into a new buffer of length + 1 bytes
@@ -143,6 +152,8 @@ char *HdfNotes_Read(const char *path, int reference, int *length)
     char native[NATIVE_MAX];
     if (!native_path(path, native))
         return nullptr;
+    if (!HdfCheck_File(native, nullptr))
+        return nullptr;
     char *text = nullptr;
     int32 len = 0;
     DFANclear();
@@ -186,7 +197,7 @@ int HdfNotes_Write(const char *path, int reference, const char *text, int length
     if (!text || length < 0 || reference <= 0 || reference > 0xFFFF)
         return -1;
     char native[NATIVE_MAX];
-    if (!native_path(path, native))
+    if (!native_path(path, native) || !writable_hdf(native))
         return -1;
     DFANclear();
     int r = DFANputdesc(native, HDF_TAG_NOTES_GROUP, static_cast<uint16>(reference), const_cast<char *>(text), length);

@@ -12,7 +12,10 @@
 //
 // HDF4 is called only here (no windows.h); paths are in Windows form and
 // reach HDF4 through FILE_NativePath. Files are opened and closed within
-// each operation.
+// each operation. Every file passes HdfCheck_File before HDF4 sees it: a
+// damaged file reads as no file (no record, no notes, no foreign objects,
+// so File > Open imports it and refuses it there), and a write into it
+// fails leaving it as it is.
 #pragma once
 
 struct Plan;

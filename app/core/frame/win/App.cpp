@@ -26,6 +26,7 @@
 #include "macro/lang/MacroStatus.h"
 #include "macro/host/win/MacroBindWin.h"
 #include "macro/builtins/win/Pending.h"
+#include "plot/color/ClrMacro.h"
 #include "plot/select/win/Pending.h"
 #include "tools/strips/win/Pending.h"
 #include "macro/numerics/NumWorkers.h"
@@ -167,6 +168,7 @@ int App_InitInstance(int show)
 
     PROG_SetText("Initializing color tables");
     CLR_InstallBuiltins();
+    ClrMacro_Register();   // createcolortable, loadhdfpalette
 
     PROG_SetText("Executing Startup_Macro");
     Macro_RunNamed("Startup_Macro");   // a missing or failing macro does not stop start-up

@@ -8,6 +8,7 @@
 #include "io/filecmds/win/MacFile.h"
 #include "io/import/win/Pending.h"
 #include "macro/project/HdfMacro.h"
+#include "plot/color/ClrLib.h"
 
 static HINSTANCE g_instance;
 
@@ -53,9 +54,10 @@ static void install_import_host(void)
     host.ask_type = ask_type;
     host.ask_records = ask_records;
     host.ask_slices = IMP_AskSlices;
-    // The column import and the colour-table library plug in here once
-    // they exist; until then a column file fails with "Unable to import
-    // file" and a palette adds no table.
+    // An image's palette becomes a user colour table named after its dataset.
+    host.add_color_table = [](const char *name, const uint8_t *rgb) { return CLR_AddTable(name, rgb, 0); };
+    // The column import plugs in here once it exists; until then a column
+    // file fails with "Unable to import file".
     IMP_SetHost(&host);
 }
 
