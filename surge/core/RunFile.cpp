@@ -61,42 +61,53 @@ static RunFile* Find(RunFiles* r, const std::string& name)
     return nullptr;
 }
 
-std::FILE* RunFile_Open(RunFiles* r, const std::string& name, SurgeError* err)
+// The entry of name, made (its target resolved) on first use; null with
+// *err filled when the name cannot be written.
+static const RunFile* Entry(RunFiles* r, const std::string& name, SurgeError* err)
 {
     RunFile* f = Find(r, name);
-    if (!f) {
-        RunFile nf;
-        nf.name = name;
-        std::string why;
-        if (!RunFile_Resolve(Input_Path(r->dir, name.c_str()), &nf.target, &why)) {
-            Status_Fail(err, SURGE_ERR_WRITE, name, 0, why);
-            return nullptr;
-        }
-        nf.temp = nf.target + ".part";
-        r->files.push_back(nf);
-        f = &r->files.back();
+    if (f)
+        return f;
+    RunFile nf;
+    nf.name = name;
+    std::string why;
+    if (!RunFile_Resolve(Input_Path(r->dir, name.c_str()), &nf.target, &why)) {
+        Status_Fail(err, SURGE_ERR_WRITE, name, 0, why);
+        return nullptr;
     }
-    // The permissions of the file it replaces; a new file gets the usual
-    // ones (0666 less the umask).
-    mode_t mode = 0666;
+    nf.temp = nf.target + ".part";
+    r->files.push_back(nf);
+    return &r->files.back();
+}
+
+// Opens the temporary file of f from its start, with the permissions of the
+// file it will replace (a new file gets the usual ones, 0666 less the umask).
+static std::FILE* OpenTemp(const RunFile& f, SurgeError* err)
+{
     struct stat st;
-    bool keep = stat(f->target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    int fd = open(f->temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, keep ? 0600 : mode);
+    bool keep = stat(f.target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    int fd = open(f.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, keep ? 0600 : 0666);
     if (fd < 0) {
-        Status_Fail(err, SURGE_ERR_WRITE, name, 0, std::strerror(errno));
+        Status_Fail(err, SURGE_ERR_WRITE, f.name, 0, std::strerror(errno));
         return nullptr;
     }
     if (keep && fchmod(fd, st.st_mode & 07777) != 0) {
-        Status_Fail(err, SURGE_ERR_WRITE, name, 0, std::strerror(errno));
+        Status_Fail(err, SURGE_ERR_WRITE, f.name, 0, std::strerror(errno));
         close(fd);
         return nullptr;
     }
     std::FILE* s = fdopen(fd, "wb");
     if (!s) {
-        Status_Fail(err, SURGE_ERR_WRITE, name, 0, std::strerror(errno));
+        Status_Fail(err, SURGE_ERR_WRITE, f.name, 0, std::strerror(errno));
         close(fd);
     }
     return s;
+}
+
+std::FILE* RunFile_Open(RunFiles* r, const std::string& name, SurgeError* err)
+{
+    const RunFile* f = Entry(r, name, err);
+    return f ? OpenTemp(*f, err) : nullptr;
 }
 
 bool RunFile_Close(std::FILE* f, const std::string& name, SurgeError* err)
@@ -130,8 +141,7 @@ bool RunFile_Write(RunFiles* r, const std::string& name, const std::string* piec
 // The writer: one thread that writes the files handed to it, in order.
 namespace {
 struct WriteJob {
-    std::FILE* f;
-    std::string name;
+    RunFile file;   // opened by the writer: emptying a file is slow
     std::vector<std::string> pieces;
 };
 }  // namespace
@@ -171,10 +181,11 @@ static void WriterLoop(RunWriter* w)
         WriteJob job = std::move(w->jobs.front());
         w->jobs.pop_front();
         w->busy = true;
-        w->current = job.name;
+        w->current = job.file.name;
         lock.unlock();
         SurgeError e;
-        bool ok = WritePieces(job.f, job.name, job.pieces, &e);
+        std::FILE* f = OpenTemp(job.file, &e);
+        bool ok = f && WritePieces(f, job.file.name, job.pieces, &e);
         job.pieces.clear();
         lock.lock();
         w->busy = false;
@@ -260,18 +271,18 @@ bool RunFile_WriteLater(RunFiles* r, const std::string& name, std::vector<std::s
         std::unique_lock<std::mutex> lock(w->m);
         bool pending = w->busy && w->current == name;
         for (const WriteJob& j : w->jobs)
-            pending |= j.name == name;
+            pending |= j.file.name == name;
         if (pending || w->failed) {
             lock.unlock();
             if (!WaitWriter(w, err))
                 return false;
         }
     }
-    std::FILE* f = RunFile_Open(r, name, err);
+    const RunFile* f = Entry(r, name, err);
     if (!f)
         return false;
     std::lock_guard<std::mutex> lock(w->m);
-    w->jobs.push_back(WriteJob{f, name, std::move(pieces)});
+    w->jobs.push_back(WriteJob{*f, std::move(pieces)});
     w->work.notify_one();
     return true;
 }

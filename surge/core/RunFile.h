@@ -50,10 +50,11 @@ bool RunFile_Write(RunFiles* r, const std::string& name, const std::string* piec
                    SurgeError* err);
 
 // Writes the pieces as the whole content of name's temporary file: with a
-// writer, handed to it (the file is opened here, written and closed while
-// the run goes on; a file of the same name still being written is waited
-// for first), else at once. False with *err filled when the file cannot be
-// opened or an earlier handed-over write failed.
+// writer, handed to it (opened, written and closed while the run goes on; a
+// file of the same name still being written is waited for first), else at
+// once. False with *err filled when the name cannot be written, or a write
+// handed over before has failed (a failure of this one shows in a later
+// call, RunFile_Check, RunFile_Flush or RunFile_Commit).
 bool RunFile_WriteLater(RunFiles* r, const std::string& name, std::vector<std::string> pieces, SurgeError* err);
 
 // Starts the writer of r (a thread of its own). False when it cannot be
