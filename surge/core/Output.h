@@ -9,10 +9,11 @@
 //   etamax.out       EMAX + TIDE per interior row, E12.3 each
 //   etamin.out       EMIN + TIDE, the same
 //
-// Each file is formatted in parts, one per thread of the pool (null: one
-// part), each part whole lines, then written part after part: the bytes do
-// not depend on the number of parts. Files go through RunFiles (temporary
-// names put in place at the end of the run). Lines end with LF. Every
+// Each file is formatted in parts that the threads of the pool share out
+// (null: one part), each part whole lines, then written part after part in
+// large writes: the bytes do not depend on the number of parts. Files go
+// through RunFiles (temporary names put in place at the end of the run; with
+// a writer, written while the steps go on). Lines end with LF. Every
 // writer returns false with *err filled (SURGE_ERR_WRITE naming the file)
 // when a file cannot be written.
 #pragma once
