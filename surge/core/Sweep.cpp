@@ -75,16 +75,21 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
         w.mup.assign(4 * SWEEP_BLOCK, 0.0f);   // row above, next values, zeros, row below
         w.zeroFlags.assign(SWEEP_BLOCK, 0);
     }
-    // Row chunks: the largest blocks that still give every thread two
-    // chunks to take, so a thread that starts late or is held up by the
-    // machine leaves its share to the others; 16 rows at the least.
+    // Row chunks: the size that keeps the slowest thread's share of rows
+    // (with a little for each chunk's own cost) smallest, among those that
+    // give every thread two chunks to take, so a thread that starts late or
+    // is held up by the machine leaves its share to the others.
     const int threads = Pool_Threads(pool);
+    int bestCost = -1;
     p->rowsPerChunk = 16;
-    for (int R = SWEEP_BLOCK; R >= 16; R -= 16)
-        if ((NY + R - 1) / R >= 2 * threads || (threads == 1 && R == SWEEP_BLOCK)) {
+    for (int R = 16; R <= SWEEP_BLOCK; R += 16) {
+        int chunks = (NY + R - 1) / R, rounds = (chunks + threads - 1) / threads;
+        int cost = rounds * (R + 2);
+        if ((chunks >= 2 * threads || threads == 1) && (bestCost < 0 || cost <= bestCost)) {
+            bestCost = cost;
             p->rowsPerChunk = R;
-            break;
         }
+    }
     p->rowChunks = (NY + p->rowsPerChunk - 1) / p->rowsPerChunk;
     p->colChunks = (NX + SWEEP_COLS - 1) / SWEEP_COLS;
     p->colWest.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);
