@@ -28,6 +28,8 @@
 #include "macro/builtins/win/Pending.h"
 #include "plot/color/ClrMacro.h"
 #include "plot/select/win/Pending.h"
+#include "plot/windows/win/MacPlot.h"
+#include "plot/windows/win/PlotClasses.h"
 #include "tools/strips/win/Pending.h"
 #include "macro/numerics/NumWorkers.h"
 #include "macro/windows/win/MacWindowsWin.h"
@@ -170,6 +172,7 @@ int App_InitInstance(int show)
     CLR_InstallBuiltins();
     ClrMacro_Register();   // createcolortable, loadhdfpalette
 
+    MacPlot_Register();   // the window-opening built-ins, for Startup_Macro too
     PROG_SetText("Executing Startup_Macro");
     Macro_RunNamed("Startup_Macro");   // a missing or failing macro does not stop start-up
 
