@@ -118,8 +118,14 @@ int App_InitInstance(int show)
     }
 
     PROG_SetText("Initializing macros");
-    if (MAC_LoadList() != 0)
+    int library = MAC_LoadList();
+    if (library == MAC_LIBRARY_DAMAGED) {
+        char path[MACLIB_PATH_MAX], text[MACLIB_PATH_MAX + 100];
+        std::snprintf(text, sizeof text, MACLIB_DAMAGED_TEXT, MacLib_Path(path));
+        MAC_ShowMessage(text);
+    } else if (library != 0) {
         MAC_InstallSamples();
+    }
 
     PROG_SetText("Initializing color tables");
     CLR_InstallBuiltins();
