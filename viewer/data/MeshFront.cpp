@@ -5,7 +5,9 @@
 #include "MeshFront.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "MeshSearch.h"
@@ -60,6 +62,13 @@ PairKey MakePairKey(const FrontEdge &u, const FrontEdge &v)
     uint64_t a = EdgeKey(u), b = EdgeKey(v);
     return a < b ? PairKey{a, b} : PairKey{b, a};
 }
+
+// A front edge's search that found no point, and the unused points that
+// ruled its candidates out.
+struct FailedSearch {
+    bool blocking;
+    std::vector<int32_t> witnesses;
+};
 
 class FrontBuilder {
 public:
@@ -259,16 +268,32 @@ private:
     // sides cross no edge and pass no point; -1 when there is none.
     int32_t Candidate(int32_t a, int32_t b)
     {
-        // (FirstCandidate makes the side and crossing tests, and passes over
-        // points whose triangle holds one of the unused points it met.)
-        return search_.FirstCandidate(a, b, [&](int32_t d) {
-            // No unused point at all may lie in the new triangle: one with a
-            // lower index than d, left inside, could never join the mesh and
-            // its value would be lost.
-            if (search_.AnyPointInside(Triangle{{b, a, d}}, true))
-                return false;
-            return !(blocking_ && (search_.Blocked(a, d) || search_.Blocked(d, b)));
+        // A search that found nothing stays without result as long as the
+        // unused points that ruled candidates out stay unused: every other
+        // reason (a side, a crossing, a blocking point) lasts, and points
+        // only ever leave the unused set.
+        const uint64_t key = EdgeKey({a, b});
+        auto memo = failed_edges_.find(key);
+        if (memo != failed_edges_.end() && memo->second.blocking == blocking_) {
+            bool holds = true;
+            for (int32_t w : memo->second.witnesses)
+                holds = holds && !used_[w];
+            if (holds)
+                return -1;
+        }
+        // (FirstCandidate makes the side, crossing and empty-triangle tests.)
+        int32_t d = search_.FirstCandidate(a, b, [&](int32_t k) {
+            return !(blocking_ && (search_.Blocked(a, k) || search_.Blocked(k, b)));
         });
+        if (d >= 0) {
+            if (memo != failed_edges_.end())
+                failed_edges_.erase(memo);
+            return d;
+        }
+        FailedSearch &f = failed_edges_[key];
+        f.blocking = blocking_;
+        f.witnesses = search_.Witnesses();
+        return -1;
     }
 
     // Returns whether it took a point.
@@ -485,8 +510,15 @@ private:
     // between nearly collinear vertices (which the long thin triangles of
     // the advance make) close too; only slivers thinner than that distance
     // stay open.
+    //
+    // Whether an edge closes with a corner depends only on the two and on
+    // the edges made so far, and a refusal lasts (edges are only ever
+    // added, the front's vertices only ever leave it); so each front edge
+    // remembers the lowest corner not yet refused, and the passes test
+    // only from there.
     void FillHoles(bool strict)
     {
+        std::unordered_map<uint64_t, int32_t> from;  // by EdgeKey: the lowest corner not refused
         bool progress = true;
         while (progress) {
             progress = false;
@@ -499,20 +531,14 @@ private:
             corners_.erase(std::unique(corners_.begin(), corners_.end()), corners_.end());
             for (int32_t m = Size() - 1; m >= 0 && !progress; --m) {
                 int32_t a = front_[m].e.a, b = front_[m].e.b;
-                for (size_t ci = 0; ci < corners_.size() && !progress; ++ci) {
-                    int32_t c = corners_[ci];
-                    if (c == a || c == b || search_.Excluded(c) || !(g_.TriangleArea(b, a, c) > 0))
+                int32_t &first = from.emplace(EdgeKey(front_[m].e), 0).first->second;
+                auto ci = std::lower_bound(corners_.begin(), corners_.end(), first);
+                for (; ci != corners_.end() && !progress; ++ci) {
+                    int32_t c = *ci;
+                    first = c;
+                    if (!CloseHole(a, b, c, strict))
                         continue;
                     Triangle t{{b, a, c}};
-                    if (search_.AnyPointInside(t, false))
-                        continue;
-                    if (search_.CrossesAnyEdge(a, c) || search_.CrossesAnyEdge(c, b))
-                        continue;
-                    if (strict && (search_.Blocked(a, c) || search_.Blocked(c, b)))
-                        continue;
-                    // Never a triangle thinner than the blocking distance.
-                    if (!strict && (g_.Blocks(c, a, b) || g_.Blocks(a, b, c) || g_.Blocks(b, c, a)))
-                        continue;
                     triangles_.push_back(t);
                     RemoveEntry(m);
                     for (FrontEdge e : {FrontEdge{c, b}, FrontEdge{a, c}}) {
@@ -529,8 +555,29 @@ private:
                     }
                     progress = true;
                 }
+                if (!progress)
+                    first = INT32_MAX;
             }
         }
+    }
+
+    // Whether front edge a-b closes with corner c: an empty triangle on its
+    // outer side whose new sides cross nothing and pass no point (with
+    // `strict` false: a triangle no thinner than the blocking distance).
+    bool CloseHole(int32_t a, int32_t b, int32_t c, bool strict)
+    {
+        if (c == a || c == b || search_.Excluded(c) || !(g_.TriangleArea(b, a, c) > 0))
+            return false;
+        if (search_.AnyPointInside(Triangle{{b, a, c}}, false))
+            return false;
+        if (search_.CrossesAnyEdge(a, c) || search_.CrossesAnyEdge(c, b))
+            return false;
+        if (strict && (search_.Blocked(a, c) || search_.Blocked(c, b)))
+            return false;
+        // Never a triangle thinner than the blocking distance.
+        if (!strict && (g_.Blocks(c, a, b) || g_.Blocks(a, b, c) || g_.Blocks(b, c, a)))
+            return false;
+        return true;
     }
 
     const MeshGeometry &g_;
@@ -542,6 +589,7 @@ private:
     bool blocking_ = true;  // segments passing within 0.02 pixel of a point are refused
     std::vector<FrontEntry> front_;
     std::vector<uint64_t> liveBits_;  // the positions of the front that are not dead
+    std::unordered_map<uint64_t, FailedSearch> failed_edges_;  // by EdgeKey
     std::vector<Triangle> triangles_;
     // the close
     bool tracking_ = false;  // startsAt_, endsAt_ and version_ follow the front

@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kBlockMargin = 0.05;   // the blocking distance is 0.02
 constexpr double kCrossMargin = 0.001;  // crossings lie on both segments
-constexpr int32_t kLeafSize = 8;
+constexpr int32_t kLeafSize = 16;
 
 // Twice the signed area of (ax, ay), (bx, by), (cx, cy).
 inline double Orient(double ax, double ay, double bx, double by, double cx, double cy)
@@ -188,7 +188,7 @@ bool Searches::Blocked(int32_t i, int32_t j) const
     });
 }
 
-int32_t Searches::CrossingEdge(int32_t p, int32_t q)
+int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
 {
     if (!Finite(p) || !Finite(q)) {
         for (size_t id = 0; id < edges_.size(); ++id)
@@ -198,11 +198,20 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q)
     }
     ++stamp_;
     int32_t found = -1;
+    // An edge with both ends on one side of the line through p and q,
+    // beyond the margin, cannot meet the segment: the exact test is spared.
+    const float *X = g_.X, *Y = g_.Y;
+    const double A = -(double(Y[q]) - Y[p]), B = double(X[q]) - X[p];
+    const double C = -(A * X[p] + B * Y[p]);
     auto test = [&](int32_t id) {
         if (stamps_[id] == stamp_)
             return false;
         stamps_[id] = stamp_;
-        if (!g_.SegmentsCross(p, q, edges_[id].a, edges_[id].b))
+        const FrontEdge &e = edges_[id];
+        double o1 = A * X[e.a] + B * Y[e.a] + C, o2 = A * X[e.b] + B * Y[e.b] + C;
+        if ((o1 > orientEps_ && o2 > orientEps_) || (o1 < -orientEps_ && o2 < -orientEps_))
+            return false;
+        if (!g_.SegmentsCross(p, q, e.a, e.b))
             return false;
         found = id;
         return true;
@@ -210,12 +219,16 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q)
     for (int32_t id : outsideEdges_)
         if (test(id))
             return found;
-    VisitCorridor(p, q, kCrossMargin, [&](int32_t cell) {
+    auto visit = [&](int32_t cell) {
         for (int32_t id : edgeCells_[cell])
             if (test(id))
                 return true;
         return false;
-    });
+    };
+    if (fromQ)
+        VisitCorridor(q, p, kCrossMargin, visit);
+    else
+        VisitCorridor(p, q, kCrossMargin, visit);
     return found;
 }
 
@@ -344,22 +357,24 @@ bool Searches::AnyInTree(bool unusedOnly, NodeTest nodeTest, PointTest pointTest
     return false;
 }
 
-bool Searches::AnyPointInside(const Triangle &t, bool unusedOnly) const
+int32_t Searches::PointInside(const Triangle &t, bool unusedOnly) const
 {
+    int32_t found = -1;
     auto test = [&](int32_t k) {
-        if (excluded_[k] || (unusedOnly && used_[k]))
+        if (excluded_[k] || (unusedOnly && used_[k]) || !g_.PointStrictlyInTriangle(k, t))
             return false;
-        return g_.PointStrictlyInTriangle(k, t);
+        found = k;
+        return true;
     };
     for (int32_t k : outsidePoints_)
         if (test(k))
-            return true;
+            return found;
     const int32_t *v = t.v;
     if (!Finite(v[0]) || !Finite(v[1]) || !Finite(v[2])) {
         for (int32_t k = 0; k < g_.n; ++k)
             if (test(k))
-                return true;
-        return false;
+                return found;
+        return -1;
     }
     const float *X = g_.X, *Y = g_.Y;
     double area = std::fabs(g_.TriangleArea(v[0], v[1], v[2]));
@@ -381,11 +396,11 @@ bool Searches::AnyPointInside(const Triangle &t, bool unusedOnly) const
         if (!(len > 0) || !std::isfinite(len)) {
             for (int32_t k = 0; k < g_.n; ++k)
                 if (test(k))
-                    return true;
-            return false;
+                    return found;
+            return -1;
         }
         double width = (margin_ + 2 * area / len + margin_) * len;
-        return AnyInTree(unusedOnly,
+        AnyInTree(unusedOnly,
                          [&](const Node &nd) {
                              double o[4] = {Orient(X[p], Y[p], X[q], Y[q], nd.x0, nd.y0),
                                             Orient(X[p], Y[p], X[q], Y[q], nd.x1, nd.y0),
@@ -396,6 +411,7 @@ bool Searches::AnyPointInside(const Triangle &t, bool unusedOnly) const
                              return lo <= width && hi >= -width;
                          },
                          test);
+        return found;
     }
     double x0 = std::min({X[v[0]], X[v[1]], X[v[2]]}) - margin_;
     double x1 = std::max({X[v[0]], X[v[1]], X[v[2]]}) + margin_;
@@ -407,24 +423,31 @@ bool Searches::AnyPointInside(const Triangle &t, bool unusedOnly) const
     double beyond[3];
     for (int s = 0; s < 3; ++s)
         beyond[s] = -margin_ * std::sqrt(g_.SquaredDistance(v[s], v[(s + 1) % 3]));
-    return AnyInTree(unusedOnly,
-                     [&](const Node &nd) {
-                         if (nd.x1 < x0 || nd.x0 > x1 || nd.y1 < y0 || nd.y0 > y1)
-                             return false;
-                         for (int s = 0; s < 3; ++s) {
-                             int32_t p = v[s], q = v[(s + 1) % 3];
-                             if (!(beyond[s] < 0))
-                                 continue;
-                             double o0 = sign * Orient(X[p], Y[p], X[q], Y[q], nd.x0, nd.y0);
-                             double o1 = sign * Orient(X[p], Y[p], X[q], Y[q], nd.x1, nd.y0);
-                             double o2 = sign * Orient(X[p], Y[p], X[q], Y[q], nd.x0, nd.y1);
-                             double o3 = sign * Orient(X[p], Y[p], X[q], Y[q], nd.x1, nd.y1);
-                             if (std::max({o0, o1, o2, o3}) < beyond[s])
-                                 return false;
-                         }
-                         return true;
-                     },
-                     test);
+    // Each side as sign x Orient(p, q, point) = A x + B y + C.
+    double A[3], B[3], C[3];
+    for (int s = 0; s < 3; ++s) {
+        double px = X[v[s]], py = Y[v[s]], qx = X[v[(s + 1) % 3]], qy = Y[v[(s + 1) % 3]];
+        A[s] = -(qy - py) * sign;
+        B[s] = (qx - px) * sign;
+        C[s] = (px * (qy - py) - py * (qx - px)) * sign;
+    }
+    AnyInTree(unusedOnly,
+              [&](const Node &nd) {
+                  if (nd.x1 < x0 || nd.x0 > x1 || nd.y1 < y0 || nd.y0 > y1)
+                      return false;
+                  const double mx = (nd.x0 + nd.x1) / 2, my = (nd.y0 + nd.y1) / 2;
+                  const double hw = (nd.x1 - nd.x0) / 2, hh = (nd.y1 - nd.y0) / 2;
+                  for (int s = 0; s < 3; ++s) {
+                      if (!(beyond[s] < 0))
+                          continue;
+                      double most = A[s] * mx + B[s] * my + C[s] + std::fabs(A[s]) * hw + std::fabs(B[s]) * hh;
+                      if (most < beyond[s])
+                          return false;
+                  }
+                  return true;
+              },
+              test);
+    return found;
 }
 
 bool Searches::IsHullEdge(const FrontEdge &e) const
@@ -478,27 +501,80 @@ bool Searches::IsHullEdge(const FrontEdge &e) const
     return true;
 }
 
-// Whether every point of the node's box lies, beyond the margin, in the
-// triangle (b, a, d) of some d for one of the dominators: then that unused
-// point lies in the triangle of every point of the box.
-bool Searches::Dominated(const Node &nd, int32_t a, int32_t b) const
+// Adds to r the half-plane where sign x Orient(p, q, point) < 0.
+static void AddHalfPlane(double px, double py, double qx, double qy, double sign, Searches::Region *r)
+{
+    int i = r->count++;
+    r->A[i] = -(qy - py) * sign;
+    r->B[i] = (qx - px) * sign;
+    r->C[i] = (px * (qy - py) - py * (qx - px)) * sign;
+}
+
+// Whether the node's box lies in one of the regions, beyond the margin; the
+// region that holds it moves to the front, as the next boxes are often in
+// it too.
+bool Searches::InRegion(const Node &nd) const
+{
+    const double mx = (nd.x0 + nd.x1) / 2, my = (nd.y0 + nd.y1) / 2;
+    const double hw = (nd.x1 - nd.x0) / 2, hh = (nd.y1 - nd.y0) / 2;
+    for (size_t i = 0; i < regions_.size(); ++i) {
+        const Region &r = regions_[i];
+        bool all = true;
+        for (int h = 0; h < r.count && all; ++h)
+            all = r.A[h] * mx + r.B[h] * my + r.C[h] + std::fabs(r.A[h]) * hw + std::fabs(r.B[h]) * hh <
+                  -orientEps_;
+        if (all) {
+            if (i > 0)
+                std::swap(regions_[0], regions_[i]);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The region where an unused point p lies inside the triangle (b, a, d) of
+// every point d: beyond p as seen from a and from b.
+void Searches::AddDominator(int32_t a, int32_t b, int32_t p)
 {
     const float *X = g_.X, *Y = g_.Y;
-    const double ax = X[a], ay = Y[a], bx = X[b], by = Y[b];
+    dominators_.push_back(p);
+    Region r;
+    r.count = 0;
+    AddHalfPlane(X[a], Y[a], X[p], Y[p], 1, &r);
+    AddHalfPlane(X[b], Y[b], X[p], Y[p], -1, &r);
+    regions_.push_back(r);
+}
+
+// The region where the segment between o and a point crosses edge e: beyond
+// the edge's line, inside the angle it spans from o.
+void Searches::AddOccluder(int32_t o, int32_t e)
+{
+    const float *X = g_.X, *Y = g_.Y;
+    const double ox = X[o], oy = Y[o];
+    const double rx = X[edges_[e].a], ry = Y[edges_[e].a], sx = X[edges_[e].b], sy = Y[edges_[e].b];
+    double side = Orient(rx, ry, sx, sy, ox, oy), turn = Orient(ox, oy, rx, ry, sx, sy);
+    if (std::fabs(side) <= orientEps_ || std::fabs(turn) <= orientEps_)
+        return;
+    Region r;
+    r.count = 0;
+    AddHalfPlane(rx, ry, sx, sy, side > 0 ? 1 : -1, &r);
+    AddHalfPlane(ox, oy, rx, ry, turn > 0 ? -1 : 1, &r);
+    AddHalfPlane(ox, oy, sx, sy, turn > 0 ? 1 : -1, &r);
+    regions_.push_back(r);
+}
+
+// Points of a degenerate box on a row or column through a dominator p, all
+// on one side of it (such as the rest of a row beyond p): every product in
+// the point-in-triangle test then has a factor that is exactly zero or a
+// sign that does not depend on where along the row the point lies, so one
+// of them answers for all.
+bool Searches::DominatedOnLine(const Node &nd, int32_t a, int32_t b) const
+{
+    if (nd.x0 != nd.x1 && nd.y0 != nd.y1)
+        return false;
+    const float *X = g_.X, *Y = g_.Y;
     for (int32_t p : dominators_) {
         const double px = X[p], py = Y[p];
-        bool all = true;
-        const double cx[4] = {nd.x0, nd.x1, nd.x0, nd.x1}, cy[4] = {nd.y0, nd.y0, nd.y1, nd.y1};
-        for (int c = 0; c < 4 && all; ++c)
-            all = Orient(ax, ay, px, py, cx[c], cy[c]) < -orientEps_ &&
-                  Orient(bx, by, px, py, cx[c], cy[c]) > orientEps_;
-        if (all)
-            return true;
-        // Points on a row or column through p, all on one side of it (such
-        // as the rest of a row beyond p): every product in the point-in-
-        // triangle test then has a factor that is exactly zero or a sign
-        // that does not depend on where along the row the point lies, so
-        // one of them answers for all.
         bool row = nd.y0 == nd.y1 && nd.y0 == py && (nd.x0 > px || nd.x1 < px);
         bool column = nd.x0 == nd.x1 && nd.x0 == px && (nd.y0 > py || nd.y1 < py);
         if ((row || column) && InsideAt(b, a, nd.x0, nd.y0, p))
@@ -531,167 +607,192 @@ bool Searches::InsideAt(int32_t i, int32_t j, double dx, double dy, int32_t p) c
     return s[0] == s[1] && s[1] == s[2];
 }
 
-// Whether every point d of the node's box lies, beyond the margin, where
-// the segment between o and d crosses one of the edges in `edges`.
-bool Searches::Hidden(const Node &nd, int32_t o, const std::vector<int32_t> &edges) const
+// Whether the tree node lies wholly on the inner side of edge a-b, or every
+// point in it is ruled out by a dominator or hidden by an occluder.
+bool Searches::Pruned(const Node &nd, int32_t a, int32_t b) const
 {
-    const float *X = g_.X, *Y = g_.Y;
-    const double ox = X[o], oy = Y[o];
-    const double cx[4] = {nd.x0, nd.x1, nd.x0, nd.x1}, cy[4] = {nd.y0, nd.y0, nd.y1, nd.y1};
-    for (int32_t id : edges) {
-        const FrontEdge &e = edges_[id];
-        const double rx = X[e.a], ry = Y[e.a], sx = X[e.b], sy = Y[e.b];
-        // o on one side of the edge's line, the box beyond it on the other,
-        // and inside the angle the edge spans from o.
-        double side = Orient(rx, ry, sx, sy, ox, oy) > 0 ? 1 : -1;
-        double turn = Orient(ox, oy, rx, ry, sx, sy) > 0 ? 1 : -1;
-        if (std::fabs(Orient(rx, ry, sx, sy, ox, oy)) <= orientEps_ ||
-            std::fabs(Orient(ox, oy, rx, ry, sx, sy)) <= orientEps_)
-            continue;
-        bool all = true;
-        for (int c = 0; c < 4 && all; ++c)
-            all = side * Orient(rx, ry, sx, sy, cx[c], cy[c]) < -orientEps_ &&
-                  turn * Orient(ox, oy, rx, ry, cx[c], cy[c]) > orientEps_ &&
-                  turn * Orient(ox, oy, sx, sy, cx[c], cy[c]) < -orientEps_;
-        if (all)
-            return true;
-    }
-    return false;
-}
-
-// Up to kDominators unused points strictly on the outer side of edge a-b,
-// nearest to its middle first, as dominators_.
-void Searches::NearestOuter(int32_t a, int32_t b)
-{
-    const size_t kDominators = 8;
     const float *X = g_.X, *Y = g_.Y;
     const double ax = X[a], ay = Y[a], bx = X[b], by = Y[b];
-    const double mx = (ax + bx) / 2, my = (ay + by) / 2;
+    // The outer side is where TriangleArea(b, a, d) >= 0.
+    double o0 = Orient(bx, by, ax, ay, nd.x0, nd.y0), o1 = Orient(bx, by, ax, ay, nd.x1, nd.y0);
+    double o2 = Orient(bx, by, ax, ay, nd.x0, nd.y1), o3 = Orient(bx, by, ax, ay, nd.x1, nd.y1);
+    if (std::max({o0, o1, o2, o3}) < -orientEps_)
+        return true;
+    return InRegion(nd) || DominatedOnLine(nd, a, b);
+}
+
+// The side, dominator and crossing tests of point k for edge a-b (in that
+// order, cheapest to fail first), remembered for the running search; an
+// unused point strictly outside joins the dominators, and an edge that
+// hides k joins the occluders, as it hides the boxes behind k too.
+bool Searches::Visible(int32_t a, int32_t b, int32_t k)
+{
+    if (seen_[k] == search_) {
+        if (!visible_[k])
+            return false;
+        // Dominators found since may rule it out now.
+        Triangle t{{b, a, k}};
+        for (int32_t q : dominators_)
+            if (q != k && g_.PointStrictlyInTriangle(q, t))
+                return false;
+        return true;
+    }
+    seen_[k] = search_;
+    visible_[k] = 0;
+    const size_t kDominators = 16, kOccluders = 6;
+    if (!(g_.TriangleArea(b, a, k) >= 0))
+        return false;
+    if (InRegion(Node{g_.X[k], g_.Y[k], g_.X[k], g_.Y[k], 0, 0, -1, -1, -1, 0, 0, 0}))
+        return false;
+    Triangle t{{b, a, k}};
+    for (int32_t q : dominators_)
+        if (q != k && g_.PointStrictlyInTriangle(q, t))
+            return false;
+    const float *X = g_.X, *Y = g_.Y;
+    auto dominator = [&](int32_t q) {
+        if (Finite(a) && Finite(b) && Finite(q) &&
+            Orient(X[b], Y[b], X[a], Y[a], X[q], Y[q]) > orientEps_ && dominators_.size() < kDominators &&
+            std::find(dominators_.begin(), dominators_.end(), q) == dominators_.end()) {
+            AddDominator(a, b, q);
+            witnesses_.push_back(q);
+        }
+    };
+    dominator(k);
+    // No unused point may lie in the triangle (b, a, k); the one found there
+    // rules out the points behind it too.
+    int32_t inside = PointInside(t, true);
+    if (inside >= 0) {
+        witnesses_.push_back(inside);
+        dominator(inside);
+        return false;
+    }
+    for (int side = 0; side < 2; ++side) {
+        int32_t e = side == 0 ? CrossingEdge(a, k) : CrossingEdge(k, b, true);
+        if (e < 0)
+            continue;
+        std::vector<int32_t> &list = side == 0 ? hiddenFromA_ : hiddenFromB_;
+        if (Finite(a) && Finite(b) && list.size() < kOccluders &&
+            std::find(list.begin(), list.end(), e) == list.end()) {
+            list.push_back(e);
+            AddOccluder(side == 0 ? a : b, e);
+        }
+        return false;
+    }
+    visible_[k] = 1;
+    return true;
+}
+
+int32_t Searches::FirstCandidate(int32_t a, int32_t b, const std::function<bool(int32_t)> &accept)
+{
+    dominators_.clear();
+    witnesses_.clear();
+    hiddenFromA_.clear();
+    hiddenFromB_.clear();
+    regions_.clear();
+    if (seen_.empty()) {
+        seen_.assign(g_.n, 0);
+        visible_.assign(g_.n, 0);
+    }
+    if (++search_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        search_ = 1;
+    }
+    if (!Finite(a) || !Finite(b) || nodes_.empty()) {
+        for (int32_t k = 0; k < g_.n; ++k)
+            if (!used_[k] && !excluded_[k] && Visible(a, b, k) && accept(k))
+                return k;
+        return -1;
+    }
+    // First the boxes nearest to the edge's middle, which yield the unused
+    // points and edges that rule out most of the rest. When that search
+    // ends within its budget, its visible points are all there are.
+    const float *X = g_.X, *Y = g_.Y;
+    const double mx = (double(X[a]) + X[b]) / 2, my = (double(Y[a]) + Y[b]) / 2;
     auto distance = [&](const Node &nd) {
         double dx = std::max({nd.x0 - mx, 0.0, mx - nd.x1});
         double dy = std::max({nd.y0 - my, 0.0, my - nd.y1});
         return dx * dx + dy * dy;
     };
-    using Entry = std::pair<double, int32_t>;
-    auto cmp = [](const Entry &u, const Entry &v) { return u.first > v.first; };
+    using Near = std::pair<double, int32_t>;
+    auto nearer = [](const Near &u, const Near &v) { return u.first > v.first; };
     heap_.clear();
     heap_.push_back({0.0, 0});
-    int32_t budget = 64;  // boxes looked at: the dominators only speed things up
-    while (!heap_.empty() && dominators_.size() < kDominators && budget-- > 0) {
-        std::pop_heap(heap_.begin(), heap_.end(), cmp);
+    found_.clear();
+    bool outsideOk = true;
+    for (int32_t k : outsidePoints_)
+        if (!used_[k] && !excluded_[k])
+            outsideOk = false;  // such points come only through the index order
+    int32_t budget = 24;
+    while (!heap_.empty() && budget-- > 0) {
+        std::pop_heap(heap_.begin(), heap_.end(), nearer);
         const Node &nd = nodes_[heap_.back().second];
         heap_.pop_back();
-        if (nd.unused == 0)
-            continue;
-        double o0 = Orient(bx, by, ax, ay, nd.x0, nd.y0), o1 = Orient(bx, by, ax, ay, nd.x1, nd.y0);
-        double o2 = Orient(bx, by, ax, ay, nd.x0, nd.y1), o3 = Orient(bx, by, ax, ay, nd.x1, nd.y1);
-        if (std::max({o0, o1, o2, o3}) <= orientEps_)
+        if (nd.unused == 0 || Pruned(nd, a, b))
             continue;
         if (nd.left >= 0) {
             for (int32_t c : {nd.left, nd.right}) {
+                if (nodes_[c].unused == 0 || Pruned(nodes_[c], a, b))
+                    continue;
                 heap_.push_back({distance(nodes_[c]), c});
-                std::push_heap(heap_.begin(), heap_.end(), cmp);
+                std::push_heap(heap_.begin(), heap_.end(), nearer);
             }
             continue;
         }
-        for (int32_t p = nd.begin; p < nd.end && dominators_.size() < kDominators; ++p) {
+        for (int32_t p = nd.begin; p < nd.end; ++p) {
             int32_t k = order_[p];
-            if (!used_[k] && !excluded_[k] && Orient(bx, by, ax, ay, X[k], Y[k]) > orientEps_)
-                dominators_.push_back(k);
+            if (!used_[k] && !excluded_[k] && Visible(a, b, k))
+                found_.push_back(k);
         }
     }
-}
-
-int32_t Searches::FirstCandidate(int32_t a, int32_t b, const std::function<bool(int32_t)> &accept)
-{
-    const size_t kDominators = 16, kOccluders = 16;
-    dominators_.clear();
-    hiddenFromA_.clear();
-    hiddenFromB_.clear();
-    const float *X = g_.X, *Y = g_.Y;
-    const bool finiteEdge = Finite(a) && Finite(b);
-    if (finiteEdge && !nodes_.empty())
-        NearestOuter(a, b);
-    const double ax = X[a], ay = Y[a], bx = X[b], by = Y[b];
-    // The exact tests of one point, cheapest to fail first; an edge that
-    // hides it hides the boxes behind it too.
-    auto tryPoint = [&](int32_t k) {
-        if (!(g_.TriangleArea(b, a, k) >= 0))
-            return false;
-        Triangle t{{b, a, k}};
-        for (int32_t q : dominators_)
-            if (q != k && g_.PointStrictlyInTriangle(q, t))
-                return false;
-        bool outer = finiteEdge && Finite(k) && Orient(bx, by, ax, ay, X[k], Y[k]) > orientEps_;
-        if (outer && dominators_.size() < kDominators &&
-            std::find(dominators_.begin(), dominators_.end(), k) == dominators_.end())
-            dominators_.push_back(k);
-        int32_t e = CrossingEdge(a, k);
-        if (e >= 0) {
-            if (hiddenFromA_.size() < kOccluders &&
-                std::find(hiddenFromA_.begin(), hiddenFromA_.end(), e) == hiddenFromA_.end())
-                hiddenFromA_.push_back(e);
-            return false;
-        }
-        e = CrossingEdge(k, b);
-        if (e >= 0) {
-            if (hiddenFromB_.size() < kOccluders &&
-                std::find(hiddenFromB_.begin(), hiddenFromB_.end(), e) == hiddenFromB_.end())
-                hiddenFromB_.push_back(e);
-            return false;
-        }
-        return accept(k);
-    };
-    if (!finiteEdge || nodes_.empty()) {
-        for (int32_t k = 0; k < g_.n; ++k)
-            if (!used_[k] && !excluded_[k] && tryPoint(k))
+    if (heap_.empty() && outsideOk) {
+        std::sort(found_.begin(), found_.end());
+        for (int32_t k : found_)
+            if (Visible(a, b, k) && accept(k))
                 return k;
         return -1;
     }
-    // Boxes and points in the order of the lowest unused index they hold,
-    // so the points come out in index order and the first that passes is
-    // the answer. A point is queued as -1 - its index.
+    // Else boxes and points in the order of the lowest unused index they
+    // hold, so the points come out in index order and the first that passes
+    // is the answer. A point is queued as -1 - its index.
     using Entry = std::pair<int32_t, int32_t>;
-    auto cmp = [](const Entry &u, const Entry &v) { return u.first > v.first; };
+    auto lower = [](const Entry &u, const Entry &v) { return u.first > v.first; };
     order_heap_.clear();
     auto push = [&](int32_t key, int32_t item) {
         order_heap_.push_back({key, item});
-        std::push_heap(order_heap_.begin(), order_heap_.end(), cmp);
+        std::push_heap(order_heap_.begin(), order_heap_.end(), lower);
     };
     for (int32_t k : outsidePoints_)
         if (!used_[k] && !excluded_[k])
             push(k, -1 - k);
     push(nodes_[0].minUnused, 0);
     while (!order_heap_.empty()) {
-        std::pop_heap(order_heap_.begin(), order_heap_.end(), cmp);
+        std::pop_heap(order_heap_.begin(), order_heap_.end(), lower);
         Entry top = order_heap_.back();
         order_heap_.pop_back();
         if (top.second < 0) {
             int32_t k = -1 - top.second;
-            if (tryPoint(k))
+            if (Visible(a, b, k) && accept(k))
                 return k;
             continue;
         }
         const Node &nd = nodes_[top.second];
-        if (nd.unused == 0)
-            continue;
-        // The outer side is where TriangleArea(b, a, d) >= 0.
-        double o0 = Orient(bx, by, ax, ay, nd.x0, nd.y0), o1 = Orient(bx, by, ax, ay, nd.x1, nd.y0);
-        double o2 = Orient(bx, by, ax, ay, nd.x0, nd.y1), o3 = Orient(bx, by, ax, ay, nd.x1, nd.y1);
-        if (std::max({o0, o1, o2, o3}) < -orientEps_)
-            continue;
-        if (Dominated(nd, a, b) || Hidden(nd, a, hiddenFromA_) || Hidden(nd, b, hiddenFromB_))
+        if (nd.unused == 0 || Pruned(nd, a, b))
             continue;
         if (nd.left >= 0) {
             for (int32_t c : {nd.left, nd.right})
-                if (nodes_[c].unused > 0)
+                if (nodes_[c].unused > 0 && !Pruned(nodes_[c], a, b))
                     push(nodes_[c].minUnused, c);
             continue;
         }
         for (int32_t p = nd.begin; p < nd.end; ++p) {
             int32_t k = order_[p];
-            if (!used_[k] && !excluded_[k])
-                push(k, -1 - k);
+            if (used_[k] || excluded_[k])
+                continue;
+            // The cheap tests now, so only the points that may pass wait.
+            if (!(g_.TriangleArea(b, a, k) >= 0) ||
+                InRegion(Node{X[k], Y[k], X[k], Y[k], 0, 0, -1, -1, -1, 0, 0, 0}))
+                continue;
+            push(k, -1 - k);
         }
     }
     return -1;

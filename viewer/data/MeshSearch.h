@@ -26,6 +26,13 @@ namespace mesh {
 
 class Searches {
 public:
+    // A convex region: the points where A x + B y + C < 0 for each of its
+    // half-planes.
+    struct Region {
+        double A[3], B[3], C[3];
+        int count;
+    };
+
     explicit Searches(const MeshGeometry &g);
 
     // Adds a mesh edge to the crossing test.
@@ -33,7 +40,9 @@ public:
 
     // Whether a counted point other than the vertices of t (only an unused
     // one when `unusedOnly`) lies in t, by PointStrictlyInTriangle.
-    bool AnyPointInside(const Triangle &t, bool unusedOnly) const;
+    bool AnyPointInside(const Triangle &t, bool unusedOnly) const { return PointInside(t, unusedOnly) >= 0; }
+    // The same, answering with the point found (-1 for none).
+    int32_t PointInside(const Triangle &t, bool unusedOnly) const;
 
     // MeshGeometry::IsHullEdge(e).
     bool IsHullEdge(const FrontEdge &e) const;
@@ -43,16 +52,19 @@ public:
 
     // Whether segment p-q crosses (SegmentsCross) any edge added so far.
     bool CrossesAnyEdge(int32_t p, int32_t q) { return CrossingEdge(p, q) >= 0; }
-    // An edge that segment p-q crosses, -1 when none.
-    int32_t CrossingEdge(int32_t p, int32_t q);
+    // An edge that segment p-q crosses, -1 when none; the search starts at
+    // p (at q when `fromQ`), so the edge found tends to lie near there.
+    int32_t CrossingEdge(int32_t p, int32_t q, bool fromQ = false);
 
     // The first unused point d, in index order, on the outer side of front
-    // edge a-b (TriangleArea(b, a, d) >= 0) for which neither
-    // CrossesAnyEdge(a, d) nor CrossesAnyEdge(d, b) holds and accept(d)
-    // says yes; -1 when there is none. Points with an unused point in the
-    // triangle (b, a, d) may be passed over without asking accept, which
-    // must therefore refuse them too.
+    // edge a-b (TriangleArea(b, a, d) >= 0) with no unused point in the
+    // triangle (b, a, d), for which neither CrossesAnyEdge(a, d) nor
+    // CrossesAnyEdge(d, b) holds and accept(d) says yes; -1 when there is
+    // none.
     int32_t FirstCandidate(int32_t a, int32_t b, const std::function<bool(int32_t)> &accept);
+    // The unused points that ruled out points in the last FirstCandidate
+    // (every other reason it found lasts as long as the edges do).
+    const std::vector<int32_t> &Witnesses() const { return witnesses_; }
 
     // Point k is now a vertex of the mesh.
     void MarkUsed(int32_t k);
@@ -74,16 +86,19 @@ private:
     void BuildTree();
     int32_t BuildNode(int32_t begin, int32_t end, int32_t parent);
     void CountDown(int32_t k, bool counted, bool unused);
-    void NearestOuter(int32_t a, int32_t b);
     int32_t CellX(double x) const;
     int32_t CellY(double y) const;
     template <typename Fn>
     bool VisitCorridor(int32_t i, int32_t j, double margin, Fn visit) const;
     template <typename NodeTest, typename PointTest>
     bool AnyInTree(bool unusedOnly, NodeTest nodeTest, PointTest pointTest) const;
-    bool Dominated(const Node &nd, int32_t a, int32_t b) const;
+    bool InRegion(const Node &nd) const;
+    void AddDominator(int32_t a, int32_t b, int32_t p);
+    void AddOccluder(int32_t o, int32_t e);
+    bool DominatedOnLine(const Node &nd, int32_t a, int32_t b) const;
     bool InsideAt(int32_t i, int32_t j, double dx, double dy, int32_t p) const;
-    bool Hidden(const Node &nd, int32_t o, const std::vector<int32_t> &edges) const;
+    bool Pruned(const Node &nd, int32_t a, int32_t b) const;
+    bool Visible(int32_t a, int32_t b, int32_t k);
 
     const MeshGeometry &g_;
     // shared
@@ -99,8 +114,12 @@ private:
     mutable std::vector<int32_t> stack_;
     std::vector<std::pair<double, int32_t>> heap_;
     std::vector<std::pair<int32_t, int32_t>> order_heap_;
-    std::vector<int32_t> dominators_;
+    std::vector<int32_t> dominators_, found_, witnesses_;
+    std::vector<uint32_t> seen_;  // the search that tested each point last
+    std::vector<char> visible_;   // its answer
+    uint32_t search_ = 0;
     std::vector<int32_t> hiddenFromA_, hiddenFromB_;  // edges that hide boxes from a, from b
+    mutable std::vector<Region> regions_;  // where the dominators and those edges rule points out
     // the grid
     std::vector<FrontEdge> edges_;
     double ox_ = 0, oy_ = 0, size_ = 1;

@@ -147,6 +147,62 @@ void MeshGeometry::OrientCCW(Triangle &t) const
 
 namespace {
 
+// Two triangle slots for each edge key, in an open-addressing table that
+// only grows (flips keep the number of edges).
+class EdgeSlots {
+public:
+    explicit EdgeSlots(size_t expected)
+    {
+        size_t size = 16;
+        while (size < 2 * expected)
+            size *= 2;
+        keys_.assign(size, kEmpty);
+        slots_.assign(2 * size, -1);
+    }
+    // The two slots of key k; null when it is absent and `add` is false.
+    int32_t *Find(uint64_t k, bool add)
+    {
+        size_t mask = keys_.size() - 1;
+        for (size_t i = (k * 0x9E3779B97F4A7C15ull) >> 20 & mask;; i = (i + 1) & mask) {
+            if (keys_[i] == k)
+                return &slots_[2 * i];
+            if (keys_[i] == kEmpty) {
+                if (!add)
+                    return nullptr;
+                if (2 * ++used_ > keys_.size()) {
+                    Grow();
+                    return Find(k, true);
+                }
+                keys_[i] = k;
+                return &slots_[2 * i];
+            }
+        }
+    }
+
+private:
+    static constexpr uint64_t kEmpty = ~uint64_t(0);
+    void Grow()
+    {
+        std::vector<uint64_t> keys;
+        std::vector<int32_t> slots;
+        keys.swap(keys_);
+        slots.swap(slots_);
+        keys_.assign(2 * keys.size(), kEmpty);
+        slots_.assign(4 * keys.size(), -1);
+        used_ = 0;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == kEmpty)
+                continue;
+            int32_t *s = Find(keys[i], true);
+            s[0] = slots[2 * i];
+            s[1] = slots[2 * i + 1];
+        }
+    }
+    std::vector<uint64_t> keys_;
+    std::vector<int32_t> slots_;
+    size_t used_ = 0;
+};
+
 // SharesEdge(i, j): exactly two common vertices s0, s1 (in i's order), with
 // the vertex of j that is not one of them.
 bool SharesEdge(const Triangle &ti, const Triangle &tj, int32_t *s0, int32_t *s1, int32_t *pi,
@@ -186,12 +242,8 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
     // without a scan; they are tried in index order, as a scan would meet them.
     // Most edges have one or two triangles; the few with more keep the rest
     // in `more`.
-    struct Slots {
-        int32_t t[2] = {-1, -1};
-    };
-    std::unordered_map<uint64_t, Slots> at;
+    EdgeSlots at(static_cast<size_t>(count) * 2);
     std::unordered_map<uint64_t, std::vector<int32_t>> more;
-    at.reserve(static_cast<size_t>(count) * 2);
     auto key = [](int32_t u, int32_t v) {
         if (u > v)
             std::swap(u, v);
@@ -200,11 +252,11 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
     auto attach = [&](int32_t t) {
         for (int v = 0; v < 3; ++v) {
             uint64_t k = key(tri[t].v[v], tri[t].v[(v + 1) % 3]);
-            Slots &s = at[k];
-            if (s.t[0] < 0)
-                s.t[0] = t;
-            else if (s.t[1] < 0)
-                s.t[1] = t;
+            int32_t *s = at.Find(k, true);
+            if (s[0] < 0)
+                s[0] = t;
+            else if (s[1] < 0)
+                s[1] = t;
             else
                 more[k].push_back(t);
         }
@@ -212,11 +264,11 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
     auto detach = [&](int32_t t) {
         for (int v = 0; v < 3; ++v) {
             uint64_t k = key(tri[t].v[v], tri[t].v[(v + 1) % 3]);
-            Slots &s = at[k];
-            if (s.t[0] == t)
-                s.t[0] = -1;
-            else if (s.t[1] == t)
-                s.t[1] = -1;
+            int32_t *s = at.Find(k, true);
+            if (s[0] == t)
+                s[0] = -1;
+            else if (s[1] == t)
+                s[1] = -1;
             else if (!more.empty())
                 more[k].erase(std::find(more[k].begin(), more[k].end(), t));
         }
@@ -239,10 +291,9 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
                     if (j >= 0 && j != i && SharesEdge(tri[i], tri[j], &s0, &s1, &pi, &pj))
                         neighbours.push_back(j);
                 };
-                auto it = at.find(k);
-                if (it != at.end()) {
-                    candidate(it->second.t[0]);
-                    candidate(it->second.t[1]);
+                if (const int32_t *slot = at.Find(k, false)) {
+                    candidate(slot[0]);
+                    candidate(slot[1]);
                 }
                 if (!more.empty()) {
                     auto m = more.find(k);
