@@ -3,6 +3,7 @@
 #include "TriMeshMake.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <unordered_map>
@@ -154,8 +155,11 @@ public:
     explicit EdgeSlots(size_t expected)
     {
         size_t size = 16;
-        while (size < 2 * expected)
+        shift_ = 60;
+        while (size < 2 * expected) {
             size *= 2;
+            --shift_;
+        }
         keys_.assign(size, kEmpty);
         slots_.assign(2 * size, -1);
     }
@@ -163,7 +167,8 @@ public:
     int32_t *Find(uint64_t k, bool add)
     {
         size_t mask = keys_.size() - 1;
-        for (size_t i = (k * 0x9E3779B97F4A7C15ull) >> 20 & mask;; i = (i + 1) & mask) {
+        // The high bits of a multiplicative hash (Fibonacci hashing).
+        for (size_t i = (k * 0x9E3779B97F4A7C15ull) >> shift_;; i = (i + 1) & mask) {
             if (keys_[i] == k)
                 return &slots_[2 * i];
             if (keys_[i] == kEmpty) {
@@ -179,6 +184,38 @@ public:
         }
     }
 
+    // Removes key k when both its slots are empty (linear probing with
+    // backward shift, so no tombstones pile up as flips replace edges).
+    void EraseIfEmpty(uint64_t k)
+    {
+        size_t mask = keys_.size() - 1;
+        size_t i = (k * 0x9E3779B97F4A7C15ull) >> shift_;
+        while (keys_[i] != k) {
+            if (keys_[i] == kEmpty)
+                return;
+            i = (i + 1) & mask;
+        }
+        if (slots_[2 * i] >= 0 || slots_[2 * i + 1] >= 0)
+            return;
+        --used_;
+        for (size_t j = (i + 1) & mask;; j = (j + 1) & mask) {
+            if (keys_[j] == kEmpty)
+                break;
+            size_t home = (keys_[j] * 0x9E3779B97F4A7C15ull) >> shift_;
+            // Entry j may move into the hole at i when its home is not in
+            // the cyclic range (i, j].
+            bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (stays)
+                continue;
+            keys_[i] = keys_[j];
+            slots_[2 * i] = slots_[2 * j];
+            slots_[2 * i + 1] = slots_[2 * j + 1];
+            i = j;
+        }
+        keys_[i] = kEmpty;
+        slots_[2 * i] = slots_[2 * i + 1] = -1;
+    }
+
 private:
     static constexpr uint64_t kEmpty = ~uint64_t(0);
     void Grow()
@@ -189,6 +226,7 @@ private:
         slots.swap(slots_);
         keys_.assign(2 * keys.size(), kEmpty);
         slots_.assign(4 * keys.size(), -1);
+        --shift_;
         used_ = 0;
         for (size_t i = 0; i < keys.size(); ++i) {
             if (keys[i] == kEmpty)
@@ -201,6 +239,7 @@ private:
     std::vector<uint64_t> keys_;
     std::vector<int32_t> slots_;
     size_t used_ = 0;
+    int shift_ = 60;  // 64 - log2 of the table size
 };
 
 // SharesEdge(i, j): exactly two common vertices s0, s1 (in i's order), with
@@ -237,11 +276,27 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
 {
     std::vector<Triangle> &tri = *triangles;
     const int32_t count = static_cast<int32_t>(tri.size());
-    std::vector<char> active(tri.size(), 1);
+    // The active triangles as bits, so a pass skips the inactive ones a
+    // word at a time.
+    std::vector<uint64_t> active((tri.size() + 63) / 64, 0);
+    for (int32_t t = 0; t < count; ++t)
+        active[t >> 6] |= uint64_t(1) << (t & 63);
+    auto nextActive = [&](int32_t from) {
+        if (from >= count)
+            return count;
+        size_t w = static_cast<size_t>(from) >> 6;
+        uint64_t word = active[w] & (~uint64_t(0) << (from & 63));
+        while (!word) {
+            if (++w == active.size())
+                return count;
+            word = active[w];
+        }
+        return static_cast<int32_t>((w << 6) + __builtin_ctzll(word));
+    };
     // The triangles at each edge, so the neighbours of a triangle are found
-    // without a scan; they are tried in index order, as a scan would meet them.
-    // Most edges have one or two triangles; the few with more keep the rest
-    // in `more`.
+    // without a scan; they are tried in index order, as a scan would meet
+    // them. Most edges have one or two triangles; the few with more keep the
+    // rest in `more`.
     EdgeSlots at(static_cast<size_t>(count) * 2);
     std::unordered_map<uint64_t, std::vector<int32_t>> more;
     auto key = [](int32_t u, int32_t v) {
@@ -249,48 +304,71 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
             std::swap(u, v);
         return (uint64_t(uint32_t(u)) << 32) | uint32_t(v);
     };
-    auto attach = [&](int32_t t) {
-        for (int v = 0; v < 3; ++v) {
-            uint64_t k = key(tri[t].v[v], tri[t].v[(v + 1) % 3]);
-            int32_t *s = at.Find(k, true);
-            if (s[0] < 0)
-                s[0] = t;
-            else if (s[1] < 0)
-                s[1] = t;
-            else
-                more[k].push_back(t);
-        }
-    };
-    auto detach = [&](int32_t t) {
-        for (int v = 0; v < 3; ++v) {
-            uint64_t k = key(tri[t].v[v], tri[t].v[(v + 1) % 3]);
-            int32_t *s = at.Find(k, true);
-            if (s[0] == t)
+    // Edge k loses triangle `from` and gains `to` (either may be -1).
+    auto replace = [&](uint64_t k, int32_t from, int32_t to) {
+        int32_t *s = at.Find(k, true);
+        if (from >= 0) {
+            if (s[0] == from)
                 s[0] = -1;
-            else if (s[1] == t)
+            else if (s[1] == from)
                 s[1] = -1;
-            else if (!more.empty())
-                more[k].erase(std::find(more[k].begin(), more[k].end(), t));
+            else
+                more[k].erase(std::find(more[k].begin(), more[k].end(), from));
+        }
+        if (to >= 0) {
+            if (s[0] < 0)
+                s[0] = to;
+            else if (s[1] < 0)
+                s[1] = to;
+            else
+                more[k].push_back(to);
         }
     };
-    for (int32_t t = 0; t < count; ++t)
-        attach(t);
+    bool manifold = true;  // every edge has at most two triangles, each three corners
+    for (int32_t t = 0; t < count; ++t) {
+        const int32_t *v = tri[t].v;
+        manifold = manifold && v[0] != v[1] && v[1] != v[2] && v[2] != v[0];
+        for (int e = 0; e < 3; ++e)
+            replace(key(v[e], v[(e + 1) % 3]), -1, t);
+    }
+    manifold = manifold && more.empty();
+    // While the mesh is manifold, the neighbour across each side (side e runs
+    // from corner e to the next), kept through the flips without the table.
+    std::vector<std::array<int32_t, 3>> across;
+    auto sideOf = [&](int32_t t, int32_t u, int32_t w) {
+        const int32_t *v = tri[t].v;
+        for (int e = 0; e < 3; ++e)
+            if ((v[e] == u && v[(e + 1) % 3] == w) || (v[e] == w && v[(e + 1) % 3] == u))
+                return e;
+        return -1;
+    };
+    if (manifold) {
+        across.resize(tri.size());
+        for (int32_t t = 0; t < count; ++t) {
+            for (int e = 0; e < 3; ++e) {
+                const int32_t *s = at.Find(key(tri[t].v[e], tri[t].v[(e + 1) % 3]), false);
+                across[t][e] = s[0] == t ? s[1] : s[0];
+            }
+        }
+    }
     ShowProgress(progress, text::kMeshFitting, 0, count, progress ? progress->ProgressBar1 : 0, 0);
     std::vector<int32_t> neighbours;
     int32_t flips;
     do {
         flips = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            if (!active[i])
-                continue;
+        for (int32_t i = nextActive(0); i < count; i = nextActive(i + 1)) {
             neighbours.clear();
-            for (int v = 0; v < 3; ++v) {
-                uint64_t k = key(tri[i].v[v], tri[i].v[(v + 1) % 3]);
-                auto candidate = [&](int32_t j) {
-                    int32_t s0, s1, pi, pj;
-                    if (j >= 0 && j != i && SharesEdge(tri[i], tri[j], &s0, &s1, &pi, &pj))
-                        neighbours.push_back(j);
-                };
+            auto candidate = [&](int32_t j) {
+                int32_t s0, s1, pi, pj;
+                if (j >= 0 && j != i && SharesEdge(tri[i], tri[j], &s0, &s1, &pi, &pj))
+                    neighbours.push_back(j);
+            };
+            for (int e = 0; e < 3; ++e) {
+                if (manifold) {
+                    candidate(across[i][e]);
+                    continue;
+                }
+                uint64_t k = key(tri[i].v[e], tri[i].v[(e + 1) % 3]);
                 if (const int32_t *slot = at.Find(k, false)) {
                     candidate(slot[0]);
                     candidate(slot[1]);
@@ -312,13 +390,45 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
                 float l = g.SquaredDistance(pi, pj);
                 if (g.SegmentsCross(pi, pj, s0, s1) && l < g.SquaredDistance(s0, s1) &&
                     !g.Blocks(s0, pi, pj) && !g.Blocks(s1, pi, pj)) {
-                    detach(i);
-                    detach(j);
+                    if (manifold) {
+                        // A new side that some triangle has already would
+                        // make the mesh non-manifold: the table takes over.
+                        const int32_t *s = at.Find(key(pi, pj), false);
+                        if (s && (s[0] >= 0 || s[1] >= 0)) {
+                            manifold = false;
+                        } else {
+                            int32_t A = across[i][sideOf(i, s0, pi)], B = across[i][sideOf(i, s1, pi)];
+                            int32_t C = across[j][sideOf(j, s0, pj)], D = across[j][sideOf(j, s1, pj)];
+                            if (B >= 0)
+                                across[B][sideOf(B, s1, pi)] = j;
+                            if (C >= 0)
+                                across[C][sideOf(C, s0, pj)] = i;
+                            across[i] = {j, C, A};
+                            across[j] = {i, D, B};
+                        }
+                    }
+                    // Four sides change hands: s0-s1 goes, pi-pj comes,
+                    // s1-pi passes from i to j and s0-pj from j to i.
+                    if (manifold) {
+                        int32_t *gone = at.Find(key(s0, s1), false);
+                        gone[0] = gone[1] = -1;
+                        at.EraseIfEmpty(key(s0, s1));
+                        int32_t *made = at.Find(key(pi, pj), true);
+                        made[0] = i;
+                        made[1] = j;
+                    } else {
+                        replace(key(s0, s1), i, -1);
+                        replace(key(s0, s1), j, -1);
+                        if (more.empty())
+                            at.EraseIfEmpty(key(s0, s1));
+                        replace(key(pi, pj), -1, i);
+                        replace(key(pi, pj), -1, j);
+                    }
+                    replace(key(s1, pi), i, j);
+                    replace(key(s0, pj), j, i);
                     tri[i] = {{pi, pj, s0}};
                     tri[j] = {{pi, pj, s1}};
-                    attach(i);
-                    attach(j);
-                    active[j] = 1;
+                    active[j >> 6] |= uint64_t(1) << (j & 63);
                     flipped = true;
                     break;
                 }
@@ -328,7 +438,7 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
             if (flipped)
                 ++flips;
             else
-                active[i] = 0;
+                active[i >> 6] &= ~(uint64_t(1) << (i & 63));
         }
         int32_t pct = count ? Percent(100.0 * (count - flips) / count) : 100;
         ShowProgress(progress, text::kMeshFitting, count - flips, count, pct + 200, pct);
