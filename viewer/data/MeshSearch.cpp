@@ -618,6 +618,11 @@ bool Searches::Pruned(const Node &nd, int32_t a, int32_t b) const
     double o2 = Orient(bx, by, ax, ay, nd.x0, nd.y1), o3 = Orient(bx, by, ax, ay, nd.x1, nd.y1);
     if (std::max({o0, o1, o2, o3}) < -orientEps_)
         return true;
+    // The dominators' regions lie on the outer side, and the occluders'
+    // mostly: a box across the edge's line is seldom in one, so it is not
+    // asked (most of the boxes a search opens lie along that line).
+    if (std::min({o0, o1, o2, o3}) < -orientEps_)
+        return DominatedOnLine(nd, a, b);
     return InRegion(nd) || DominatedOnLine(nd, a, b);
 }
 
