@@ -22,9 +22,7 @@
 
 #include "TriMeshMake.h"
 
-extern "C" {
-#include "libqhull_r/qhull_ra.h"
-}
+#include "QhullPeer.h"
 
 using namespace mirel;
 
@@ -41,75 +39,6 @@ double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-// qhull's Delaunay triangulation of the points; returns the number of
-// triangles (-1 on failure).
-long QhullDelaunay(const std::vector<float> &x, const std::vector<float> &y)
-{
-    std::vector<coordT> pts(2 * x.size());
-    for (size_t i = 0; i < x.size(); ++i) {
-        pts[2 * i] = x[i];
-        pts[2 * i + 1] = y[i];
-    }
-    qhT qh_qh;
-    qhT *qh = &qh_qh;
-    qh_zero(qh, stderr);
-    char flags[] = "qhull d Qbb Qt";
-    long count = -1;
-    if (qh_new_qhull(qh, 2, static_cast<int>(x.size()), pts.data(), False, flags, nullptr, stderr) == 0) {
-        count = 0;
-        facetT *facet;
-        FORALLfacets {
-            if (!facet->upperdelaunay)
-                ++count;
-        }
-    }
-    qh_freeqhull(qh, !qh_ALL);
-    int curlong, totlong;
-    qh_memfreeshort(qh, &curlong, &totlong);
-    return count;
-}
-
-// The number of points on the boundary of the convex hull: qhull's hull
-// vertices and every point exactly on one of its edges.
-long HullBoundaryPoints(const std::vector<float> &x, const std::vector<float> &y)
-{
-    std::vector<coordT> pts(2 * x.size());
-    for (size_t i = 0; i < x.size(); ++i) {
-        pts[2 * i] = x[i];
-        pts[2 * i + 1] = y[i];
-    }
-    qhT qh_qh;
-    qhT *qh = &qh_qh;
-    qh_zero(qh, stderr);
-    char flags[] = "qhull";
-    std::vector<std::pair<int, int>> edges;
-    if (qh_new_qhull(qh, 2, static_cast<int>(x.size()), pts.data(), False, flags, nullptr, stderr) == 0) {
-        facetT *facet;
-        FORALLfacets {
-            vertexT *v0 = static_cast<vertexT *>(facet->vertices->e[0].p);
-            vertexT *v1 = static_cast<vertexT *>(facet->vertices->e[1].p);
-            edges.push_back({qh_pointid(qh, v0->point), qh_pointid(qh, v1->point)});
-        }
-    }
-    qh_freeqhull(qh, !qh_ALL);
-    int curlong, totlong;
-    qh_memfreeshort(qh, &curlong, &totlong);
-    long h = 0;
-    for (size_t k = 0; k < x.size(); ++k) {
-        for (auto e : edges) {
-            double ax = x[e.first], ay = y[e.first], bx = x[e.second], by = y[e.second];
-            double cross = (bx - ax) * (y[k] - ay) - (by - ay) * (x[k] - ax);
-            double dot = (x[k] - ax) * (bx - ax) + (y[k] - ay) * (by - ay);
-            double len2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
-            if (cross == 0 && dot >= 0 && dot <= len2) {
-                ++h;
-                break;
-            }
-        }
-    }
-    return h;
 }
 
 PlotData MakePoints(const std::string &shape, int n)
@@ -172,7 +101,7 @@ int main(int argc, char **argv)
             MakeTriangleMesh(data, nullptr);
             mesh.push_back(Seconds(start));
             start = Clock::now();
-            qt = QhullDelaunay(data.meshX, data.meshY);
+            qt = qhull_peer::DelaunayTriangles(data.meshX.data(), data.meshY.data(), n);
             qhull.push_back(Seconds(start));
         }
         data.levelGrid.SetSize(1000, 1000, 0xFF);
@@ -181,7 +110,7 @@ int main(int argc, char **argv)
             FillTriangles(data, nullptr);
             fill.push_back(Seconds(start));
         }
-        long complete = 2L * n - HullBoundaryPoints(data.meshX, data.meshY) - 2;
+        long complete = 2L * n - qhull_peer::HullBoundaryPoints(data.meshX.data(), data.meshY.data(), n) - 2;
         double tm = Median(mesh), tq = Median(qhull);
         std::printf("%8d %10.3f %10d %10ld %10.4f %10ld %9.3f  %s\n", n, tm, data.triangleCount(),
                     complete, tq, qt, Median(fill), Ratio(tm, tq).c_str());

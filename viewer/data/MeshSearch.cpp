@@ -401,16 +401,16 @@ int32_t Searches::PointInside(const Triangle &t, bool unusedOnly) const
         }
         double width = (margin_ + 2 * area / len + margin_) * len;
         AnyInTree(unusedOnly,
-                         [&](const Node &nd) {
-                             double o[4] = {Orient(X[p], Y[p], X[q], Y[q], nd.x0, nd.y0),
-                                            Orient(X[p], Y[p], X[q], Y[q], nd.x1, nd.y0),
-                                            Orient(X[p], Y[p], X[q], Y[q], nd.x0, nd.y1),
-                                            Orient(X[p], Y[p], X[q], Y[q], nd.x1, nd.y1)};
-                             double lo = std::min({o[0], o[1], o[2], o[3]});
-                             double hi = std::max({o[0], o[1], o[2], o[3]});
-                             return lo <= width && hi >= -width;
-                         },
-                         test);
+                  [&](const Node &nd) {
+                      double o[4] = {Orient(X[p], Y[p], X[q], Y[q], nd.x0, nd.y0),
+                                     Orient(X[p], Y[p], X[q], Y[q], nd.x1, nd.y0),
+                                     Orient(X[p], Y[p], X[q], Y[q], nd.x0, nd.y1),
+                                     Orient(X[p], Y[p], X[q], Y[q], nd.x1, nd.y1)};
+                      double lo = std::min({o[0], o[1], o[2], o[3]});
+                      double hi = std::max({o[0], o[1], o[2], o[3]});
+                      return lo <= width && hi >= -width;
+                  },
+                  test);
         return found;
     }
     double x0 = std::min({X[v[0]], X[v[1]], X[v[2]]}) - margin_;

@@ -14,9 +14,7 @@
 #include "TriMeshMake.h"
 #include "mesh_reference.h"
 
-extern "C" {
-#include "libqhull_r/qhull_ra.h"
-}
+#include "QhullPeer.h"
 
 using namespace mirel;
 
@@ -197,49 +195,6 @@ std::vector<Points> AdversarialSets()
     return sets;
 }
 
-// The number of points on the boundary of the convex hull, from qhull: its
-// hull vertices and any point exactly on one of its edges.
-long HullBoundaryPoints(const Points &p)
-{
-    std::vector<coordT> pts(2 * p.x.size());
-    for (size_t i = 0; i < p.x.size(); ++i) {
-        pts[2 * i] = p.x[i];
-        pts[2 * i + 1] = p.y[i];
-    }
-    qhT qh_qh;
-    qhT *qh = &qh_qh;
-    qh_zero(qh, stderr);
-    char flags[] = "qhull";
-    std::vector<std::pair<int, int>> edges;
-    int status = qh_new_qhull(qh, 2, p.n(), pts.data(), False, flags, nullptr, stderr);
-    if (status == 0) {
-        facetT *facet;
-        FORALLfacets {
-            vertexT *v0 = static_cast<vertexT *>(facet->vertices->e[0].p);
-            vertexT *v1 = static_cast<vertexT *>(facet->vertices->e[1].p);
-            edges.push_back({qh_pointid(qh, v0->point), qh_pointid(qh, v1->point)});
-        }
-    }
-    qh_freeqhull(qh, !qh_ALL);
-    int curlong, totlong;
-    qh_memfreeshort(qh, &curlong, &totlong);
-    if (status != 0)
-        return -1;
-    long h = 0;
-    for (int32_t k = 0; k < p.n(); ++k) {
-        for (auto e : edges) {
-            double ax = p.x[e.first], ay = p.y[e.first], bx = p.x[e.second], by = p.y[e.second];
-            double cross = (bx - ax) * (p.y[k] - ay) - (by - ay) * (p.x[k] - ax);
-            double dot = (p.x[k] - ax) * (bx - ax) + (p.y[k] - ay) * (by - ay);
-            if (cross == 0 && dot >= 0 && dot <= (bx - ax) * (bx - ax) + (by - ay) * (by - ay)) {
-                ++h;
-                break;
-            }
-        }
-    }
-    return h;
-}
-
 }  // namespace
 
 TEST(MeshReference, RandomSetsGiveTheSameTriangles)
@@ -294,7 +249,7 @@ TEST(MeshReference, RandomSetsAreCompleteTriangulations)
             }
         }
         EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), n) << "seed " << seed;
-        long h = HullBoundaryPoints(p);
+        long h = qhull_peer::HullBoundaryPoints(p.x.data(), p.y.data(), p.n());
         ASSERT_GT(h, 2);
         // The open sides inside the hull, grouped by the gap they bound.
         auto cross = [&](int32_t a, int32_t b, int32_t c) {
