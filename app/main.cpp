@@ -1,7 +1,7 @@
 // velplot3: program entry.
 #include <windows.h>
 
-#include "core/win/App.h"
+#include "core/frame/win/App.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
 {

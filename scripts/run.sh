@@ -27,7 +27,13 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # mirel shows Japanese only under a Japanese locale, in a prefix made under it.
 last=$(ls build/sample-run/output/e*.dat 2>/dev/null | tail -n 1)
 [ -n "$last" ] || last=viewer/sample/wave.dat
-LANG=ja_JP.UTF-8 WINEPREFIX="$top/build/wine-mirel" wine build/viewer/mirel.exe.so "$(winpath "$last")" &
+LANG=ja_JP.UTF-8 WINEPREFIX="$top/build/wine-mirel" sh scripts/wineprefix.sh
+WINEPREFIX="$top/build/wine-velplot3" sh scripts/wineprefix.sh
+# A copy of mirel runs from the sample-run folder, so it reads the settings
+# made for the bay (surge/sample/mirel.ini: Z limits and contours for its
+# levels, thinned wind arrows) and never the mirel.ini beside the build.
+cp build/viewer/mirel.exe.so build/sample-run/
+LANG=ja_JP.UTF-8 WINEPREFIX="$top/build/wine-mirel" wine build/sample-run/mirel.exe.so "$(winpath "$last")" &
 
 if [ $# -gt 0 ]; then
   WINEPREFIX="$top/build/wine-velplot3" wine build/app/velplot3.exe.so "$@"

@@ -258,4 +258,23 @@
 #define IDC_QUERY_NO        1155
 #define IDC_QUERY_NOTOALL   1156
 
+/* Colour-table dialogs and their controls. */
+#define IDD_CTAB            944
+#define IDC_CTAB_LIST       945
+#define IDC_CTAB_DUP        946
+#define IDC_CTAB_EDIT       947
+#define IDC_CTAB_RENAME     948
+#define IDC_CTAB_DELETE     949
+#define IDC_CTAB_IMPORT     950
+#define IDC_CTAB_EXPORT     951
+#define IDC_CTAB_CLOSE      952
+#define IDC_CTAB_APPLY      953
+#define IDD_OUTL            976
+#define IDC_OUTL_HIGHBLACK  977
+#define IDC_OUTL_HIGHWHITE  978
+#define IDC_OUTL_HIGHEND    979
+#define IDC_OUTL_LOWBLACK   980
+#define IDC_OUTL_LOWWHITE   981
+#define IDC_OUTL_LOWEND     982
+
 #endif

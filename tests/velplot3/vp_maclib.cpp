@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "macro/MacLib.h"
+#include "macro/library/MacLib.h"
 
 int main(int argc, char **argv)
 {

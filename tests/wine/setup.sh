@@ -16,10 +16,7 @@ else
   [ -s "$state/display" ] || { echo "Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; }
 fi
 export WINEPREFIX="$state/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=":$(head -n1 "$state/display")"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >"$state/wineboot.log" 2>&1 || true
-  wineserver -w || true
-fi
+WINEBOOT_LOG="$state/wineboot.log" sh "$(dirname "$0")/../../scripts/wineprefix.sh"
 # There is no window manager: windows that wine would leave to one make
 # every dialog and popup wait about 2 s on hiding, so wine keeps them itself.
 if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then

@@ -3,8 +3,8 @@
 // format, the rest is what the user typed (or, for the cell text, a format
 // that came from a file). Every read must give one of the statuses and
 // results, a corrected value inside the range, and terminated texts.
-#include "core/Text.h"
-#include "core/Wex.h"
+#include "core/sheet/Text.h"
+#include "core/controls/Wex.h"
 
 #include <cmath>
 #include <cstdint>

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/Fmt.h"
-#include "core/Font.h"
-#include "core/Num.h"
+#include "core/base/Fmt.h"
+#include "core/base/Font.h"
+#include "core/base/Num.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,8 +2,8 @@
 // fill, min/max within the preference limits, and release by reference.
 #include "PlanFixture.h"
 
-#include "core/Num.h"
-#include "core/TextLayout.h"
+#include "core/base/Num.h"
+#include "core/sheet/TextLayout.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Clamping of dialog numeric fields.
-#include "core/Dlg.h"
+#include "core/controls/Dlg.h"
 
 #include <gtest/gtest.h>
 

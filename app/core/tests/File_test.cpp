@@ -1,6 +1,6 @@
 // Whole-file reads, file-name parts and element writes into HDF files.
-#include "core/File.h"
-#include "core/Hdf.h"
+#include "core/base/File.h"
+#include "core/base/Hdf.h"
 
 // The HDF4 header's FAIL and SUCCEED are gtest's macros too.
 #include <hdf.h>

@@ -1,7 +1,7 @@
 // Number-format specs, their printf forms and the known-format list.
-#include "core/AppExit.h"
-#include "core/Fmt.h"
-#include "core/Num.h"
+#include "core/base/AppExit.h"
+#include "core/base/Fmt.h"
+#include "core/base/Num.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Font spec texts: parsing into a LOGFONT and formatting back.
-#include "core/Font.h"
+#include "core/base/Font.h"
 
 #include <gtest/gtest.h>
 

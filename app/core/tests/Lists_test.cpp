@@ -1,6 +1,6 @@
 // StringList and NameList.
-#include "core/NameList.h"
-#include "core/StrList.h"
+#include "core/base/NameList.h"
+#include "core/base/StrList.h"
 
 #include <gtest/gtest.h>
 

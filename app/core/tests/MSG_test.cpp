@@ -1,5 +1,5 @@
 // The error and warning box texts, built without showing a box.
-#include "core/MSG.h"
+#include "core/feedback/MSG.h"
 
 #include <gtest/gtest.h>
 

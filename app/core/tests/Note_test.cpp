@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/Note.h"
-#include "core/Plan.h"
+#include "core/notebook/Note.h"
+#include "core/model/Plan.h"
 
 TEST(NoteCode, CaretRunsItsLineSelectionRunsItself)
 {

@@ -1,6 +1,6 @@
 // Number text: the float parser's accepted and refused forms, exponent
 // bounds, and the Inf/NaN words of the formatter.
-#include "core/Num.h"
+#include "core/base/Num.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PlanFixture.h"
 
-#include "core/TextLayout.h"
+#include "core/sheet/TextLayout.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,11 +1,11 @@
 // A window list without windows: fake kinds and a fake host record what
 // the window system would have been asked to do.
 #pragma once
-#include "core/AppExit.h"
-#include "core/Dataset.h"
-#include "core/MSG.h"
-#include "core/Plan.h"
-#include "core/Sym.h"
+#include "core/base/AppExit.h"
+#include "core/model/Dataset.h"
+#include "core/feedback/MSG.h"
+#include "core/model/Plan.h"
+#include "core/symbols/Sym.h"
 
 #include <gtest/gtest.h>
 

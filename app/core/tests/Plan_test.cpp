@@ -2,8 +2,8 @@
 // save question, pixel buffers, scroll ranges and the colour scaling.
 #include "PlanFixture.h"
 
-#include "core/Display.h"
-#include "core/Num.h"
+#include "core/model/Display.h"
+#include "core/base/Num.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -12,12 +12,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/AppExit.h"
-#include "core/File.h"
-#include "core/Prefs.h"
-#include "core/Sym.h"
-#include "macro/MacroHost.h"
-#include "macro/MacroText.h"
+#include "core/base/AppExit.h"
+#include "core/base/File.h"
+#include "core/prefs/Prefs.h"
+#include "core/symbols/Sym.h"
+#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroText.h"
 
 #include "native_files.h"
 

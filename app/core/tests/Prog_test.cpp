@@ -1,7 +1,7 @@
 // Progress scopes: nesting, gauge positions, the 500 ms update rule,
 // cancelling, and the deferred invalidation of a busy period.
-#include "core/Inv.h"
-#include "core/PROG.h"
+#include "core/feedback/Inv.h"
+#include "core/feedback/PROG.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Name comparison and the small text helpers.
-#include "core/Str.h"
+#include "core/base/Str.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Symbol table: accessors, name rules, limits and the pool's compaction.
-#include "core/AppExit.h"
-#include "core/Num.h"
-#include "core/Sym.h"
+#include "core/base/AppExit.h"
+#include "core/base/Num.h"
+#include "core/symbols/Sym.h"
 
 #include <gtest/gtest.h>
 

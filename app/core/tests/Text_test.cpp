@@ -1,10 +1,10 @@
 // The spreadsheet's window-free rules: cell texts, scrolling, bringing a
 // cell into view, drag autoscroll, hit tests, printout pages; the keyboard
 // navigation and the selection requests.
-#include "core/Key.h"
-#include "core/Num.h"
-#include "core/Text.h"
-#include "plot/Sel.h"
+#include "core/sheet/Key.h"
+#include "core/base/Num.h"
+#include "core/sheet/Text.h"
+#include "plot/select/Sel.h"
 
 #include "PlanFixture.h"
 

@@ -1,8 +1,8 @@
 // The numeric fields: parsing, range checks, the read state machine, error
 // texts and spin steps (in single precision).
-#include "core/Wex.h"
+#include "core/controls/Wex.h"
 
-#include "core/Num.h"
+#include "core/base/Num.h"
 
 #include <gtest/gtest.h>
 

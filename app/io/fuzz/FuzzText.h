@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "io/Import.h"
-#include "io/ImportText.h"
+#include "io/import/Import.h"
+#include "io/text/ImportText.h"
 
 namespace fuzz_text {
 

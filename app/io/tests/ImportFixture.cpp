@@ -1,9 +1,9 @@
 #include "ImportFixture.h"
 
-#include "core/AppExit.h"
-#include "core/File.h"
-#include "core/MSG.h"
-#include "io/ImportText.h"
+#include "core/base/AppExit.h"
+#include "core/base/File.h"
+#include "core/feedback/MSG.h"
+#include "io/text/ImportText.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,10 +1,10 @@
 // A window list without windows and an import host that records its
 // boxes, for tests of the import engine and readers.
 #pragma once
-#include "core/Dataset.h"
-#include "core/Plan.h"
-#include "core/Sym.h"
-#include "io/Import.h"
+#include "core/model/Dataset.h"
+#include "core/model/Plan.h"
+#include "core/symbols/Sym.h"
+#include "io/import/Import.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ImportFixture.h"
 
-#include "io/ImportText.h"
-#include "io/Txt.h"
+#include "io/text/ImportText.h"
+#include "io/text/Txt.h"
 
 #include <cmath>
 #include <cstdlib>

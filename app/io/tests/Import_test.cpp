@@ -1,6 +1,6 @@
 #include "ImportFixture.h"
 
-#include "io/ImportText.h"
+#include "io/text/ImportText.h"
 
 #include <cfloat>
 #include <cmath>

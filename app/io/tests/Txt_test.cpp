@@ -1,4 +1,4 @@
-#include "io/Txt.h"
+#include "io/text/Txt.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // as a macro library (label directory, find, read), a project file
 // (startup record, foreign-object test) and a notes holder. Each reader
 // either refuses the file or returns texts within their stated lengths.
-#include "macro/HdfMacro.h"
-#include "macro/MacLib.h"
+#include "macro/project/HdfMacro.h"
+#include "macro/library/MacLib.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,11 +3,11 @@
 // macros. Files are not opened, and every run is cut short after a
 // bounded number of evaluated nodes (the progress host reports a cancel),
 // so loops cannot run long.
-#include "core/AppExit.h"
-#include "core/Sym.h"
-#include "macro/Macro.h"
-#include "macro/MacroHost.h"
-#include "macro/MacroMemHost.h"
+#include "core/base/AppExit.h"
+#include "core/symbols/Sym.h"
+#include "macro/lang/Macro.h"
+#include "macro/host/MacroHost.h"
+#include "macro/host/MacroMemHost.h"
 
 #include <cstdint>
 #include <cstring>

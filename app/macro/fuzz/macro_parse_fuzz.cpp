@@ -1,9 +1,9 @@
 // Fuzz target of the macro scanner and parser: the input is one macro line
 // (any bytes). Every parse either fails cleanly or yields a tree whose
 // nodes are all of the kinds a statement can hold.
-#include "macro/MacroLex.h"
-#include "macro/MacroNode.h"
-#include "macro/MacroParse.h"
+#include "macro/lang/MacroLex.h"
+#include "macro/lang/MacroNode.h"
+#include "macro/lang/MacroParse.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -14,10 +14,10 @@ enum { HDF_FAIL = -1 };
 #include <string>
 #include <unistd.h>
 
-#include "core/AppExit.h"
-#include "core/Sym.h"
-#include "macro/HdfMacro.h"
-#include "macro/MacroHost.h"
+#include "core/base/AppExit.h"
+#include "core/symbols/Sym.h"
+#include "macro/project/HdfMacro.h"
+#include "macro/host/MacroHost.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 #include <utility>
 #include <vector>
 
-#include "core/AppExit.h"
-#include "core/File.h"
-#include "core/Prefs.h"
-#include "core/StrList.h"
-#include "core/Sym.h"
-#include "macro/MacLib.h"
-#include "macro/MacList.h"
-#include "macro/Macro.h"
-#include "macro/MacroHost.h"
+#include "core/base/AppExit.h"
+#include "core/base/File.h"
+#include "core/prefs/Prefs.h"
+#include "core/base/StrList.h"
+#include "core/symbols/Sym.h"
+#include "macro/library/MacLib.h"
+#include "macro/library/MacList.h"
+#include "macro/lang/Macro.h"
+#include "macro/host/MacroHost.h"
 
 #include "native_files.h"
 

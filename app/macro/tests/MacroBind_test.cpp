@@ -1,16 +1,16 @@
 // The macro language bound to the program's own datasets and windows,
 // natively: spreadsheet windows are made by a stand-in create routine, boxes
 // are captured through MSG.
-#include "core/AppExit.h"
-#include "core/Dataset.h"
-#include "core/MSG.h"
-#include "core/PROG.h"
-#include "core/Plan.h"
-#include "core/Sym.h"
-#include "macro/Macro.h"
-#include "macro/MacroBind.h"
-#include "macro/MacroHost.h"
-#include "macro/MacroStatus.h"
+#include "core/base/AppExit.h"
+#include "core/model/Dataset.h"
+#include "core/feedback/MSG.h"
+#include "core/feedback/PROG.h"
+#include "core/model/Plan.h"
+#include "core/symbols/Sym.h"
+#include "macro/lang/Macro.h"
+#include "macro/host/MacroBind.h"
+#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroStatus.h"
 
 #include <gtest/gtest.h>
 

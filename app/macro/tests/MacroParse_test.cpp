@@ -1,8 +1,8 @@
 // Scanner and parser: token rules, trees, precedence, syntax errors and the
 // stack limit, checked through the trees MAC_Parse builds.
-#include "macro/MacroLex.h"
-#include "macro/MacroNode.h"
-#include "macro/MacroParse.h"
+#include "macro/lang/MacroLex.h"
+#include "macro/lang/MacroNode.h"
+#include "macro/lang/MacroParse.h"
 
 #include <gtest/gtest.h>
 

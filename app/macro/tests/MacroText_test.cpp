@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/File.h"
-#include "macro/MacroText.h"
+#include "core/base/File.h"
+#include "macro/lang/MacroText.h"
 
 #include "native_files.h"
 

@@ -2,16 +2,16 @@
 // table of macro lines with the variable they set or the status they end
 // with, then the behaviours a table cannot show (boxes, datasets, loops,
 // stored macros, files).
-#include "core/AppExit.h"
-#include "core/Sym.h"
-#include "macro/Builtin.h"
-#include "macro/Macro.h"
-#include "macro/MacroHost.h"
-#include "macro/MacroLex.h"
-#include "macro/MacroMemHost.h"
-#include "macro/MacroNode.h"
-#include "macro/MacroParse.h"
-#include "macro/MacroStatus.h"
+#include "core/base/AppExit.h"
+#include "core/symbols/Sym.h"
+#include "macro/builtins/Builtin.h"
+#include "macro/lang/Macro.h"
+#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroLex.h"
+#include "macro/host/MacroMemHost.h"
+#include "macro/lang/MacroNode.h"
+#include "macro/lang/MacroParse.h"
+#include "macro/lang/MacroStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -266,11 +266,10 @@ TEST_F(MacroTest, ArrayRowsOfLaterModulesAnswerNotImplemented)
 {
     MemHost_AddDataset("d", 2, 2);
     MemHost_AddDataset("e", 3, 2);
-    EXPECT_EQ(MS_UNIMPLEMENTED, run("x = d + 1"));
+    EXPECT_EQ(MS_UNIMPLEMENTED, run("x = makeavi('a.hdf', 'a.avi')"));
     EXPECT_NE(std::string::npos,
-              MemHost_Log().find("system: Feature not implemented [do_function][0x3e82].\n"));
-    EXPECT_EQ(MS_DIMENSIONS, run("x = d + e"));  // the shapes are checked before the worker
-    EXPECT_EQ(MS_UNIMPLEMENTED, run("x = sin(d)"));
+              MemHost_Log().find("system: Feature not implemented [do_function][0x3e8].\n"));
+    EXPECT_EQ(MS_DIMENSIONS, run("x = interleave(d, e)"));  // the shapes are checked before the worker
 }
 
 TEST_F(MacroTest, Sorts)

@@ -9,10 +9,11 @@
 // a stored macro, -p prints a variable after the run, -d every variable.
 // The last line is "status N"; the exit code is 0 when every file ran
 // cleanly, 1 otherwise, 2 for a usage error.
-#include "core/AppExit.h"
-#include "core/Sym.h"
-#include "macro/Macro.h"
-#include "macro/MacroMemHost.h"
+#include "core/base/AppExit.h"
+#include "core/symbols/Sym.h"
+#include "macro/lang/Macro.h"
+#include "macro/host/MacroMemHost.h"
+#include "macro/numerics/NumWorkers.h"
 
 #include <cstdio>
 #include <cstring>
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     }
     MemHost_Install();
     MemHost_SetEcho(stdout);
+    Numerics_Register();
 
     std::vector<const char *> files, shown;
     bool dump = false;

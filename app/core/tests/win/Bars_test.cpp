@@ -3,17 +3,17 @@
 
 #include <windows.h>
 
-#include "core/Plan.h"
-#include "core/UM.h"
-#include "core/win/App.h"
-#include "core/win/BHBar.h"
-#include "core/win/BTN.h"
-#include "core/win/Frame.h"
-#include "core/win/Menu.h"
-#include "core/win/MSG.h"
-#include "core/win/PlanClass.h"
-#include "core/win/Splash.h"
-#include "core/win/TBar.h"
+#include "core/model/Plan.h"
+#include "core/frame/UM.h"
+#include "core/frame/win/App.h"
+#include "core/bars/win/BHBar.h"
+#include "core/bars/win/BTN.h"
+#include "core/frame/win/Frame.h"
+#include "core/frame/win/Menu.h"
+#include "core/feedback/win/MSG.h"
+#include "core/model/win/PlanClass.h"
+#include "core/frame/win/Splash.h"
+#include "core/bars/win/TBar.h"
 #include "resource.h"
 #include "TestProgram.h"
 

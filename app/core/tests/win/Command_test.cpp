@@ -4,14 +4,14 @@
 
 #include <windows.h>
 
-#include "core/Sym.h"
-#include "core/win/App.h"
-#include "core/win/BHBar.h"
-#include "core/win/Command.h"
-#include "core/win/Frame.h"
-#include "core/win/Menu.h"
-#include "core/win/MSG.h"
-#include "core/win/PlanClass.h"
+#include "core/symbols/Sym.h"
+#include "core/frame/win/App.h"
+#include "core/bars/win/BHBar.h"
+#include "core/frame/win/Command.h"
+#include "core/frame/win/Frame.h"
+#include "core/frame/win/Menu.h"
+#include "core/feedback/win/MSG.h"
+#include "core/model/win/PlanClass.h"
 #include "resource.h"
 #include "TestProgram.h"
 

@@ -5,18 +5,18 @@
 
 #include <windows.h>
 
-#include "core/Bit.h"
-#include "core/Display.h"
-#include "core/File.h"
-#include "core/Font.h"
-#include "core/PROG.h"
-#include "core/Plan.h"
-#include "core/UM.h"
-#include "core/W32Layout.h"
-#include "core/win/CoreHosts.h"
-#include "core/win/File.h"
-#include "core/win/MSG.h"
-#include "core/win/PROG.h"
+#include "core/model/Bit.h"
+#include "core/model/Display.h"
+#include "core/base/File.h"
+#include "core/base/Font.h"
+#include "core/feedback/PROG.h"
+#include "core/model/Plan.h"
+#include "core/frame/UM.h"
+#include "core/base/W32Layout.h"
+#include "core/frame/win/CoreHosts.h"
+#include "core/base/win/File.h"
+#include "core/feedback/win/MSG.h"
+#include "core/feedback/win/PROG.h"
 
 #include <cstdio>
 #include <cstring>

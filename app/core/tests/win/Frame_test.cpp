@@ -3,12 +3,12 @@
 
 #include <windows.h>
 
-#include "core/AppExit.h"
-#include "core/Sym.h"
-#include "core/win/App.h"
-#include "core/win/Frame.h"
-#include "core/win/MSG.h"
-#include "core/win/PlanClass.h"
+#include "core/base/AppExit.h"
+#include "core/symbols/Sym.h"
+#include "core/frame/win/App.h"
+#include "core/frame/win/Frame.h"
+#include "core/feedback/win/MSG.h"
+#include "core/model/win/PlanClass.h"
 #include "resource.h"
 #include "TestProgram.h"
 
@@ -166,3 +166,19 @@ TEST(AppExitHandlers, RunLastRegisteredFirstOnce)
 }
 
 } // namespace
+
+// The caption buttons of the frame and of every MDI child are drawn by the
+// window system from the Marlett symbol font; the prefix the programs run in
+// must hold it, or the buttons show the letters "0 1 r" in another face.
+TEST(FrameCaption, ButtonSymbolFontIsInstalled)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT f = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "Marlett");
+    HGDIOBJ old = SelectObject(dc, f);
+    char face[LF_FACESIZE] = "";
+    GetTextFaceA(dc, sizeof face, face);
+    SelectObject(dc, old);
+    DeleteObject(f);
+    DeleteDC(dc);
+    EXPECT_STREQ("Marlett", face);
+}

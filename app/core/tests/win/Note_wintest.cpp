@@ -5,17 +5,17 @@
 
 #include <windows.h>
 
-#include "core/Dataset.h"
-#include "core/Note.h"
-#include "core/Plan.h"
-#include "core/Sym.h"
-#include "core/win/App.h"
-#include "core/win/MSG.h"
-#include "core/win/Note.h"
-#include "core/win/PrefsApply.h"
-#include "core/Font.h"
-#include "macro/Macro.h"
-#include "macro/win/MacroBindWin.h"
+#include "core/model/Dataset.h"
+#include "core/notebook/Note.h"
+#include "core/model/Plan.h"
+#include "core/symbols/Sym.h"
+#include "core/frame/win/App.h"
+#include "core/feedback/win/MSG.h"
+#include "core/notebook/win/Note.h"
+#include "core/prefs/win/PrefsApply.h"
+#include "core/base/Font.h"
+#include "macro/lang/Macro.h"
+#include "macro/host/win/MacroBindWin.h"
 #include "resource.h"
 
 #include <cstdio>

@@ -6,14 +6,14 @@
 
 #include <windows.h>
 
-#include "core/AppExit.h"
-#include "core/Fmt.h"
-#include "core/Prefs.h"
-#include "core/Sym.h"
-#include "core/win/App.h"
-#include "core/win/DlgPrefs.h"
-#include "core/win/MSG.h"
-#include "core/win/Wex.h"
+#include "core/base/AppExit.h"
+#include "core/base/Fmt.h"
+#include "core/prefs/Prefs.h"
+#include "core/symbols/Sym.h"
+#include "core/frame/win/App.h"
+#include "core/dialogs/win/DlgPrefs.h"
+#include "core/feedback/win/MSG.h"
+#include "core/controls/win/Wex.h"
 #include "res/notes_prefs.h"
 
 #include <functional>

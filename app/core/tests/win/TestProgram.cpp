@@ -1,6 +1,6 @@
 #include "TestProgram.h"
 
-#include "core/win/App.h"
+#include "core/frame/win/App.h"
 
 bool TestProgram_Start(void)
 {

@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-#include "core/UM.h"
-#include "core/win/MSG.h"
-#include "core/win/Wex.h"
+#include "core/frame/UM.h"
+#include "core/feedback/win/MSG.h"
+#include "core/controls/win/Wex.h"
 #include "resource.h"
 
 #include <string>

@@ -17,17 +17,17 @@
 
 #include <windows.h>
 
-#include "core/Dataset.h"
-#include "core/Plan.h"
-#include "core/Sym.h"
-#include "core/win/App.h"
-#include "core/win/MSG.h"
-#include "io/win/DlgOpen.h"
-#include "io/win/FileOpen.h"
-#include "macro/HdfMacro.h"
-#include "macro/MacLib.h"
-#include "macro/Macro.h"
-#include "macro/win/MacroBindWin.h"
+#include "core/model/Dataset.h"
+#include "core/model/Plan.h"
+#include "core/symbols/Sym.h"
+#include "core/frame/win/App.h"
+#include "core/feedback/win/MSG.h"
+#include "io/import/win/DlgOpen.h"
+#include "io/import/win/FileOpen.h"
+#include "macro/project/HdfMacro.h"
+#include "macro/library/MacLib.h"
+#include "macro/lang/Macro.h"
+#include "macro/host/win/MacroBindWin.h"
 
 
 namespace {

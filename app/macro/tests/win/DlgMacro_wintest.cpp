@@ -5,13 +5,13 @@
 
 #include <windows.h>
 
-#include "core/AppExit.h"
-#include "core/Prefs.h"
-#include "core/Sym.h"
-#include "core/win/CoreHosts.h"
-#include "macro/MacList.h"
-#include "macro/win/DlgMacro.h"
-#include "macro/win/MacroBindWin.h"
+#include "core/base/AppExit.h"
+#include "core/prefs/Prefs.h"
+#include "core/symbols/Sym.h"
+#include "core/frame/win/CoreHosts.h"
+#include "macro/library/MacList.h"
+#include "macro/library/win/DlgMacro.h"
+#include "macro/host/win/MacroBindWin.h"
 #include "res/notes_prefs.h"
 
 #include <cstdlib>

@@ -6,13 +6,13 @@
 
 #include <windows.h>
 
-#include "core/AppExit.h"
-#include "core/Prefs.h"
-#include "core/Sym.h"
-#include "core/win/CoreHosts.h"
-#include "macro/MacLib.h"
-#include "macro/MacList.h"
-#include "macro/win/MacMenu.h"
+#include "core/base/AppExit.h"
+#include "core/prefs/Prefs.h"
+#include "core/symbols/Sym.h"
+#include "core/frame/win/CoreHosts.h"
+#include "macro/library/MacLib.h"
+#include "macro/library/MacList.h"
+#include "macro/library/win/MacMenu.h"
 #include "res/resource.h"
 
 #include <cstdio>

@@ -5,13 +5,17 @@
 
 #include <windows.h>
 
-#include "core/Sym.h"
-#include "core/win/App.h"
-#include "core/win/MSG.h"
-#include "macro/MacLib.h"
-#include "macro/Macro.h"
-#include "macro/MacroStatus.h"
-#include "macro/win/MacroBindWin.h"
+#include "core/symbols/Sym.h"
+#include "core/frame/win/App.h"
+#include "core/feedback/win/MSG.h"
+#include "macro/library/MacLib.h"
+#include "macro/lang/Macro.h"
+#include "macro/lang/MacroStatus.h"
+#include "macro/host/win/MacroBindWin.h"
+#include "macro/numerics/NumWorkers.h"
+#include "macro/windows/win/MacWindowsWin.h"
+#include "core/model/Dataset.h"
+#include "core/model/Plan.h"
 
 #include <cstring>
 #include <string>
@@ -37,6 +41,8 @@ protected:
         MSG_SetBoxHook(capture_box);
         App_ReadEnvironment(GetModuleHandleA(nullptr));
         MacroBind_InstallWin32();
+        Numerics_Register();
+        MacWindows_InstallWin32();
         ASSERT_EQ(1, App_RegisterClasses());
         ASSERT_EQ(1, App_InitInstance(SW_HIDE));
     }
@@ -121,13 +127,87 @@ TEST_F(MacroWinTest, SyntaxErrorShowsItsBox)
 
 TEST_F(MacroWinTest, BuiltinOfALaterModuleShowsNotImplemented)
 {
-    EXPECT_EQ(MS_UNIMPLEMENTED, Macro_ExecText("x = zeros(2, 2)"));
+    EXPECT_EQ(MS_UNIMPLEMENTED, Macro_ExecText("x = makeavi('a.hdf', 'a.avi')"));
     ASSERT_EQ(2u, g_boxes.size());
     EXPECT_EQ("Error!", g_boxes[0].caption);
     EXPECT_EQ("A system error has occurred. (0x00000000 - 0xff00)\n"
-              "Feature not implemented [do_function][0x192].",
+              "Feature not implemented [do_function][0x3e8].",
               g_boxes[0].text);
-    EXPECT_EQ("Unimplemented function call, check spelling.\nx = zeros(2, 2)", g_boxes[1].text);
+    EXPECT_EQ("Unimplemented function call, check spelling.\nx = makeavi('a.hdf', 'a.avi')", g_boxes[1].text);
+}
+
+
+std::string sym_text(const char *name)
+{
+    const char *v = Sym_GetString(name);
+    return v ? v : "(undefined)";
+}
+
+// The window, dataset and folder built-ins: macros make, address, rename,
+// reformat, select, view and close datasets by name, and set the folders.
+TEST_F(MacroWinTest, MacrosAddressDatasetsByName)
+{
+    Sym_SetBool("user_interactive", false);
+    ASSERT_EQ(0, Macro_ExecText("mwa = zeros(4,3) + 1"));
+    Plan *a = find_text_window("mwa");
+    ASSERT_NE(nullptr, a);
+    ASSERT_NE(nullptr, a->window);
+
+    EXPECT_EQ(0, Macro_ExecText("n = getdatasetname('mwa')"));
+    EXPECT_EQ("mwa", sym_text("n"));
+    EXPECT_EQ(MS_WINDOW_NOT_FOUND, Macro_ExecText("n = getdatasetname('nosuchwindow')"));
+
+    // The selection: anchor (0, 0), moving corner (3, 2).
+    EXPECT_EQ(0, Macro_ExecText("call setselection('mwa', 0, 0, 3, 2)"));
+    EXPECT_EQ(0, a->dataset->sel_first_col);
+    EXPECT_EQ(0, a->dataset->sel_first_row);
+    EXPECT_EQ(3, a->dataset->sel_last_col);
+    EXPECT_EQ(2, a->dataset->sel_last_row);
+
+    EXPECT_EQ(0, Macro_ExecText("call setformats('mwa', 'F8.2', 'E12.4')"));
+    EXPECT_STREQ("%8.2f", a->dataset->data_format);
+    EXPECT_STREQ("%12.4e", a->dataset->scale_format);
+    EXPECT_EQ(MS_VARIABLE_NOT_FOUND, Macro_ExecText("call setformats('nosuch', 'F8.2', 'E12.4')"));
+
+    EXPECT_EQ(0, Macro_ExecText("call setnames('mwa', 'mwb', 'east', 'north')"));
+    EXPECT_EQ(a, find_text_window("mwb"));
+    EXPECT_STREQ("east", a->dataset->xname);
+    EXPECT_STREQ("north", a->dataset->yname);
+
+    // var is a view: a change to the dataset shows in the next read.
+    EXPECT_EQ(0, Macro_ExecText("s = sum(var('mwb'))"));
+    EXPECT_EQ("12", sym_text("s"));
+    a->dataset->values[0] = 11;
+    EXPECT_EQ(0, Macro_ExecText("s = sum(var('mwb'))"));
+    EXPECT_EQ("22", sym_text("s"));
+
+    EXPECT_EQ(0, Macro_ExecText("mwc = var('mwb') * 2"));
+    ASSERT_NE(nullptr, find_text_window("mwc"));
+    EXPECT_EQ(0, Macro_ExecText("call close('mwc')"));
+    EXPECT_EQ(nullptr, find_text_window("mwc"));
+    EXPECT_EQ(MS_WINDOW_NOT_FOUND, Macro_ExecText("call close('mwc')"));
+    EXPECT_EQ(0, Macro_ExecText("call close('mwb')"));
+}
+
+TEST_F(MacroWinTest, FoldersMustBeDirectories)
+{
+    char buf[MAX_PATH];
+    std::string dir(buf, GetTempPathA(sizeof buf, buf));
+    if (!dir.empty() && dir.back() == '\\')
+        dir.pop_back();
+    const std::string file = dir + "\\vp_macwindows_file.txt";
+    HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    CloseHandle(h);
+    EXPECT_EQ(MS_BAD_PARAMETERS, Macro_ExecText("call setfolder('')"));
+    EXPECT_EQ(MS_BAD_DIRECTORY, Macro_ExecText(("call setfolder('" + file + "')").c_str()));
+    EXPECT_EQ(0, Macro_ExecText(("call setsavedirectory('" + dir + "')").c_str()));
+    EXPECT_EQ(dir, sym_text("file_savedirectory"));
+    EXPECT_EQ(dir, sym_text("file_savefolder"));
+    EXPECT_EQ(0, Macro_ExecText(("call setfolder('" + dir + "')").c_str()));
+    EXPECT_EQ(dir, sym_text("file_directory"));
+    EXPECT_EQ(dir, sym_text("file_folder"));
+    DeleteFileA(file.c_str());
 }
 
 } // namespace

@@ -1,0 +1,1 @@
+#include "core/frame/win/Pending.h"

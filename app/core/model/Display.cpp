@@ -1,0 +1,4 @@
+#include "core/model/Display.h"
+
+int DisplayDepth = 0;
+int UsableColorCount = 256;

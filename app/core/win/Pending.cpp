@@ -1,1 +1,0 @@
-#include "core/win/Pending.h"

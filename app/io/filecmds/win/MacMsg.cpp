@@ -1,0 +1,9 @@
+#include "io/filecmds/win/MacMsg.h"
+
+#include "core/frame/win/App.h"
+#include "core/feedback/win/MSG.h"
+
+void MAC_ShowMessage(const char *text)
+{
+    MSG_Warning(text ? text : "", App_Frame());
+}

@@ -1,0 +1,57 @@
+// Win32 entry points of file modules that are not built yet: stubs. The
+// module that builds one moves its declaration to its own header and
+// deletes the stub.
+#pragma once
+#include <windows.h>
+
+// Built since, in their own headers; included here until their callers
+// include those headers.
+#include "io/import/win/DlgOpen.h"
+#include "io/import/win/FileOpen.h"
+
+struct Plan;
+struct ImportJob;
+struct ImportRequest;
+struct ImportRecord;
+
+// Import dialogs. Until the dialogs exist, each launcher answers as its
+// dialog does when confirmed as it opens, so an interactive import runs on
+// what the import_* variables and the identification put into the request
+// (and the record and slice choices on import_record and import_3dslices).
+// Each returns 0 (OK), -2 (cancelled) or -1 (the dialog could not start).
+// The format choice, told whether the file is text (1) or binary (2).
+int IMP_AskFormat(ImportJob *job, ImportRequest *request, int text_flag);
+int IMP_AskBinaryMatrix(ImportJob *job, ImportRequest *request);
+int IMP_AskBinaryColumns(ImportJob *job, ImportRequest *request);
+int IMP_AskTextMatrix(ImportJob *job, ImportRequest *request);
+int IMP_AskTextColumns(ImportJob *job, ImportRequest *request);
+// Marks the chosen records of the table selected.
+int IMP_AskRecords(ImportJob *job, ImportRequest *request, ImportRecord *records, int count, const char *title);
+int IMP_AskSlices(ImportJob *job, ImportRequest *request);
+// Project save of the window's dataset to path; 0 ok, -1 failure.
+int HDF_SaveProject(Plan *plan, const char *path);
+// The Save As dialog of a window; 0 done, -1 cancelled or failed.
+int DlgSave_RunDialog(Plan *plan);
+void DlgPage_RunDialog(HWND owner);
+// The print dialog on the program's print set-up record; its result.
+int DlgPrnt_RunDialog(HWND owner, int want_dc);
+// Copy As (19) / Paste As (20) with options.
+void DlgCopyAs_RunDialog(HWND owner, Plan *plan, int command);
+
+// Printing: a printer context from the print dialog (null when cancelled),
+// the print job around a page routine, and the page brackets.
+HDC PRINT_GetPrinterDC(HWND owner);
+void PRINT_Window(Plan *plan, int (*page_routine)(HDC printer, Plan *plan));
+void PRINT_SetPageTotal(int pages);
+// -1 cancelled, 0 page outside the chosen range, 1 print the page.
+int PRINT_StartPage(Plan *plan, int top, int left, int bottom, int right, int page_height);
+// 0 cancelled, 1 page ended.
+int PRINT_EndPage(void);
+
+// Clipboard: the window's selection as tab-separated text (0 ok, -1 failed),
+// pasting text into the selection, and whether the clipboard holds text.
+int VW_CopyFloat(Plan *plan, int with_scales);
+void CLIP_PasteText(Plan *plan);
+bool CLIP_HasText(void);
+// Create Macro of a window.
+void MAC_CreateMacro(Plan *plan);
