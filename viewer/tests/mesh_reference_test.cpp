@@ -197,9 +197,17 @@ std::vector<Points> AdversarialSets()
 
 }  // namespace
 
+// The sanitizer build runs every eighth random set only: the reference
+// takes minutes there; the plain build runs them all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint32_t kSetStride = 8;
+#else
+constexpr uint32_t kSetStride = 1;
+#endif
+
 TEST(MeshReference, RandomSetsGiveTheSameTriangles)
 {
-    for (uint32_t seed = 1; seed <= 200; ++seed) {
+    for (uint32_t seed = 1; seed <= 200; seed += kSetStride) {
         Points p = RandomSet(seed);
         ExpectSameTriangles(p, mesh_reference::BuildTriangleMesh(p.x.data(), p.y.data(), p.n(), true));
         if (HasFatalFailure())
@@ -229,7 +237,7 @@ TEST(MeshReference, RandomSetsAreCompleteTriangulations)
     // thin. Each such gap is a single sliver (its open sides, and the hull
     // side it may lie on, belong to one triangle thinner than 0.02 pixel).
     int slivers = 0;
-    for (uint32_t seed = 1000; seed < 1040; ++seed) {
+    for (uint32_t seed = 1000; seed < 1040; seed += kSetStride) {
         std::mt19937 rng(seed);
         std::uniform_real_distribution<float> d(0, 999);
         Points p;
