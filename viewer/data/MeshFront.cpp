@@ -519,16 +519,27 @@ private:
     void FillHoles(bool strict)
     {
         std::unordered_map<uint64_t, int32_t> from;  // by EdgeKey: the lowest corner not refused
+        // The front's vertices (the corners), with how many front edges each
+        // still has: new front edges join corners only, so the list is made
+        // once and a corner whose count falls to zero is passed over.
+        std::vector<int32_t> degree(g_.n, 0);
+        corners_.clear();
+        for (const FrontEntry &fe : front_) {
+            corners_.push_back(fe.e.a);
+            corners_.push_back(fe.e.b);
+            ++degree[fe.e.a];
+            ++degree[fe.e.b];
+        }
+        std::sort(corners_.begin(), corners_.end());
+        corners_.erase(std::unique(corners_.begin(), corners_.end()), corners_.end());
+        auto remove = [&](int32_t i) {
+            --degree[front_[i].e.a];
+            --degree[front_[i].e.b];
+            RemoveEntry(i);
+        };
         bool progress = true;
         while (progress) {
             progress = false;
-            corners_.clear();
-            for (const FrontEntry &fe : front_) {
-                corners_.push_back(fe.e.a);
-                corners_.push_back(fe.e.b);
-            }
-            std::sort(corners_.begin(), corners_.end());
-            corners_.erase(std::unique(corners_.begin(), corners_.end()), corners_.end());
             for (int32_t m = Size() - 1; m >= 0 && !progress; --m) {
                 int32_t a = front_[m].e.a, b = front_[m].e.b;
                 int32_t &first = from.emplace(EdgeKey(front_[m].e), 0).first->second;
@@ -536,22 +547,28 @@ private:
                 for (; ci != corners_.end() && !progress; ++ci) {
                     int32_t c = *ci;
                     first = c;
-                    if (!CloseHole(a, b, c, strict))
+                    if (degree[c] == 0 || !CloseHole(a, b, c, strict))
                         continue;
                     Triangle t{{b, a, c}};
                     triangles_.push_back(t);
-                    RemoveEntry(m);
+                    remove(m);
                     for (FrontEdge e : {FrontEdge{c, b}, FrontEdge{a, c}}) {
                         bool met = false;
                         for (int32_t i = 0; i < Size(); ++i) {
                             if (front_[i].e.a == e.b && front_[i].e.b == e.a) {
-                                RemoveEntry(i);
+                                remove(i);
                                 met = true;
                                 break;
                             }
                         }
-                        if (!met)
-                            AddFrontEdge(e);
+                        if (met)
+                            continue;
+                        int32_t before = Size();
+                        AddFrontEdge(e);
+                        if (Size() > before) {
+                            ++degree[e.a];
+                            ++degree[e.b];
+                        }
                     }
                     progress = true;
                 }

@@ -380,7 +380,16 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
                             candidate(j);
                 }
             }
-            std::sort(neighbours.begin(), neighbours.end());
+            if (neighbours.size() <= 3) {
+                // At most three (one a side): sorted by hand.
+                int32_t *v = neighbours.data();
+                size_t n = neighbours.size();
+                for (size_t x = 1; x < n; ++x)
+                    for (size_t y = x; y > 0 && v[y - 1] > v[y]; --y)
+                        std::swap(v[y - 1], v[y]);
+            } else {
+                std::sort(neighbours.begin(), neighbours.end());
+            }
             neighbours.erase(std::unique(neighbours.begin(), neighbours.end()), neighbours.end());
             bool flipped = false;
             int tried = 0;
