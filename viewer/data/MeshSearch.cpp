@@ -626,10 +626,12 @@ bool Searches::Pruned(const Node &nd, int32_t a, int32_t b) const
     return InRegion(nd) || DominatedOnLine(nd, a, b);
 }
 
-// The side, dominator and crossing tests of point k for edge a-b (in that
-// order, cheapest to fail first), remembered for the running search; an
-// unused point strictly outside joins the dominators, and an edge that
-// hides k joins the occluders, as it hides the boxes behind k too.
+// The side, dominator, crossing and empty-triangle tests of point k for
+// edge a-b (in that order: the crossing tests stop at the first edge found
+// near a or b, while the far points' long thin triangles cross many boxes),
+// remembered for the running search; an unused point strictly outside
+// joins the dominators, and an edge that hides k joins the occluders, as it
+// hides the boxes behind k too.
 bool Searches::Visible(int32_t a, int32_t b, int32_t k)
 {
     if (seen_[k] == search_) {
@@ -663,14 +665,6 @@ bool Searches::Visible(int32_t a, int32_t b, int32_t k)
         }
     };
     dominator(k);
-    // No unused point may lie in the triangle (b, a, k); the one found there
-    // rules out the points behind it too.
-    int32_t inside = PointInside(t, true);
-    if (inside >= 0) {
-        witnesses_.push_back(inside);
-        dominator(inside);
-        return false;
-    }
     for (int side = 0; side < 2; ++side) {
         int32_t e = side == 0 ? CrossingEdge(a, k) : CrossingEdge(k, b, true);
         if (e < 0)
@@ -681,6 +675,14 @@ bool Searches::Visible(int32_t a, int32_t b, int32_t k)
             list.push_back(e);
             AddOccluder(side == 0 ? a : b, e);
         }
+        return false;
+    }
+    // No unused point may lie in the triangle (b, a, k); the one found there
+    // rules out the points behind it too.
+    int32_t inside = PointInside(t, true);
+    if (inside >= 0) {
+        witnesses_.push_back(inside);
+        dominator(inside);
         return false;
     }
     visible_[k] = 1;
