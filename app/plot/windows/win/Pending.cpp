@@ -22,7 +22,6 @@ void DrawHandleFrame(Plan *, const RECT *) {}
 
 #define VP_TOOL(name) \
     LRESULT CALLBACK name(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return Tool_ToClass(w, msg, wp, lp); }
-VP_TOOL(Tool_FiddleProc)
 VP_TOOL(Tool_LabelProc)
 VP_TOOL(Tool_ContourProc)
 VP_TOOL(Tool_HistSelectProc)

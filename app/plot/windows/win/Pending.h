@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 
+#include "tools/fiddle/win/FiddleTool.h"
 #include "tools/mouse/win/Tool.h"
 
 struct Plan;
@@ -22,7 +23,6 @@ void DrawHandleFrame(Plan *plan, const RECT *rect);
 // ---- mouse tools ------------------------------------------------------------------------
 // The tool procedures: until the tools exist each hands every message to
 // the class procedure of the window's PlanClass (a tool that does nothing).
-LRESULT CALLBACK Tool_FiddleProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK Tool_LabelProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK Tool_ContourProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK Tool_HistSelectProc(HWND, UINT, WPARAM, LPARAM);

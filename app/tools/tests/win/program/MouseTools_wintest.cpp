@@ -14,6 +14,7 @@
 #include "core/bars/win/TBar.h"
 #include "core/feedback/win/MSG.h"
 #include "core/model/Dataset.h"
+#include "core/model/win/Bit.h"
 #include "core/model/win/Plan.h"
 #include "core/model/win/PlanClass.h"
 #include "core/symbols/Sym.h"
@@ -34,6 +35,34 @@ int capture_box(HWND, const char *text, const char *caption, UINT)
 }
 
 LPARAM at(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
+// The window's picture as its paint routine draws it (re-rendered first
+// when the colours changed), read from a memory DC: the test's frame is
+// hidden.
+std::vector<uint32_t> snapshot(Plan *p)
+{
+    Plan_PaintNow(p);
+    int w = p->image_rect.right + 10, h = p->image_rect.bottom + 10;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    p->paint(p->window, mem, 1 | 8);
+    GdiFlush();
+    std::vector<uint32_t> out(static_cast<const uint32_t *>(bits), static_cast<const uint32_t *>(bits) + w * h);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return out;
+}
 
 class MouseTools : public ::testing::Test {
 protected:
@@ -192,6 +221,37 @@ TEST_F(MouseTools, OverlayCommandsAndCornerDragLeaveTheImageAlone)
     GetClientRect(p->window, &c);
     EXPECT_EQ(p->overlay_rect.right - p->overlay_rect.left, c.right);
     EXPECT_TRUE(EqualRect(&image, &p->image_rect));
+}
+
+// A white-paint drag changes the picture; Restore brings it back pixel
+// for pixel under the window's own working table, and a cancelled drag
+// leaves it as it was.
+TEST_F(MouseTools, FiddleDragChangesThePictureAndRestoreBringsItBack)
+{
+    for (int i = 0; i < 400; ++i)
+        d->values[i] = static_cast<float>(i % 20);
+    d->data_min = d->display_min = 0;
+    d->data_max = d->display_max = 19;
+    Plan *p = open("image");
+    ASSERT_NE(p, nullptr);
+    command(p, IDM_TOOL_FIDDLE);
+    ASSERT_EQ(p->tool, TOOL_FIDDLE);
+    command(p, IDM_FIDDLE_WHITE);
+    std::vector<uint32_t> before = snapshot(p);
+    RECT r = p->image_rect;
+    POINT mid{(r.left + r.right) / 2 - p->scroll_x, (r.top + r.bottom) / 2 - p->scroll_y};
+    drag(p, {{mid.x - 30, mid.y}, {mid.x, mid.y}});
+    char name[256];
+    Plan_FormatName(name, p, 1);
+    EXPECT_STREQ(p->colors.name, (std::string(name) + ".change").c_str());
+    EXPECT_NE(snapshot(p), before);
+    command(p, IDM_RESTORECOLORTABLE);
+    EXPECT_EQ(snapshot(p), before);
+
+    drag(p, {{mid.x, mid.y}, {mid.x + 20, mid.y}}, WM_CANCELMODE);
+    EXPECT_EQ(snapshot(p), before);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
 // Switching among twenty tools on two kinds: the palette's absent mask is
