@@ -42,11 +42,6 @@ LPCSTR cursor_of(int grip)
     }
 }
 
-void refresh_strip(Plan *p)
-{
-    TBar_Refresh(p);
-}
-
 void press(RectTool &t, HWND w, Plan *p, LPARAM lp)
 {
     ToolView v = Tool_ViewOf(w, p);
@@ -81,7 +76,7 @@ void move(RectTool &t, HWND w, Plan *p, PointI at)
         SendMessageA(w, UM_ScrollTo, static_cast<WPARAM>(s.scroll_x), static_cast<LPARAM>(s.scroll_y));
     Tool_XorOutline(w, p, t.drag.rect);
     p->drag_rect = to_rect(t.drag.rect);
-    refresh_strip(p);
+    TBar_Refresh(p);
 }
 
 // Ends a drag; apply false (the capture was taken away) puts nothing in.
@@ -106,7 +101,7 @@ void finish(RectTool &t, HWND w, Plan *p, bool apply)
                 set_image_size(p, r.right - r.left, r.bottom - r.top, 0);
         }
     }
-    refresh_strip(p);
+    TBar_Refresh(p);
     InvalidateRect(w, nullptr, TRUE);
 }
 
@@ -123,7 +118,7 @@ void fit_overlay(HWND w, Plan *p, int command)
     p->new_scroll_ranges = 1;
     DS_SetModified(p, 1);
     InvalidateRect(w, nullptr, TRUE);
-    refresh_strip(p);
+    TBar_Refresh(p);
 }
 
 LRESULT rect_tool(RectTool &t, HWND w, UINT msg, WPARAM wp, LPARAM lp)

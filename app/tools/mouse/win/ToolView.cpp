@@ -14,14 +14,6 @@ ToolView Tool_ViewOf(HWND w, const Plan *p)
 
 PointI Tool_PointOf(LPARAM lp) { return PointI{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
 
-PointI Tool_LastCursor(HWND w)
-{
-    POINT pt{};
-    GetCursorPos(&pt);
-    ScreenToClient(w, &pt);
-    return PointI{pt.x, pt.y};
-}
-
 void Tool_XorOutline(HWND w, const Plan *p, const RectI &r)
 {
     HDC dc = GetDC(w);

@@ -9,6 +9,5 @@ struct Plan;
 
 ToolView Tool_ViewOf(HWND window, const Plan *plan);
 PointI Tool_PointOf(LPARAM lp);
-PointI Tool_LastCursor(HWND window);
 // The XOR outline of r (window coordinates) on the window; twice removes it.
 void Tool_XorOutline(HWND window, const Plan *plan, const RectI &r);
