@@ -225,5 +225,5 @@ TEST(ExportRaster, FullDiskFailsAndKeepsTheOldFile)
     TestDataset t(200, 100, "%5.1f", "%6.2f");
     EXPECT_EQ(-1, EXP_WriteRawFile(&t.ds, f.c_str()));
     EXPECT_TRUE(before == read_file(f)) << "old file changed";
-    umount(d.c_str());
+    umount2(d.c_str(), MNT_DETACH);
 }

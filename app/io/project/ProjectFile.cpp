@@ -1,0 +1,353 @@
+// ProjectFile: the project-file writer.
+#include "io/project/ProjectFile.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <hdf.h>
+#include <mfhdf.h>
+
+#include "core/base/Fmt.h"
+#include "core/base/Num.h"
+#include "core/base/Replace.h"
+#include "core/model/Dataset.h"
+#include "io/export/ExpRaster.h"
+
+namespace {
+
+enum { TAG_OVERLAY = 802, TAG_STARTUP = 8000, TAG_MACRO = 8005, TAG_NOTES = 700 };
+
+std::string fmt(const char *format, ...) __attribute__((format(printf, 1, 2)));
+std::string fmt(const char *format, ...)
+{
+    char buf[1024];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(buf, sizeof buf, format, ap);
+    va_end(ap);
+    return buf;
+}
+
+// A text quoted for a macro line: '\' and '"' escaped, line breaks as blanks.
+std::string quoted(const std::string &s)
+{
+    std::string q = "\"";
+    for (char c : s) {
+        if (c == '\\' || c == '"')
+            q += '\\';
+        q += (c == '\n' || c == '\r') ? ' ' : c;
+    }
+    return q + "\"";
+}
+
+// The backup name: the file name cut at its first '.', then ".BAK".
+std::string backup_of(const std::string &path)
+{
+    size_t slash = path.find_last_of("/\\");
+    size_t name = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = path.find('.', name);
+    return path.substr(0, dot == std::string::npos ? path.size() : dot) + ".BAK";
+}
+
+// A safe printf format for the HDF strings (the reader validates them too).
+std::string safe_format(const char *format)
+{
+    char out[FMT_TEXT_MAX];
+    FMT_SpecToPrintf(format, out, sizeof out, format);
+    return format_is_float_conversion(out) ? out : "%6.1f";
+}
+
+// Writes a plain element with a new reference. The reference, or -1.
+int put_element(const char *path, int tag, const void *data, size_t size)
+{
+    if (size > 0x7FFFFFFF)
+        return -1;
+    int32 fid = Hopen(path, DFACC_RDWR, 0);
+    if (fid == FAIL)
+        return -1;
+    uint16 ref = Hnewref(fid);
+    int result = -1;
+    if (ref != 0 && Hputelement(fid, static_cast<uint16>(tag), ref, static_cast<const uint8 *>(data),
+                                static_cast<int32>(size)) != FAIL)
+        result = ref;
+    if (Hclose(fid) == FAIL)
+        result = -1;
+    return result;
+}
+
+// The 16-byte overlay record head: the length of the bits, the metafile
+// mapping mode 8, two zero extents, then the bits.
+std::vector<uint8_t> overlay_record(const std::vector<uint8_t> &wmf)
+{
+    std::vector<uint8_t> r(16 + wmf.size(), 0);
+    uint32_t words[4] = {8, 0, 0, 0};
+    for (int w = 0; w < 4; ++w)
+        for (int b = 0; b < 4; ++b)
+            r[4 * w + b] = static_cast<uint8_t>(words[w] >> (8 * b));
+    if (!wmf.empty())
+        std::memcpy(r.data() + 16, wmf.data(), wmf.size());
+    return r;
+}
+
+int write_elements(ProjectContent *c, const char *path, const char *shown, std::string *error)
+{
+    const Dataset *ds = c->dataset;
+    int dsref = PROJ_PutDataset(ds, path);
+    if (dsref < 0) {
+        *error = "the data set could not be written";
+        return -1;
+    }
+    for (ProjectWindow &w : c->windows)
+        for (ProjectOverlay &o : w.overlays) {
+            std::vector<uint8_t> rec = overlay_record(o.wmf);
+            o.reference = put_element(path, TAG_OVERLAY, rec.data(), rec.size());
+            if (o.reference < 0) {
+                *error = "an overlay of " + w.name + " could not be written";
+                return -1;
+            }
+        }
+    for (ProjectWindow &w : c->windows) {
+        w.palette_reference = 0;
+        if (w.width > 0 && (w.pixels.size() != static_cast<size_t>(w.width) * w.height || w.rgb.size() != 768)) {
+            *error = "the picture of " + w.name + " is incomplete";
+            return -1;
+        }
+        if (w.width > 0) {
+            uint8 pal[768];
+            std::memcpy(pal, w.rgb.data(), sizeof pal);
+            DFR8restart();
+            int ok = DFR8setpalette(pal) != FAIL && DFR8addimage(path, w.pixels.data(), w.width, w.height, DFTAG_RLE) != FAIL;
+            DFR8setpalette(nullptr);
+            DFR8restart();
+            if (!ok) {
+                *error = "Veltrix HDF image append failed";
+                return -1;
+            }
+        }
+        if (!w.user_table.empty() && w.user_rgb.size() == 768) {
+            uint8 pal[768];
+            std::memcpy(pal, w.user_rgb.data(), sizeof pal);
+            DFPrestart();
+            if (DFPaddpal(path, pal) == FAIL) {
+                *error = "the colour table of " + w.name + " could not be written";
+                return -1;
+            }
+            w.palette_reference = DFPlastref();
+            DFPrestart();
+        }
+        int mref = put_element(path, TAG_MACRO, w.macro.data(), w.macro.size());
+        std::string label = w.name + ".macro";
+        if (mref < 0 || DFANputlabel(path, TAG_MACRO, static_cast<uint16>(mref), const_cast<char *>(label.c_str())) == FAIL) {
+            *error = "the settings macro of " + w.name + " could not be written";
+            return -1;
+        }
+    }
+    std::vector<int> partner_refs;
+    for (ProjectWindow &w : c->windows) {
+        int ref = 0;
+        if (w.partner && w.partner != ds) {
+            ref = PROJ_PutDataset(w.partner, path);
+            if (ref < 0) {
+                *error = "the partner dataset of " + w.name + " could not be written";
+                return -1;
+            }
+        }
+        partner_refs.push_back(ref);
+    }
+    std::string record = PROJ_StartupRecord(c, shown, dsref, partner_refs);
+    if (put_element(path, TAG_STARTUP, record.data(), record.size()) < 0) {
+        *error = "the startup record could not be written";
+        return -1;
+    }
+    if (ds->notes && ds->notes[0]) {
+        size_t len = std::strlen(ds->notes);
+        if (len > 0x7FFFFFFF
+            || DFANputdesc(path, TAG_NOTES, static_cast<uint16>(dsref), ds->notes, static_cast<int32>(len)) == FAIL) {
+            *error = "the notes could not be written";
+            return -1;
+        }
+    }
+    return 0;
+}
+
+// HDF4 does not recover from a failed write (no room left, say): the
+// failed file keeps an open access record, and every later data-set write
+// of the process fails too. The elements are therefore written by a child
+// process, which reports the outcome and the references it assigned
+// through a pipe; the program's own library state never sees a failure.
+// Without a child process (fork refused) the write runs here.
+int write_isolated(ProjectContent *c, const char *path, const char *shown, std::string *error)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return write_elements(c, path, shown, error);
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return write_elements(c, path, shown, error);
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        std::string why;
+        int rc = write_elements(c, path, shown, &why);
+        std::vector<int32_t> out;
+        out.push_back(rc);
+        for (const ProjectWindow &w : c->windows) {
+            out.push_back(w.palette_reference);
+            for (const ProjectOverlay &o : w.overlays)
+                out.push_back(o.reference);
+        }
+        std::string bytes(reinterpret_cast<const char *>(out.data()), out.size() * sizeof(int32_t));
+        bytes += why;
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = write(fds[1], bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        _exit(done == bytes.size() ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string got;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n > 0)
+            got.append(buf, static_cast<size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    size_t count = 1;
+    for (const ProjectWindow &w : c->windows)
+        count += 1 + w.overlays.size();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got.size() < count * sizeof(int32_t)) {
+        *error = "the file could not be written";
+        return -1;
+    }
+    std::vector<int32_t> in(count);
+    std::memcpy(in.data(), got.data(), count * sizeof(int32_t));
+    size_t k = 1;
+    for (ProjectWindow &w : c->windows) {
+        w.palette_reference = in[k++];
+        for (ProjectOverlay &o : w.overlays)
+            o.reference = in[k++];
+    }
+    *error = got.substr(count * sizeof(int32_t));
+    return in[0];
+}
+
+}  // namespace
+
+int PROJ_PutDataset(const Dataset *ds, const char *path)
+{
+    if (!ds || !path || ds->nrows < 1 || ds->ncols < 1)
+        return -1;
+    int32 dims[2] = {ds->nrows, ds->ncols};
+    std::string dfmt = safe_format(ds->data_format), sfmt = safe_format(ds->scale_format);
+    float32 hi = ds->display_max, lo = ds->display_min;
+    FILE *probe = std::fopen(path, "rb");
+    bool exists = probe != nullptr;
+    if (probe)
+        std::fclose(probe);
+    DFSDclear();
+    int ok = DFSDsetdims(2, dims) != FAIL && DFSDsetNT(DFNT_FLOAT32) != FAIL
+             && DFSDsetdatastrs(const_cast<char *>(ds->name), const_cast<char *>(""), const_cast<char *>(dfmt.c_str()),
+                                const_cast<char *>("cartesian")) != FAIL
+             && DFSDsetdimstrs(1, const_cast<char *>(ds->yname), const_cast<char *>(""), const_cast<char *>(sfmt.c_str())) != FAIL
+             && DFSDsetdimstrs(2, const_cast<char *>(ds->xname), const_cast<char *>(""), const_cast<char *>(sfmt.c_str())) != FAIL
+             && DFSDsetdimscale(1, ds->nrows, ds->row_scale) != FAIL
+             && DFSDsetdimscale(2, ds->ncols, ds->col_scale) != FAIL && DFSDsetrange(&hi, &lo) != FAIL;
+    if (ok)
+        ok = (exists ? DFSDadddata(path, 2, dims, ds->values) : DFSDputdata(path, 2, dims, ds->values)) != FAIL;
+    int ref = ok ? DFSDlastref() : -1;
+    DFSDclear();
+    return ok && ref > 0 ? ref : -1;
+}
+
+std::string PROJ_StartupRecord(const ProjectContent *c, const char *saved_path, int dsref,
+                               const std::vector<int> &partner_refs)
+{
+    const Dataset *ds = c->dataset;
+    std::string r = "* Veltrix\n";
+    r += "*# Veltrix 3.1\n";
+    r += fmt("* Dataset %s, saved to file %s\n", ds->name, saved_path ? saved_path : "");
+    r += "user_interactive = false\n";
+    for (const std::string &f : c->sheet_fonts)
+        r += "text_w32font=" + quoted(f) + "\n";
+    r += fmt("call loadhdfdataset(currentfile,%d)\n", dsref);
+    r += fmt("call setselection(currentdataset,%d,%d,%d,%d)\n", c->selection[0], c->selection[1], c->selection[2],
+             c->selection[3]);
+    for (const std::string &f : c->note_fonts)
+        r += "text_w32font=" + quoted(f) + "\n";
+    r += fmt("call loadhdfnotes(currentfile,currentdataset,%d)\n", dsref);
+    for (size_t i = 0; i < c->windows.size(); ++i) {
+        const ProjectWindow &w = c->windows[i];
+        if (i < partner_refs.size() && partner_refs[i] > 0) {
+            r += "tempdataset=currentdataset\n";
+            r += fmt("call loadhdfdataset(currentfile, %d)\n", partner_refs[i]);
+            r += "currentdataset=tempdataset\n";
+        }
+        if (w.palette_reference > 0)
+            r += fmt("call loadhdfpalette(currentfile, %d, ", w.palette_reference) + quoted(w.user_table) + ")\n";
+        r += "call exechdfmacro(" + quoted(w.name + ".macro") + ",currentfile)\n";
+        bool any = false;
+        for (const ProjectOverlay &o : w.overlays)
+            if (!o.wmf.empty() && o.reference > 0) {
+                r += fmt("call loadhdfoverlay(currentplot,currentfile,%d)\n", o.reference);
+                any = true;
+            }
+        if (any)
+            r += fmt("call setoverlayrect(currentplot, %d,%d,%d,%d)\n", w.overlay_rect[0], w.overlay_rect[1],
+                     w.overlay_rect[2], w.overlay_rect[3]);
+    }
+    r += "* End of startup record\n";
+    return r;
+}
+
+int PROJ_Write(ProjectContent *content, const char *native_path, const char *shown_path, std::string *error)
+{
+    std::string scratch;
+    if (!error)
+        error = &scratch;
+    if (!content || !content->dataset || !native_path) {
+        *error = "nothing to save";
+        return -1;
+    }
+    FileReplace job;
+    if (FILE_ReplaceBegin(&job, native_path, 0) != 0) {
+        *error = "the file cannot be written";
+        return -1;
+    }
+    if (job.in_place) {
+        *error = "a project file must be a plain file";
+        return -1;
+    }
+    // HDF4 creates the file itself: the temporary name must not exist yet.
+    std::remove(job.temp);
+    if (write_isolated(content, job.temp, shown_path, error) != 0) {
+        FILE_ReplaceAbort(&job);
+        return -1;
+    }
+    if (job.target_existed && FILE_IsRegular(job.target)
+        && FILE_ReplaceCopy(job.target, backup_of(job.target).c_str()) != 0) {
+        FILE_ReplaceAbort(&job);
+        *error = "the backup file could not be written";
+        return -1;
+    }
+    if (FILE_ReplaceCommit(&job) != 0) {
+        *error = "the file could not be replaced";
+        return -1;
+    }
+    return 0;
+}
