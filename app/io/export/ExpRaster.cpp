@@ -2,11 +2,13 @@
 #include "io/export/ExpRaster.h"
 
 #include <cstring>
+#include <string>
 
 #include <hdf.h>
 
 #include "core/base/HdfCheck.h"
 #include "core/base/Replace.h"
+#include "io/export/ExpIsolate.h"
 
 namespace {
 
@@ -35,6 +37,30 @@ int write_bytes(const char *native_path, const std::vector<uint8_t> &bytes)
     if (!native_path || bytes.empty())
         return -1;
     return FILE_ReplaceWrite(native_path, bytes.data(), bytes.size());
+}
+
+// One raster image written to a file (in a child process, EXP_RunIsolated).
+struct ImageJob {
+    const char *path;
+    const uint8_t *rgb, *pixels;
+    int width, height, append;
+};
+
+int put_image(void *arg, std::string *)
+{
+    const ImageJob *j = static_cast<const ImageJob *>(arg);
+    uint8 pal[768];
+    std::memcpy(pal, j->rgb, sizeof pal);
+    void *image = const_cast<uint8_t *>(j->pixels);
+    DFR8restart();
+    // A new file is created at the temporary name; a copy is appended to.
+    int ok = DFR8setpalette(pal) != FAIL
+             && (j->append ? DFR8addimage(j->path, image, j->width, j->height, DFTAG_RLE)
+                           : DFR8putimage(j->path, image, j->width, j->height, DFTAG_RLE)) != FAIL;
+    // The raster interface keeps the palette and the last file in force.
+    DFR8setpalette(nullptr);
+    DFR8restart();
+    return ok ? 0 : -1;
 }
 
 }  // namespace
@@ -138,18 +164,9 @@ int EXP_AppendHdfImage(const char *native_path, const uint8_t *rgb768, const uin
     int result = -1;
     HdfCheckResult why;
     if (!job.target_existed || HdfCheck_File(job.temp, &why)) {
-        uint8 pal[768];
-        std::memcpy(pal, rgb768, sizeof pal);
-        DFR8restart();
-        // A new file is created at the temporary name; a copy is appended to.
-        void *image = const_cast<uint8_t *>(pixels);
-        if (DFR8setpalette(pal) != FAIL
-            && (job.target_existed ? DFR8addimage(job.temp, image, width, height, DFTAG_RLE)
-                                   : DFR8putimage(job.temp, image, width, height, DFTAG_RLE)) != FAIL)
-            result = 0;
-        // The raster interface keeps the palette and the last file in force.
-        DFR8setpalette(nullptr);
-        DFR8restart();
+        ImageJob image = {job.temp, rgb768, pixels, width, height, job.target_existed};
+        std::string unused;
+        result = EXP_RunIsolated(put_image, &image, &unused);
     }
     if (result != 0) {
         FILE_ReplaceAbort(&job);

@@ -6,9 +6,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <hdf.h>
 #include <mfhdf.h>
 
@@ -16,6 +13,7 @@
 #include "core/base/Num.h"
 #include "core/base/Replace.h"
 #include "core/model/Dataset.h"
+#include "io/export/ExpIsolate.h"
 #include "io/export/ExpRaster.h"
 
 namespace {
@@ -175,76 +173,54 @@ int write_elements(ProjectContent *c, const char *path, const char *shown, std::
     return 0;
 }
 
-// HDF4 does not recover from a failed write (no room left, say): the
-// failed file keeps an open access record, and every later data-set write
-// of the process fails too. The elements are therefore written by a child
-// process, which reports the outcome and the references it assigned
-// through a pipe; the program's own library state never sees a failure.
-// Without a child process (fork refused) the write runs here.
+// The elements written in a child process (EXP_RunIsolated); the child
+// hands back the references it assigned, then the reason of a failure.
+struct WriteJob {
+    ProjectContent *content;
+    const char *path, *shown;
+};
+
+int write_job(void *arg, std::string *out)
+{
+    WriteJob *job = static_cast<WriteJob *>(arg);
+    std::string why;
+    int rc = write_elements(job->content, job->path, job->shown, &why);
+    std::vector<int32_t> refs;
+    for (const ProjectWindow &w : job->content->windows) {
+        refs.push_back(w.palette_reference);
+        for (const ProjectOverlay &o : w.overlays)
+            refs.push_back(o.reference);
+    }
+    out->assign(reinterpret_cast<const char *>(refs.data()), refs.size() * sizeof(int32_t));
+    *out += why;
+    return rc;
+}
+
 int write_isolated(ProjectContent *c, const char *path, const char *shown, std::string *error)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return write_elements(c, path, shown, error);
-    pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return write_elements(c, path, shown, error);
-    }
-    if (pid == 0) {
-        close(fds[0]);
-        std::string why;
-        int rc = write_elements(c, path, shown, &why);
-        std::vector<int32_t> out;
-        out.push_back(rc);
-        for (const ProjectWindow &w : c->windows) {
-            out.push_back(w.palette_reference);
-            for (const ProjectOverlay &o : w.overlays)
-                out.push_back(o.reference);
-        }
-        std::string bytes(reinterpret_cast<const char *>(out.data()), out.size() * sizeof(int32_t));
-        bytes += why;
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = write(fds[1], bytes.data() + done, bytes.size() - done);
-            if (n <= 0)
-                break;
-            done += static_cast<size_t>(n);
-        }
-        _exit(done == bytes.size() ? 0 : 1);
-    }
-    close(fds[1]);
+    WriteJob job = {c, path, shown};
     std::string got;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n > 0)
-            got.append(buf, static_cast<size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    size_t count = 1;
+    int rc = EXP_RunIsolated(write_job, &job, &got);
+    size_t count = 0;
     for (const ProjectWindow &w : c->windows)
         count += 1 + w.overlays.size();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got.size() < count * sizeof(int32_t)) {
+    if (got.size() < count * sizeof(int32_t)) {
         *error = "the file could not be written";
         return -1;
     }
     std::vector<int32_t> in(count);
-    std::memcpy(in.data(), got.data(), count * sizeof(int32_t));
-    size_t k = 1;
+    if (count)
+        std::memcpy(in.data(), got.data(), count * sizeof(int32_t));
+    size_t k = 0;
     for (ProjectWindow &w : c->windows) {
         w.palette_reference = in[k++];
         for (ProjectOverlay &o : w.overlays)
             o.reference = in[k++];
     }
     *error = got.substr(count * sizeof(int32_t));
-    return in[0];
+    if (rc != 0 && error->empty())
+        *error = "the file could not be written";
+    return rc;
 }
 
 }  // namespace

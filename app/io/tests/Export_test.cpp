@@ -225,5 +225,12 @@ TEST(ExportRaster, FullDiskFailsAndKeepsTheOldFile)
     TestDataset t(200, 100, "%5.1f", "%6.2f");
     EXPECT_EQ(-1, EXP_WriteRawFile(&t.ds, f.c_str()));
     EXPECT_TRUE(before == read_file(f)) << "old file changed";
+    // A failed HDF image write leaves the library able to write the next one.
+    std::vector<uint8_t> noisy(400 * 300);
+    for (size_t i = 0; i < noisy.size(); ++i)
+        noisy[i] = static_cast<uint8_t>(i * 7 + i / 400);
+    EXPECT_EQ(-1, EXP_AppendHdfImage((d + "/p.hdf").c_str(), pal.data(), noisy.data(), 400, 300));
     umount2(d.c_str(), MNT_DETACH);
+    std::string ok = temp_dir("after_full") + "/p.hdf";
+    EXPECT_EQ(0, EXP_AppendHdfImage(ok.c_str(), pal.data(), small.data(), 10, 10));
 }
