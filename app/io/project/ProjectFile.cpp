@@ -14,6 +14,7 @@
 #include "core/base/Replace.h"
 #include "core/model/Dataset.h"
 #include "io/export/ExpIsolate.h"
+#include "io/export/ExpOverlay.h"
 #include "io/export/ExpRaster.h"
 
 namespace {
@@ -78,20 +79,6 @@ int put_element(const char *path, int tag, const void *data, size_t size)
     return result;
 }
 
-// The 16-byte overlay record head: the length of the bits, the metafile
-// mapping mode 8, two zero extents, then the bits.
-std::vector<uint8_t> overlay_record(const std::vector<uint8_t> &wmf)
-{
-    std::vector<uint8_t> r(16 + wmf.size(), 0);
-    uint32_t words[4] = {8, 0, 0, 0};
-    for (int w = 0; w < 4; ++w)
-        for (int b = 0; b < 4; ++b)
-            r[4 * w + b] = static_cast<uint8_t>(words[w] >> (8 * b));
-    if (!wmf.empty())
-        std::memcpy(r.data() + 16, wmf.data(), wmf.size());
-    return r;
-}
-
 int write_elements(ProjectContent *c, const char *path, const char *shown, std::string *error)
 {
     const Dataset *ds = c->dataset;
@@ -102,7 +89,7 @@ int write_elements(ProjectContent *c, const char *path, const char *shown, std::
     }
     for (ProjectWindow &w : c->windows)
         for (ProjectOverlay &o : w.overlays) {
-            std::vector<uint8_t> rec = overlay_record(o.wmf);
+            std::vector<uint8_t> rec = OVL_Record(o.mapping, o.xext, o.yext, o.wmf.data(), o.wmf.size());
             o.reference = put_element(path, TAG_OVERLAY, rec.data(), rec.size());
             if (o.reference < 0) {
                 *error = "an overlay of " + w.name + " could not be written";

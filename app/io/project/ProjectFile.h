@@ -24,6 +24,7 @@ struct Dataset;
 
 // An overlay: its metafile bits and the reference it got in the file.
 struct ProjectOverlay {
+    int mapping, xext, yext;    // the picture record (mapping 8 and extents 0 for the program's own)
     std::vector<uint8_t> wmf;   // metafile bits (no placeable header)
     int reference;              // set by the save
 };

@@ -71,6 +71,7 @@ struct Fixture {
         w.user_rgb.assign(768, 9);
         w.macro = "currentplot=image(prompt(\"Generate raster image for which dataset?\",currentdataset))\r\n";
         ProjectOverlay o{};
+        o.mapping = 8;
         o.wmf = {1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0};
         w.overlays.push_back(o);
         int rect[4] = {1, 2, 30, 40};

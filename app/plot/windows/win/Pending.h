@@ -6,16 +6,16 @@
 #pragma once
 #include <windows.h>
 
+// Built since, in its own header.
+#include "plot/windows/win/Overlay.h"
+
 struct Plan;
 
 // ---- overlays, clipboard, printing -------------------------------------------------
-void Overlay_DrawAll(Plan *plan, HDC target);
-void Overlay_RemoveLast(Plan *plan);
 bool CLIP_HasGraphics(void);
 void CLIP_PasteGraphics(HWND window, Plan *plan);
 int CLIP_CopyWindow(Plan *plan);
 int PRINT_Tiles(HDC printer, Plan *plan);
-void DrawHandleFrame(Plan *plan, const RECT *rect);
 
 // ---- mouse tools ------------------------------------------------------------------------
 // Installs proc as the window's procedure; returns the previous one.
