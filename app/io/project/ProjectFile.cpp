@@ -10,6 +10,7 @@
 #include <mfhdf.h>
 
 #include "core/base/Fmt.h"
+#include "core/base/HdfCheck.h"
 #include "core/base/Num.h"
 #include "core/base/Replace.h"
 #include "core/model/Dataset.h"
@@ -313,4 +314,25 @@ int PROJ_Write(ProjectContent *content, const char *native_path, const char *sho
         return -1;
     }
     return 0;
+}
+
+int PROJ_ReadElement(const char *native_path, int tag, int reference, std::vector<uint8_t> *out)
+{
+    out->clear();
+    HdfCheckResult why;
+    if (!native_path || reference <= 0 || reference > 0xFFFF || !HdfCheck_File(native_path, &why))
+        return -1;
+    int32 fid = Hopen(native_path, DFACC_READ, 0);
+    if (fid == FAIL)
+        return -1;
+    int32 length = Hlength(fid, static_cast<uint16>(tag), static_cast<uint16>(reference));
+    int result = 1;
+    if (length > 0) {
+        out->resize(static_cast<size_t>(length));
+        result = Hgetelement(fid, static_cast<uint16>(tag), static_cast<uint16>(reference), out->data()) == length ? 0 : -1;
+        if (result != 0)
+            out->clear();
+    }
+    Hclose(fid);
+    return result;
 }

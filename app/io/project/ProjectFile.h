@@ -68,3 +68,8 @@ int PROJ_Write(ProjectContent *content, const char *native_path, const char *sho
 // native_path, without a replacement: the writer's building block. The
 // reference, or -1.
 int PROJ_PutDataset(const Dataset *ds, const char *native_path);
+
+// Reads the element (tag, reference) of the HDF file at native_path into
+// *out. 0 read; 1 there is no such element; -1 the file cannot be read (or
+// fails the HDF structure check).
+int PROJ_ReadElement(const char *native_path, int tag, int reference, std::vector<uint8_t> *out);
