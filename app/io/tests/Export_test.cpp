@@ -4,6 +4,8 @@
 #include "io/export/ExpRaster.h"
 
 #include <gtest/gtest.h>
+
+#include "TempFiles.h"
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -20,14 +22,6 @@
 
 namespace {
 
-std::string temp_dir(const char *name)
-{
-    std::string d = ::testing::TempDir() + "/export_" + name + "_" + std::to_string(getpid());
-    std::string cmd = "rm -rf '" + d + "' && mkdir -p '" + d + "'";
-    EXPECT_EQ(0, std::system(cmd.c_str()));
-    return d;
-}
-
 // Runs the third-party check; empty when the tool accepted the file.
 std::string check(const std::string &kind, const std::string &path, const std::string &args)
 {
@@ -35,18 +29,7 @@ std::string check(const std::string &kind, const std::string &path, const std::s
     std::string cmd = std::string("/usr/bin/python3 ") + VP_TEST_DATA + "/../export_check.py " + kind + " '" + path +
                       "' " + args + " >'" + out + "' 2>&1";
     int rc = std::system(cmd.c_str());
-    std::ifstream in(out);
-    std::stringstream s;
-    s << in.rdbuf();
-    return rc == 0 ? "" : s.str() + " (" + cmd + ")";
-}
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return rc == 0 ? "" : TempFiles_Read(out) + " (" + cmd + ")";
 }
 
 // The palette and pixels export_check.py expects.
@@ -115,10 +98,10 @@ TEST(ExportData, TextHasScaleLineAndRowsWithCrLf)
 
 TEST(ExportData, RawFloatsReadByNumpy)
 {
-    std::string d = temp_dir("raw"), f = d + "/m.bin";
+    std::string d = TempFiles_Dir("export_raw"), f = d + "/m.bin";
     TestDataset t(100, 50, "%5.1f", "%6.2f");
     ASSERT_EQ(0, EXP_WriteRawFile(&t.ds, f.c_str()));
-    EXPECT_EQ(20000u, read_file(f).size());
+    EXPECT_EQ(20000u, TempFiles_Read(f).size());
     EXPECT_EQ("", check("raw", f, "100 50"));
 }
 
@@ -135,10 +118,10 @@ TEST(ExportRaster, FlipRowsTurnsPaddedBottomUpIntoTopDown)
 
 TEST(ExportRaster, TiffHasTheFixedLayoutAndReadsInTiffinfoAndPil)
 {
-    std::string d = temp_dir("tiff"), f = d + "/p.tif";
+    std::string d = TempFiles_Dir("export_tiff"), f = d + "/p.tif";
     std::vector<uint8_t> pal = test_table(), px = top_down(300, 200);
     ASSERT_EQ(0, EXP_WriteTiffFile(f.c_str(), pal.data(), px.data(), 300, 200));
-    std::string b = read_file(f);
+    std::string b = TempFiles_Read(f);
     ASSERT_EQ(1792u + 60000u, b.size());
     EXPECT_EQ(std::string("MM\0\x2A\0\0\0\x08\0\x06", 10), b.substr(0, 10));
     EXPECT_EQ(std::string("\x01\x2C", 2), b.substr(18, 2));   // width 300, big-endian
@@ -147,17 +130,17 @@ TEST(ExportRaster, TiffHasTheFixedLayoutAndReadsInTiffinfoAndPil)
     // A second file is built afresh, not from a template swapped twice.
     std::string g = d + "/q.tif";
     ASSERT_EQ(0, EXP_WriteTiffFile(g.c_str(), pal.data(), px.data(), 300, 200));
-    EXPECT_TRUE(b == read_file(g)) << "second file differs";
+    EXPECT_TRUE(b == TempFiles_Read(g)) << "second file differs";
     EXPECT_EQ(-1, EXP_WriteTiffFile(g.c_str(), pal.data(), px.data(), 70000, 1));
-    EXPECT_TRUE(b == read_file(g)) << "second file differs";
+    EXPECT_TRUE(b == TempFiles_Read(g)) << "second file differs";
 }
 
 TEST(ExportRaster, BmpReadsInPilAsAnEightBitPaletteImage)
 {
-    std::string d = temp_dir("bmp"), f = d + "/p.bmp";
+    std::string d = TempFiles_Dir("export_bmp"), f = d + "/p.bmp";
     std::vector<uint8_t> pal = test_table(), bits = bottom_up(37, 11);
     ASSERT_EQ(0, EXP_WriteBmpFile(f.c_str(), pal.data(), bits.data(), 37, 11));
-    std::string b = read_file(f);
+    std::string b = TempFiles_Read(f);
     ASSERT_EQ(1078u + 40u * 11u, b.size());
     EXPECT_EQ(std::string("\x36\x04\0\0", 4), b.substr(10, 4));   // bits at 1078
     EXPECT_EQ("", check("bmp", f, "37 11"));
@@ -165,7 +148,7 @@ TEST(ExportRaster, BmpReadsInPilAsAnEightBitPaletteImage)
 
 TEST(ExportRaster, HdfImagesAppendAndMatchTheTiffPixels)
 {
-    std::string d = temp_dir("hdf"), f = d + "/p.hdf";
+    std::string d = TempFiles_Dir("export_hdf"), f = d + "/p.hdf";
     std::vector<uint8_t> pal = test_table(), px = top_down(64, 48);
     int w = 0, h = 0;
     EXPECT_EQ(-1, EXP_FirstHdfImageSize(f.c_str(), &w, &h));
@@ -179,7 +162,7 @@ TEST(ExportRaster, HdfImagesAppendAndMatchTheTiffPixels)
     std::string junk = d + "/junk.hdf";
     std::ofstream(junk) << "not an hdf file";
     EXPECT_EQ(-1, EXP_AppendHdfImage(junk.c_str(), pal.data(), px.data(), 64, 48));
-    EXPECT_EQ("not an hdf file", read_file(junk));
+    EXPECT_EQ("not an hdf file", TempFiles_Read(junk));
 }
 
 TEST(ExportRaster, PlaceableMetafileHeaderAndWmf2svg)
@@ -204,33 +187,33 @@ TEST(ExportRaster, PlaceableMetafileHeaderAndWmf2svg)
     bits[6] = static_cast<uint8_t>(total);
     bits[7] = static_cast<uint8_t>(total >> 8);
     bits[12] = 7;   // largest record
-    std::string d = temp_dir("wmf"), f = d + "/p.wmf";
+    std::string d = TempFiles_Dir("export_wmf"), f = d + "/p.wmf";
     ASSERT_EQ(0, EXP_WritePlaceableFile(f.c_str(), 0, 0, 200, 100, bits.data(), bits.size()));
-    EXPECT_EQ(EXP_WMF_HEADER + bits.size(), read_file(f).size());
+    EXPECT_EQ(EXP_WMF_HEADER + bits.size(), TempFiles_Read(f).size());
     EXPECT_EQ("", check("wmf", f, ""));
 }
 
 // Writing onto a full file system fails, says so and keeps the old file.
 TEST(ExportRaster, FullDiskFailsAndKeepsTheOldFile)
 {
-    std::string d = temp_dir("full");
+    std::string d = TempFiles_Dir("export_full");
     if (mount("tmpfs", d.c_str(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
     std::string f = d + "/p.tif";
     std::vector<uint8_t> pal = test_table(), small = top_down(10, 10), big = top_down(300, 200);
     ASSERT_EQ(0, EXP_WriteTiffFile(f.c_str(), pal.data(), small.data(), 10, 10));
-    std::string before = read_file(f);
+    std::string before = TempFiles_Read(f);
     EXPECT_EQ(-1, EXP_WriteTiffFile(f.c_str(), pal.data(), big.data(), 300, 200));
-    EXPECT_TRUE(before == read_file(f)) << "old file changed";
+    EXPECT_TRUE(before == TempFiles_Read(f)) << "old file changed";
     TestDataset t(200, 100, "%5.1f", "%6.2f");
     EXPECT_EQ(-1, EXP_WriteRawFile(&t.ds, f.c_str()));
-    EXPECT_TRUE(before == read_file(f)) << "old file changed";
+    EXPECT_TRUE(before == TempFiles_Read(f)) << "old file changed";
     // A failed HDF image write leaves the library able to write the next one.
     std::vector<uint8_t> noisy(400 * 300);
     for (size_t i = 0; i < noisy.size(); ++i)
         noisy[i] = static_cast<uint8_t>(i * 7 + i / 400);
     EXPECT_EQ(-1, EXP_AppendHdfImage((d + "/p.hdf").c_str(), pal.data(), noisy.data(), 400, 300));
     umount2(d.c_str(), MNT_DETACH);
-    std::string ok = temp_dir("after_full") + "/p.hdf";
+    std::string ok = TempFiles_Dir("export_after_full") + "/p.hdf";
     EXPECT_EQ(0, EXP_AppendHdfImage(ok.c_str(), pal.data(), small.data(), 10, 10));
 }

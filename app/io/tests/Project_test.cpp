@@ -3,6 +3,8 @@
 #include "io/project/ProjectFile.h"
 
 #include <gtest/gtest.h>
+
+#include "TempFiles.h"
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -16,22 +18,6 @@
 #include "macro/project/HdfMacro.h"
 
 namespace {
-
-std::string temp_dir(const char *name)
-{
-    std::string d = ::testing::TempDir() + "/project_" + name + "_" + std::to_string(getpid());
-    std::string cmd = "rm -rf '" + d + "' && mkdir -p '" + d + "'";
-    EXPECT_EQ(0, std::system(cmd.c_str()));
-    return d;
-}
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Fixture {
     Dataset ds{};
@@ -85,17 +71,17 @@ struct Fixture {
 TEST(ProjectFile, ThirdPartyToolsReadEveryElement)
 {
     Fixture f;
-    std::string d = temp_dir("tools"), path = d + "/run.hdf", error;
+    std::string d = TempFiles_Dir("project_tools"), path = d + "/run.hdf", error;
     ASSERT_EQ(0, PROJ_Write(&f.content, path.c_str(), "Z:\\data\\run.hdf", &error)) << error;
     std::string cmd = std::string("/usr/bin/python3 ") + VP_TEST_DATA + "/../project_check.py '" + path +
                       "' 30 20 >'" + d + "/out.txt' 2>&1";
-    EXPECT_EQ(0, std::system(cmd.c_str())) << read_file(d + "/out.txt");
+    EXPECT_EQ(0, std::system(cmd.c_str())) << TempFiles_Read(d + "/out.txt");
 }
 
 TEST(ProjectFile, StartupRecordAndNotesReadBackByTheProjectReader)
 {
     Fixture f;
-    std::string d = temp_dir("record"), path = d + "/run.hdf", error;
+    std::string d = TempFiles_Dir("project_record"), path = d + "/run.hdf", error;
     ASSERT_EQ(0, PROJ_Write(&f.content, path.c_str(), "Z:\\data\\run.hdf", &error)) << error;
     const ProjectWindow &w = f.content.windows[0];
     ASSERT_GT(w.palette_reference, 0);
@@ -128,33 +114,33 @@ TEST(ProjectFile, StartupRecordAndNotesReadBackByTheProjectReader)
 TEST(ProjectFile, SavingTwiceKeepsThePreviousFileAsBackup)
 {
     Fixture f;
-    std::string d = temp_dir("backup");
+    std::string d = TempFiles_Dir("project_backup");
     std::string cmd = "mkdir -p '" + d + "/my.dir'";
     ASSERT_EQ(0, std::system(cmd.c_str()));
     std::string path = d + "/my.dir/run.v1.hdf", error;
     ASSERT_EQ(0, PROJ_Write(&f.content, path.c_str(), "run.v1.hdf", &error)) << error;
-    std::string first = read_file(path);
+    std::string first = TempFiles_Read(path);
     f.values[0] = 42;
     ASSERT_EQ(0, PROJ_Write(&f.content, path.c_str(), "run.v1.hdf", &error)) << error;
     // The backup keeps the folder: only the file name is cut at its first '.'.
-    EXPECT_TRUE(first == read_file(d + "/my.dir/run.BAK")) << "backup differs from the first save";
-    EXPECT_FALSE(first == read_file(path));
+    EXPECT_TRUE(first == TempFiles_Read(d + "/my.dir/run.BAK")) << "backup differs from the first save";
+    EXPECT_FALSE(first == TempFiles_Read(path));
 }
 
 TEST(ProjectFile, FullDiskFailsWithTheReasonAndKeepsThePreviousFile)
 {
-    std::string d = temp_dir("full");
+    std::string d = TempFiles_Dir("project_full");
     if (mount("tmpfs", d.c_str(), "tmpfs", 0, "size=96k") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
     Fixture small(4, 3);
     small.content.windows.clear();
     std::string path = d + "/run.hdf", error;
     ASSERT_EQ(0, PROJ_Write(&small.content, path.c_str(), "run.hdf", &error)) << error;
-    std::string before = read_file(path);
+    std::string before = TempFiles_Read(path);
     Fixture big(300, 100);   // 120 kB of values: the data set cannot be written
     EXPECT_EQ(-1, PROJ_Write(&big.content, path.c_str(), "run.hdf", &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(before == read_file(path)) << "previous file changed";
+    EXPECT_TRUE(before == TempFiles_Read(path)) << "previous file changed";
     // A window whose picture does not fit fails after the data set went in.
     Fixture mid(4, 3);
     ProjectWindow &w = mid.content.windows[0];
@@ -164,7 +150,7 @@ TEST(ProjectFile, FullDiskFailsWithTheReasonAndKeepsThePreviousFile)
     for (size_t i = 0; i < w.pixels.size(); ++i)   // no runs: the compression cannot shrink it
         w.pixels[i] = static_cast<uint8_t>(i * 7 + i / 400);
     EXPECT_EQ(-1, PROJ_Write(&mid.content, path.c_str(), "run.hdf", &error));
-    EXPECT_TRUE(before == read_file(path)) << "previous file changed";
+    EXPECT_TRUE(before == TempFiles_Read(path)) << "previous file changed";
     umount2(d.c_str(), MNT_DETACH);
 }
 
@@ -172,10 +158,10 @@ TEST(ProjectFile, ReadOnlyFolderFails)
 {
     // Root writes anywhere, so the folder is made immutable where the file
     // system allows it.
-    std::string d = temp_dir("ro"), path = d + "/run.hdf", error;
+    std::string d = TempFiles_Dir("project_ro"), path = d + "/run.hdf", error;
     Fixture f;
     ASSERT_EQ(0, PROJ_Write(&f.content, path.c_str(), "run.hdf", &error)) << error;
-    std::string before = read_file(path);
+    std::string before = TempFiles_Read(path);
     std::string cmd = "chattr +i '" + d + "' 2>/dev/null";
     if (std::system(cmd.c_str()) != 0)
         GTEST_SKIP() << "chattr +i is not available on this file system";
@@ -184,5 +170,5 @@ TEST(ProjectFile, ReadOnlyFolderFails)
     EXPECT_FALSE(error.empty());
     cmd = "chattr -i '" + d + "'";
     EXPECT_EQ(0, std::system(cmd.c_str()));
-    EXPECT_TRUE(before == read_file(path)) << "previous file changed";
+    EXPECT_TRUE(before == TempFiles_Read(path)) << "previous file changed";
 }
