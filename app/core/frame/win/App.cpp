@@ -20,6 +20,7 @@
 #include "core/controls/win/Wex.h"
 #include "core/prefs/FilePath.h"
 #include "io/filecmds/win/MacFile.h"
+#include "io/project/win/MacProject.h"
 #include "io/filecmds/win/MacMsg.h"
 #include "io/import/win/Pending.h"
 #include "macro/library/MacLib.h"
@@ -92,6 +93,7 @@ static void wire_families(void)
 {
     Prefs_Install(Macro_ExecText);
     MacFile_Register();
+    MacProject_Register();
 }
 
 int App_InitInstance(int show)

@@ -31,8 +31,6 @@ int IMP_AskTextColumns(ImportJob *job, ImportRequest *request);
 // Marks the chosen records of the table selected.
 int IMP_AskRecords(ImportJob *job, ImportRequest *request, ImportRecord *records, int count, const char *title);
 int IMP_AskSlices(ImportJob *job, ImportRequest *request);
-// Project save of the window's dataset to path; 0 ok, -1 failure.
-int HDF_SaveProject(Plan *plan, const char *path);
 // The Save As dialog of a window; 0 done, -1 cancelled or failed.
 int DlgSave_RunDialog(Plan *plan);
 void DlgPage_RunDialog(HWND owner);

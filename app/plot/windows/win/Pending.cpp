@@ -6,8 +6,6 @@
 
 // ---- overlays, clipboard, printing -------------------------------------------------
 
-void Overlay_DrawAll(Plan *, HDC) {}
-void Overlay_RemoveLast(Plan *) {}
 bool CLIP_HasGraphics(void) { return false; }
 void CLIP_PasteGraphics(HWND, Plan *) { MSG_SystemError(0, IDS_NOTIMPL, "CLIP_PasteGraphics"); }
 int CLIP_CopyWindow(Plan *)
@@ -16,7 +14,6 @@ int CLIP_CopyWindow(Plan *)
     return 0;
 }
 int PRINT_Tiles(HDC, Plan *) { return 0; }
-void DrawHandleFrame(Plan *, const RECT *) {}
 
 // ---- mouse tools ------------------------------------------------------------------------
 

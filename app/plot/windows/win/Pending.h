@@ -8,17 +8,16 @@
 
 #include "tools/fiddle/win/FiddleTool.h"
 #include "tools/mouse/win/Tool.h"
+// Built since, in its own header.
+#include "plot/windows/win/Overlay.h"
 
 struct Plan;
 
 // ---- overlays, clipboard, printing -------------------------------------------------
-void Overlay_DrawAll(Plan *plan, HDC target);
-void Overlay_RemoveLast(Plan *plan);
 bool CLIP_HasGraphics(void);
 void CLIP_PasteGraphics(HWND window, Plan *plan);
 int CLIP_CopyWindow(Plan *plan);
 int PRINT_Tiles(HDC printer, Plan *plan);
-void DrawHandleFrame(Plan *plan, const RECT *rect);
 
 // ---- mouse tools ------------------------------------------------------------------------
 // The tool procedures: until the tools exist each hands every message to

@@ -127,8 +127,11 @@ int PlotWin_Register(PlotClass *cls, int kind, WNDPROC proc, PaintRoutine paint,
     ops.free_record = free_plot_record;
     Plan_RegisterKind(kind, &ops);
     PlanHost host = *Plan_Host();
-    if (!host.free_colors) {
-        host.free_colors = free_colors;
+    if (!host.free_colors || !host.remove_overlays) {
+        if (!host.free_colors)
+            host.free_colors = free_colors;
+        if (!host.remove_overlays)
+            host.remove_overlays = Overlay_RemoveAll;
         Plan_SetHost(&host);
     }
     return 1;

@@ -1,0 +1,215 @@
+// SaveProject: gathering a dataset's windows into a project file.
+#include "io/project/win/SaveProject.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/base/File.h"
+#include "core/base/Font.h"
+#include "core/feedback/MSG.h"
+#include "core/model/Dataset.h"
+#include "core/model/win/Plan.h"
+#include "core/notebook/win/Note.h"
+#include "io/export/ExpOverlay.h"
+#include "io/export/ExpRaster.h"
+#include "io/project/ProjectFile.h"
+#include "plot/color/ClrLib.h"
+#include "plot/color/ClrWindow.h"
+#include "plot/windows/win/Overlay.h"
+
+namespace {
+
+enum { NATIVE_MAX = 4096, PAINT_PICTURE = 13, PAINT_OVERLAYS = 2 };
+
+// The settings macro of a window until the Create-Macro generators exist:
+// the built-in call that makes a window of its kind on the dataset just
+// loaded (prompt answers its default while the startup record runs).
+std::string settings_macro(const Plan *q)
+{
+    const char *call = nullptr;
+    switch (q->kind) {
+    case PK_IMAGE: call = "image(prompt(\"Generate raster image for which dataset?\",currentdataset))"; break;
+    case PK_INTERP: call = "interpolated(prompt(\"Generate interpolated image for which dataset?\",currentdataset))"; break;
+    case PK_LINE: call = "line(prompt(\"Generate line plot for which dataset?\",currentdataset))"; break;
+    case PK_CONT: call = "contour(prompt(\"Generate contour plot for which dataset?\",currentdataset))"; break;
+    case PK_SURF: call = "surface(prompt(\"Generate surface plot for which dataset?\",currentdataset))"; break;
+    case PK_HIST: call = "histogram(prompt(\"Generate histogram for which dataset?\",currentdataset))"; break;
+    case PK_VECT: call = "vector(currentdataset,currentdataset,1)"; break;
+    default: return "";
+    }
+    return std::string("currentplot=") + call + "\r\n";
+}
+
+bool is_plot(const Plan *q) { return q->kind != PK_TEXT && q->kind != PK_NOTE && q->kind != PK_COLORBAR; }
+
+int gather_window(Plan *q, const Dataset *ds, ProjectWindow *w)
+{
+    char name[PLAN_NAME_MAX];
+    w->name = Plan_FormatName(name, q, 1);
+    int saved_range = q->range_from_dataset;
+    q->range_from_dataset = 0;
+    int rendered = RenderWindowPixels(q, &w->pixels, &w->rgb, &w->width, &w->height);
+    q->range_from_dataset = saved_range;
+    if (rendered != 0)
+        return -1;
+    char table[256];
+    CLR_GetWindowTableName(q, table);
+    int flags = 0;
+    const uint8_t *rgb = CLR_TableRGB(table);
+    if (rgb && CLR_TableFlags(table, &flags) == 0 && !(flags & 1)) {
+        w->user_table = table;
+        w->user_rgb.assign(rgb, rgb + 768);
+    }
+    w->macro = settings_macro(q);
+    for (const Overlay *o = q->overlays; o; o = o->next) {
+        std::vector<uint8_t> rec = Overlay_Record(o);
+        if (rec.size() <= OVL_HEAD)
+            return -1;
+        ProjectOverlay po{};
+        po.mapping = o->mapping;
+        po.xext = o->xext;
+        po.yext = o->yext;
+        po.wmf.assign(rec.begin() + OVL_HEAD, rec.end());
+        w->overlays.push_back(po);
+    }
+    w->overlay_rect[0] = q->overlay_rect.left;
+    w->overlay_rect[1] = q->overlay_rect.top;
+    w->overlay_rect[2] = q->overlay_rect.right;
+    w->overlay_rect[3] = q->overlay_rect.bottom;
+    w->partner = (q->partner && q->partner != q && q->partner->dataset != ds) ? q->partner->dataset : nullptr;
+    return 0;
+}
+
+std::string font_spec(const Plan *q)
+{
+    char spec[FONT_SPEC_MAX];
+    return FONT_FormatSpec(&q->font.logfont, spec, sizeof spec);
+}
+
+}  // namespace
+
+int RenderWindowPixels(Plan *p, std::vector<uint8_t> *pixels, std::vector<uint8_t> *rgb, int *width, int *height)
+{
+    if (!p || !p->window || !p->paint || !is_plot(p))
+        return -1;
+    RECT b = p->drawn_bounds;
+    if (p->overlays)
+        UnionRect(&b, &b, &p->overlay_rect);
+    if (b.right - b.left <= 0 || b.bottom - b.top <= 0)
+        b = p->image_rect;
+    int w = b.right - b.left, h = b.bottom - b.top;
+    if (w <= 0 || h <= 0)
+        return -1;
+    HDC wdc = GetDC(p->window);
+    HDC mdc = wdc ? CreateCompatibleDC(wdc) : nullptr;
+    HBITMAP bm = mdc ? CreateCompatibleBitmap(wdc, w, h) : nullptr;
+    if (wdc)
+        ReleaseDC(p->window, wdc);
+    if (!bm) {
+        if (mdc)
+            DeleteDC(mdc);
+        InvalidateRect(p->window, nullptr, FALSE);
+        return -1;
+    }
+    HGDIOBJ old = SelectObject(mdc, bm);
+    RECT all = {0, 0, w, h};
+    FillRect(mdc, &all, GetSysColorBrush(COLOR_WINDOW));
+    SetBkColor(mdc, GetSysColor(COLOR_WINDOW));
+    // Paint with the picture's top-left at the origin, unscrolled.
+    RECT image = p->image_rect, overlay = p->overlay_rect;
+    int sx = p->scroll_x, sy = p->scroll_y;
+    int dx = -b.left, dy = -b.top;
+    OffsetRect(&p->image_rect, dx, dy);
+    OffsetRect(&p->overlay_rect, dx, dy);
+    p->scroll_x = p->scroll_y = 0;
+    if (!(p->kind & PK_MASK_IMAGES))
+        p->recompute = 1;
+    p->paint(p->window, mdc, static_cast<uint16_t>(p->overlays ? PAINT_PICTURE | PAINT_OVERLAYS : PAINT_PICTURE));
+    p->image_rect = image;
+    p->overlay_rect = overlay;
+    p->scroll_x = sx;
+    p->scroll_y = sy;
+    SelectObject(mdc, old);
+    // Read back as 8-bit indexes with the colour table the system chose.
+    struct {
+        BITMAPINFOHEADER h;
+        RGBQUAD colors[256];
+    } info = {};
+    info.h.biSize = sizeof info.h;
+    info.h.biWidth = w;
+    info.h.biHeight = h;
+    info.h.biPlanes = 1;
+    info.h.biBitCount = 8;
+    info.h.biCompression = BI_RGB;
+    pixels->assign(DIB_Stride(w) * static_cast<size_t>(h), 0);
+    int rows = GetDIBits(mdc, bm, 0, static_cast<UINT>(h), pixels->data(), reinterpret_cast<BITMAPINFO *>(&info),
+                         DIB_RGB_COLORS);
+    DeleteObject(bm);
+    DeleteDC(mdc);
+    InvalidateRect(p->window, nullptr, FALSE);
+    if (rows != h)
+        return -1;
+    DIB_FlipRows(pixels->data(), w, h);
+    pixels->resize(static_cast<size_t>(w) * h);
+    rgb->resize(768);
+    for (int i = 0; i < 256; ++i) {
+        (*rgb)[3 * i] = info.colors[i].rgbRed;
+        (*rgb)[3 * i + 1] = info.colors[i].rgbGreen;
+        (*rgb)[3 * i + 2] = info.colors[i].rgbBlue;
+    }
+    *width = w;
+    *height = h;
+    return 0;
+}
+
+int HDF_SaveProject(Plan *plan, const char *path)
+{
+    if (!plan || !plan->dataset || !path)
+        return -1;
+    Dataset *ds = plan->dataset;
+    Note_StoreText(plan);
+    ProjectContent c;
+    c.dataset = ds;
+    c.selection[0] = plan->sel_first_col;
+    c.selection[1] = plan->sel_first_row;
+    c.selection[2] = plan->sel_last_col;
+    c.selection[3] = plan->sel_last_row;
+    std::vector<Plan *> plots;
+    std::string error;
+    for (Plan *q = Plan_ListHead(); q; q = q->next) {
+        if (q->dataset != ds)
+            continue;
+        if (q->kind == PK_TEXT)
+            c.sheet_fonts.push_back(font_spec(q));
+        else if (q->kind == PK_NOTE)
+            c.note_fonts.push_back(font_spec(q));
+        else if (is_plot(q)) {
+            ProjectWindow w{};
+            if (gather_window(q, ds, &w) != 0) {
+                error = "Veltrix HDF image append failed";
+                break;
+            }
+            c.windows.push_back(w);
+            plots.push_back(q);
+        }
+    }
+    char native[NATIVE_MAX];
+    if (error.empty() && !FILE_NativePath(path, native, sizeof native))
+        error = "The filename specified is invalid";
+    if (error.empty() && PROJ_Write(&c, native, path, &error) == 0) {
+        for (size_t i = 0; i < plots.size(); ++i) {
+            plots[i]->palette_ref = c.windows[i].palette_reference;
+            size_t k = 0;
+            for (Overlay *o = plots[i]->overlays; o && k < c.windows[i].overlays.size(); o = o->next, ++k)
+                o->reference = c.windows[i].overlays[k].reference;
+        }
+        std::snprintf(ds->path, sizeof ds->path, "%s", path);
+        ds->project = 1;
+        DS_SetModified(plan, 0);
+        return 0;
+    }
+    std::string text = "Save Failed\n" + error;
+    MSG_Warning(text.c_str(), plan->window);
+    return -1;
+}
