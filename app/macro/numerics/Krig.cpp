@@ -165,20 +165,24 @@ void build_index(Run &r)
         ix.items[static_cast<size_t>(fill[static_cast<size_t>(bucket_of(s))]++)] = s;
 }
 
+// The buckets from b0 to b1 (inclusive; empty when b1 < b0) that positions
+// lo .. hi overlap on an axis of n buckets of width step from o.
+void bucket_range(double lo, double hi, double o, double step, int n, int *b0, int *b1)
+{
+    const double f0 = std::floor((lo - o) / step), f1 = std::floor((hi - o) / step);
+    *b0 = f0 < 0 ? 0 : (f0 >= n ? n : static_cast<int>(f0));
+    *b1 = f1 < 0 ? -1 : (f1 >= n - 1 ? n - 1 : static_cast<int>(f1));
+}
+
 // The samples of the buckets the window overlaps, in their given order.
 void gather(Run &r, const Window &w)
 {
     const SampleIndex &ix = r.index;
     r.candidates.clear();
-    auto range = [](double lo, double hi, double o, double step, int n, int *b0, int *b1) {
-        const double f0 = std::floor((lo - o) / step), f1 = std::floor((hi - o) / step);
-        *b0 = f0 < 0 ? 0 : (f0 >= n ? n : static_cast<int>(f0));
-        *b1 = f1 < 0 ? -1 : (f1 >= n - 1 ? n - 1 : static_cast<int>(f1));
-    };
     int bx0, bx1, by0 = 0, by1 = 0;
-    range(w.lo[0], w.hi[0], ix.x0, ix.bw, ix.gx, &bx0, &bx1);
+    bucket_range(w.lo[0], w.hi[0], ix.x0, ix.bw, ix.gx, &bx0, &bx1);
     if (r.use_y)
-        range(w.lo[1], w.hi[1], ix.y0, ix.bh, ix.gy, &by0, &by1);
+        bucket_range(w.lo[1], w.hi[1], ix.y0, ix.bh, ix.gy, &by0, &by1);
     // Samples on the extent's far edge are clamped into the last bucket;
     // the floor ranges above reach it because hi >= the edge.
     for (int by = by0; by <= by1; ++by)
@@ -192,10 +196,30 @@ void gather(Run &r, const Window &w)
 
 int count_inside(Run &r, const Window &w)
 {
-    gather(r, w);
+    const SampleIndex &ix = r.index;
+    int bx0, bx1, by0 = 0, by1 = 0;
+    bucket_range(w.lo[0], w.hi[0], ix.x0, ix.bw, ix.gx, &bx0, &bx1);
+    if (r.use_y)
+        bucket_range(w.lo[1], w.hi[1], ix.y0, ix.bh, ix.gy, &by0, &by1);
     int n = 0;
-    for (int s : r.candidates)
-        n += inside(r, w, s);
+    for (int by = by0; by <= by1; ++by) {
+        const int *first = ix.items.data() + ix.start[static_cast<size_t>(by) * ix.gx + bx0];
+        const int *last = ix.items.data() + ix.start[static_cast<size_t>(by) * ix.gx + bx1 + 1];
+        if (r.use_z) {
+            for (const int *q = first; q < last; ++q)
+                n += inside(r, w, *q);
+            continue;
+        }
+        for (const int *q = first; q < last; ++q) {
+            const double cx = r.x[*q];
+            bool in = cx >= w.lo[0] && cx <= w.hi[0];
+            if (r.use_y) {
+                const double cy = r.y[*q];
+                in = in && cy >= w.lo[1] && cy <= w.hi[1];
+            }
+            n += in;
+        }
+    }
     return n;
 }
 
@@ -213,10 +237,14 @@ int collect(Run &r, const Window &w, int m, std::vector<int> &out)
         for (int t : out) {
             bool same = true;
             for (int a = 0; a < 3 && same; ++a)
-                if (axis_used(r, a) &&
-                    float_compare_tol(static_cast<float>(coord(r, a, t)), static_cast<float>(coord(r, a, s)),
-                                      static_cast<float>(w.tol[a])) != 0)
-                    same = false;
+                if (axis_used(r, a)) {
+                    const double ca = coord(r, a, t), cb = coord(r, a, s);
+                    // Far apart for any tolerance up to 0.001: no need to ask.
+                    if (std::fabs(cb - ca) > std::fabs(ca) * 0.0011 ||
+                        float_compare_tol(static_cast<float>(ca), static_cast<float>(cb),
+                                          static_cast<float>(w.tol[a])) != 0)
+                        same = false;
+                }
             if (same) {
                 duplicate = true;
                 break;
@@ -228,9 +256,17 @@ int collect(Run &r, const Window &w, int m, std::vector<int> &out)
     return static_cast<int>(out.size());
 }
 
-double covariance_h2(const Run &r, double h2)
+inline double covariance_h2(int model, double c, double h2)
 {
-    return Krig_Covariance(r.p.model, r.p.sill, std::sqrt(h2));
+    if (h2 > 1.0)
+        return 0.0;
+    const double h = std::sqrt(h2);
+    switch (model) {
+    case 0: return c * (1.0 - h);
+    case 1: return c * (1.0 - 1.5 * h + 0.5 * h * h2);
+    case 2: return c * std::exp(-3.0 * h);
+    default: return c * std::exp(-3.0 * h2);
+    }
 }
 
 int plan_step(int n, int d, int total)
@@ -325,15 +361,21 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
     MacroHost_ProgressRange(0, 100, range_total);
     const int cap = std::min(M, r.finite) + 1;
     const size_t cap2 = static_cast<size_t>(cap) * cap;
-    // One block of work storage: the matrix, its inverse, u = A^-T (v, 0),
-    // the right-hand side and the weights.
-    double *work = static_cast<double *>(std::malloc(sizeof(double) * (2 * cap2 + 3 * static_cast<size_t>(cap))));
+    // One block of work storage: the matrix, its inverse or LU factors,
+    // u = A^-T (v, 0), the right-hand side, the weights and the sample
+    // positions; pivot indexes and the right-hand side's non-zero entries.
+    double *work = static_cast<double *>(std::malloc(sizeof(double) * (2 * cap2 + 6 * static_cast<size_t>(cap))));
+    int *ints = static_cast<int *>(std::malloc(sizeof(int) * 2 * static_cast<size_t>(cap)));
     std::vector<int> sel;
-    std::vector<double> sx_pos, sy_pos, sz_pos;
-    int result = work ? KRIG_DONE : KRIG_FAILED;
+    int result = work && ints ? KRIG_DONE : KRIG_FAILED;
     int largest = 0, smallest = 0x7fffffff;
-    const double c0c = r.p.nugget + r.p.sill;
-    const double rx = r.p.col_range, ry = r.p.row_range, rz = r.p.layer_range;
+    const int model = r.p.model;
+    const double c = r.p.sill, c0c = r.p.nugget + r.p.sill;
+    // An axis out of use adds nothing (its positions are 0 and so is its factor).
+    const double irx = 1.0 / r.p.col_range, iry = r.use_y ? 1.0 / r.p.row_range : 0.0,
+                 irz = r.use_z ? 1.0 / r.p.layer_range : 0.0;
+    const int need = M < r.N ? M : 1;
+    int growth_hint = 0;
     for (int k = 0; k < nz && result == KRIG_DONE; k += sz)
         for (int j = 0; j < ny && result == KRIG_DONE; j += sy)
             for (int i = 0; i < nx && result == KRIG_DONE; i += sx) {
@@ -351,18 +393,43 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                     i0[a] = b0[a] - wide;
                     i1[a] = b1[a] - 1 + wide;
                 }
-                int n;
-                for (;;) {
-                    const Window w = make_window(r, i0, i1);
-                    n = collect(r, w, M, sel);
-                    const bool want_more = n == 0 || (n < M && M < r.N);
-                    if (!want_more || covers_all(r, w))
-                        break;
+                // The window grows one index a side while it yields fewer
+                // than the wanted samples (at least one), until it holds
+                // every sample. The plain count bounds what the collection
+                // (which skips duplicates) can find, so the collection runs
+                // only on windows that may be enough.
+                // The smallest growth whose count suffices is found from the
+                // growth of the block before (counts only grow with the
+                // window), so neighbouring blocks need few counts.
+                auto grown = [&](int g) {
+                    int a0[3], a1[3];
                     for (int a = 0; a < 3; ++a) {
-                        --i0[a];
-                        ++i1[a];
+                        a0[a] = i0[a] - g;
+                        a1[a] = i1[a] + g;
                     }
+                    return make_window(r, a0, a1);
+                };
+                auto enough = [&](int g) {
+                    const Window w = grown(g);
+                    return covers_all(r, w) || count_inside(r, w) >= need;
+                };
+                int g = growth_hint;
+                if (enough(g)) {
+                    while (g > 0 && enough(g - 1))
+                        --g;
+                } else {
+                    do
+                        ++g;
+                    while (!enough(g));
                 }
+                int n = 0;
+                for (;; ++g) {
+                    const Window w = grown(g);
+                    n = collect(r, w, M, sel);
+                    if (n >= need || covers_all(r, w))
+                        break;
+                }
+                growth_hint = g;
                 if (n == 0) {
                     result = KRIG_NO_SAMPLES;
                     break;
@@ -370,30 +437,22 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                 largest = std::max(largest, n);
                 smallest = std::min(smallest, n);
                 const int m = n + 1;
-                double *A = work, *Ai = work + cap2, *u = Ai + cap2, *b = u + cap, *wt = b + cap;
-                sx_pos.resize(static_cast<size_t>(n));
-                sy_pos.resize(static_cast<size_t>(n));
-                sz_pos.resize(static_cast<size_t>(n));
+                double *A = work, *F = work + cap2, *u = F + cap2, *b = u + cap, *wt = b + cap;
+                double *px = wt + cap, *py = px + cap, *pz = py + cap;
+                int *pivot = ints, *nonzero = ints + cap;
                 for (int s = 0; s < n; ++s) {
-                    sx_pos[static_cast<size_t>(s)] = x[sel[static_cast<size_t>(s)]];
-                    sy_pos[static_cast<size_t>(s)] = r.use_y ? y[sel[static_cast<size_t>(s)]] : 0.0;
-                    sz_pos[static_cast<size_t>(s)] = r.use_z ? z[sel[static_cast<size_t>(s)]] : 0.0;
+                    const int q = sel[static_cast<size_t>(s)];
+                    px[s] = x[q];
+                    py[s] = r.use_y ? y[q] : 0.0;
+                    pz[s] = r.use_z ? z[q] : 0.0;
                 }
                 for (int s = 0; s < n; ++s) {
                     double *row = A + static_cast<size_t>(s) * m;
                     row[s] = c0c;
                     for (int t = s + 1; t < n; ++t) {
-                        const double dx = (sx_pos[static_cast<size_t>(s)] - sx_pos[static_cast<size_t>(t)]) / rx;
-                        double h2 = dx * dx;
-                        if (r.use_y) {
-                            const double dy = (sy_pos[static_cast<size_t>(s)] - sy_pos[static_cast<size_t>(t)]) / ry;
-                            h2 += dy * dy;
-                        }
-                        if (r.use_z) {
-                            const double dz = (sz_pos[static_cast<size_t>(s)] - sz_pos[static_cast<size_t>(t)]) / rz;
-                            h2 += dz * dz;
-                        }
-                        const double cv = covariance_h2(r, h2);
+                        const double dx = (px[s] - px[t]) * irx, dy = (py[s] - py[t]) * iry,
+                                     dz = (pz[s] - pz[t]) * irz;
+                        const double cv = covariance_h2(model, c, dx * dx + dy * dy + dz * dz);
                         row[t] = cv;
                         A[static_cast<size_t>(t) * m + s] = cv;
                     }
@@ -401,66 +460,109 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                     A[static_cast<size_t>(n) * m + s] = 1.0;
                 }
                 A[static_cast<size_t>(n) * m + n] = 0.0;
-                if (!MAT_Invert(Ai, A, m)) {
-                    result = KRIG_FAILED;
-                    break;
-                }
-                for (int d = 0; d < m; ++d) {
-                    double s = 0.0;
-                    const double *row = A + static_cast<size_t>(d) * m;
-                    for (int e = 0; e < m; ++e)
-                        s += row[e] * Ai[static_cast<size_t>(e) * m + d];
-                    if (std::fabs(s - 1.0) > 0.001) {
-                        result = KRIG_BAD_MATRIX;
+                const int64_t block_cells =
+                    static_cast<int64_t>(b1[0] - b0[0]) * (b1[1] - b0[1]) * (b1[2] - b0[2]);
+                // A block of fewer cells than equations solves each cell
+                // from one LU decomposition (cheaper than the inverse, the
+                // same weights); a larger block inverts once.
+                const bool per_cell = block_cells < m;
+                if (per_cell) {
+                    double parity;
+                    std::memcpy(F, A, sizeof(double) * static_cast<size_t>(m) * m);
+                    if (MAT_LUDecompose(F, m, pivot, &parity) != 0) {
+                        result = KRIG_FAILED;
                         break;
                     }
-                }
-                if (result != KRIG_DONE)
-                    break;
-                // estimate = sum_i (A^-1 b)_i v_i = b . u with u = A^-T (v, 0).
-                for (int e = 0; e < m; ++e)
-                    u[e] = 0.0;
-                for (int s = 0; s < n; ++s) {
-                    const double vs = values[sel[static_cast<size_t>(s)]];
-                    const double *row = Ai + static_cast<size_t>(s) * m;
+                } else {
+                    if (!MAT_Invert(F, A, m)) {
+                        result = KRIG_FAILED;
+                        break;
+                    }
+                    // The inverse check: every diagonal entry of A A^-1 within
+                    // 0.001 of 1.
+                    for (int d = 0; d < m && result == KRIG_DONE; ++d) {
+                        double s = 0.0;
+                        const double *row = A + static_cast<size_t>(d) * m;
+                        for (int e = 0; e < m; ++e)
+                            s += row[e] * F[static_cast<size_t>(e) * m + d];
+                        if (std::fabs(s - 1.0) > 0.001)
+                            result = KRIG_BAD_MATRIX;
+                    }
+                    if (result != KRIG_DONE)
+                        break;
+                    // estimate = sum_i (A^-1 b)_i v_i = b . u with u = A^-T (v, 0).
                     for (int e = 0; e < m; ++e)
-                        u[e] += row[e] * vs;
+                        u[e] = 0.0;
+                    for (int s = 0; s < n; ++s) {
+                        const double vs = values[sel[static_cast<size_t>(s)]];
+                        const double *row = F + static_cast<size_t>(s) * m;
+                        for (int e = 0; e < m; ++e)
+                            u[e] += row[e] * vs;
+                    }
                 }
                 if (MacroHost_ProgressTick(static_cast<int>((static_cast<int64_t>(k) * ny + j) * nx + i))) {
                     result = KRIG_CANCELLED;
                     break;
                 }
-                for (int kk = b0[2]; kk < b1[2]; ++kk) {
-                    const double pz = r.use_z ? grid->zscale[kk] : 0.0;
-                    for (int jj = b0[1]; jj < b1[1]; ++jj) {
-                        const double py = r.use_y ? grid->yscale[jj] : 0.0;
+                for (int kk = b0[2]; kk < b1[2] && result == KRIG_DONE; ++kk) {
+                    const double cz = r.use_z ? grid->zscale[kk] : 0.0;
+                    for (int jj = b0[1]; jj < b1[1] && result == KRIG_DONE; ++jj) {
+                        const double cy = r.use_y ? grid->yscale[jj] : 0.0;
                         for (int ii = b0[0]; ii < b1[0]; ++ii) {
-                            const double px = grid->xscale[ii];
+                            const double cx = grid->xscale[ii];
+                            // The right-hand side; beyond the range it is 0,
+                            // so only its non-zero entries take part.
+                            int nnz = 0;
                             for (int s = 0; s < n; ++s) {
-                                const double dx = (px - sx_pos[static_cast<size_t>(s)]) / rx;
-                                double h2 = dx * dx;
-                                if (r.use_y) {
-                                    const double dy = (py - sy_pos[static_cast<size_t>(s)]) / ry;
-                                    h2 += dy * dy;
-                                }
-                                if (r.use_z) {
-                                    const double dz = (pz - sz_pos[static_cast<size_t>(s)]) / rz;
-                                    h2 += dz * dz;
-                                }
-                                b[s] = h2 < 0.0000001 ? c0c : covariance_h2(r, h2);
+                                const double dx = (cx - px[s]) * irx, dy = (cy - py[s]) * iry,
+                                             dz = (cz - pz[s]) * irz;
+                                const double h2 = dx * dx + dy * dy + dz * dz;
+                                const double cv = h2 < 0.0000001 ? c0c : covariance_h2(model, c, h2);
+                                b[s] = cv;
+                                if (cv != 0.0)
+                                    nonzero[nnz++] = s;
                             }
                             b[n] = 1.0;
+                            nonzero[nnz++] = n;
                             const int64_t cell = (static_cast<int64_t>(kk) * ny + jj) * nx + ii;
-                            grid->values[cell] = static_cast<float>(MAT_Dot(b, u, m));
-                            if (grid->variances) {
-                                MAT_MulVec(wt, Ai, b, m, m);
-                                grid->variances[cell] = static_cast<float>(c0c - MAT_Dot(wt, b, m));
+                            double est = 0.0, var = 0.0;
+                            if (per_cell) {
+                                std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
+                                MAT_LUSolve(F, m, pivot, wt);
+                                // The system's check, on the block's first
+                                // cell: A w reproduces b within 0.001 (the
+                                // bound of the inverse check).
+                                for (int d = 0; d < m && ii == b0[0] && jj == b0[1] && kk == b0[2]; ++d) {
+                                    const double got = MAT_Dot(A + static_cast<size_t>(d) * m, wt, m);
+                                    if (!(std::fabs(got - b[d]) <= 0.001))
+                                        result = KRIG_BAD_MATRIX;
+                                }
+                                for (int s = 0; s < n; ++s)
+                                    est += wt[s] * values[sel[static_cast<size_t>(s)]];
+                                var = MAT_Dot(wt, b, m);
+                            } else {
+                                for (int e = 0; e < nnz; ++e)
+                                    est += b[nonzero[e]] * u[nonzero[e]];
+                                if (grid->variances)
+                                    for (int e = 0; e < nnz; ++e) {
+                                        const double *row = F + static_cast<size_t>(nonzero[e]) * m;
+                                        double s = 0.0;
+                                        for (int f = 0; f < nnz; ++f)
+                                            s += row[nonzero[f]] * b[nonzero[f]];
+                                        var += b[nonzero[e]] * s;
+                                    }
                             }
+                            if (result != KRIG_DONE)
+                                break;
+                            grid->values[cell] = static_cast<float>(est);
+                            if (grid->variances)
+                                grid->variances[cell] = static_cast<float>(c0c - var);
                         }
                     }
                 }
             }
     std::free(work);
+    std::free(ints);
     MacroHost_ProgressPop(scope);
     const auto t1 = std::chrono::steady_clock::now();
     g_last_stats.samples = r.N;

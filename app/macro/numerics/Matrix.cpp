@@ -4,6 +4,33 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// Two doubles at a time (the baseline vector width of every x86-64).
+typedef double Pair __attribute__((vector_size(16)));
+
+// row[k] -= l x pivot[k] for k from k0 below n (distinct rows).
+inline void row_update(double *__restrict row, const double *__restrict pivot, double l, int k0, int n)
+{
+    int k = k0;
+    const Pair ll = {l, l};
+    for (; k + 4 <= n; k += 4) {
+        Pair r0, r1, p0, p1;
+        std::memcpy(&r0, row + k, sizeof r0);
+        std::memcpy(&r1, row + k + 2, sizeof r1);
+        std::memcpy(&p0, pivot + k, sizeof p0);
+        std::memcpy(&p1, pivot + k + 2, sizeof p1);
+        r0 -= ll * p0;
+        r1 -= ll * p1;
+        std::memcpy(row + k, &r0, sizeof r0);
+        std::memcpy(row + k + 2, &r1, sizeof r1);
+    }
+    for (; k < n; ++k)
+        row[k] -= l * pivot[k];
+}
+
+} // namespace
+
 int MAT_LUDecompose(double *a, int n, int *index, double *parity)
 {
     if (!a || !index || !parity || n < 1)
@@ -15,31 +42,26 @@ int MAT_LUDecompose(double *a, int n, int *index, double *parity)
     for (int i = 0; i < n; ++i) {
         double big = 0.0;
         const double *row = a + static_cast<size_t>(i) * n;
-        for (int j = 0; j < n; ++j)
-            big = std::fmax(big, std::fabs(row[j]));
+        for (int j = 0; j < n; ++j) {
+            const double m = std::fabs(row[j]);
+            big = m > big ? m : big;
+        }
         if (big < 1e-40) {
             std::free(scale);
             return -1;
         }
         scale[i] = 1.0 / big;
     }
+    // Column by column: the pivot row of column j is the one whose entry
+    // times its row scale is largest (the later row on a tie); the rows
+    // below then lose their multiple of the pivot row. These are Crout's L
+    // and U, each entry reduced by the same products, formed by row updates
+    // (contiguous, independent operations) instead of column dot products.
     for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < j; ++i) {
-            double *ai = a + static_cast<size_t>(i) * n;
-            double sum = ai[j];
-            for (int k = 0; k < i; ++k)
-                sum -= ai[k] * a[static_cast<size_t>(k) * n + j];
-            ai[j] = sum;
-        }
         double big = 0.0;
         int imax = j;
         for (int i = j; i < n; ++i) {
-            double *ai = a + static_cast<size_t>(i) * n;
-            double sum = ai[j];
-            for (int k = 0; k < j; ++k)
-                sum -= ai[k] * a[static_cast<size_t>(k) * n + j];
-            ai[j] = sum;
-            const double d = scale[i] * std::fabs(sum);
+            const double d = scale[i] * std::fabs(a[static_cast<size_t>(i) * n + j]);
             if (d >= big) {
                 big = d;
                 imax = i;
@@ -56,13 +78,16 @@ int MAT_LUDecompose(double *a, int n, int *index, double *parity)
             scale[imax] = scale[j];
         }
         index[j] = imax;
-        double *ajj = a + static_cast<size_t>(j) * n + j;
-        if (*ajj == 0.0)
-            *ajj = 1e-40;
-        if (j != n - 1) {
-            const double inv = 1.0 / *ajj;
-            for (int i = j + 1; i < n; ++i)
-                a[static_cast<size_t>(i) * n + j] *= inv;
+        double *aj = a + static_cast<size_t>(j) * n;
+        if (aj[j] == 0.0)
+            aj[j] = 1e-40;
+        const double inv = 1.0 / aj[j];
+        for (int i = j + 1; i < n; ++i) {
+            double *ai = a + static_cast<size_t>(i) * n;
+            const double l = ai[j] * inv;
+            ai[j] = l;
+            if (l != 0.0)
+                row_update(ai, aj, l, j + 1, n);
         }
     }
     std::free(scale);
@@ -78,18 +103,14 @@ void MAT_LUSolve(const double *a, int n, const int *index, double *b)
         b[ip] = b[i];
         const double *ai = a + static_cast<size_t>(i) * n;
         if (first >= 0)
-            for (int j = first; j < i; ++j)
-                sum -= ai[j] * b[j];
+            sum -= MAT_Dot(ai + first, b + first, i - first);
         else if (sum != 0.0)
             first = i;
         b[i] = sum;
     }
     for (int i = n - 1; i >= 0; --i) {
         const double *ai = a + static_cast<size_t>(i) * n;
-        double sum = b[i];
-        for (int j = i + 1; j < n; ++j)
-            sum -= ai[j] * b[j];
-        b[i] = sum / ai[i];
+        b[i] = (b[i] - MAT_Dot(ai + i + 1, b + i + 1, n - i - 1)) / ai[i];
     }
 }
 
@@ -124,10 +145,18 @@ double *MAT_Invert(double *result, const double *matrix, int n)
 
 double MAT_Dot(const double *a, const double *b, int n)
 {
-    double s = 0.0;
-    for (int i = 0; i < n; ++i)
-        s += a[i] * b[i];
-    return s;
+    // Four partial sums: independent additions keep the pipeline busy.
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        s0 += a[i] * b[i];
+        s1 += a[i + 1] * b[i + 1];
+        s2 += a[i + 2] * b[i + 2];
+        s3 += a[i + 3] * b[i + 3];
+    }
+    for (; i < n; ++i)
+        s0 += a[i] * b[i];
+    return (s0 + s1) + (s2 + s3);
 }
 
 void MAT_MulVec(double *out, const double *matrix, const double *vector, int rows, int n)

@@ -2,8 +2,8 @@
 // matrices are row-major doubles, n x n unless told.
 #pragma once
 
-// LU decomposition in place (Crout with implicit row scaling and partial
-// pivoting; on equal scaled pivots the later row wins; a zero pivot becomes
+// LU decomposition in place (Crout's L and U with implicit row scaling and
+// partial pivoting; on equal scaled pivots the later row wins; a zero pivot becomes
 // 1e-40). index[n] receives the pivot rows, *parity +1 or -1. Returns 0, or
 // -1 when a row's largest magnitude is below 1e-40 or storage fails.
 int MAT_LUDecompose(double *a, int n, int *index, double *parity);
