@@ -205,6 +205,51 @@
 #define CCS_ALLOWNANINPUT   0x10
 #define CCS_ALLOWBLANK      0x20
 
+/* Fill missing data and kriging dialogs and their controls. */
+#define IDD_FILL            752
+#define IDC_FILL_NONE       753
+#define IDC_FILL_NEAREST    754
+#define IDC_FILL_LINEAR     755
+#define IDC_FILL_KERNEL     756
+#define IDC_FILL_WEIGHTED   757
+#define IDC_FILL_KRIGING    758
+#define IDC_FILL_DIRECTION  759
+#define IDC_FILL_WPARAMS    760
+#define IDC_FILL_KPARAMS    761
+#define IDC_FILL_TEST       763
+#define IDC_FILL_VALUE      764
+#define IDC_FILL_MISSING    765
+#define IDC_FILL_GROUP      766
+#define IDD_WFILL           768
+#define IDC_WFILL_LINEAR    769
+#define IDC_WFILL_SPHERICAL 770
+#define IDC_WFILL_EXPONENT  771
+#define IDC_WFILL_GAUSSIAN  772
+#define IDC_WFILL_PRESERVE  773
+#define IDC_WFILL_RANGE     774
+#define IDC_WFILL_GROUP     775
+#define IDC_WFILL_RANGELBL  776
+#define IDD_KRIG            784
+#define IDC_KRIG_LINEAR     785
+#define IDC_KRIG_SPHERICAL  786
+#define IDC_KRIG_EXPONENT   787
+#define IDC_KRIG_GAUSSIAN   788
+#define IDC_KRIG_COLRANGE   789
+#define IDC_KRIG_SILL       790
+#define IDC_KRIG_NUGGET     791
+#define IDC_KRIG_ROWRANGE   792
+#define IDC_KRIG_SAMPLES    793
+#define IDC_KRIG_VARIANCE   794
+#define IDC_KRIG_STATS      795
+#define IDD_KSTAT           864
+#define IDC_KSTAT_SAMPLES   865
+#define IDC_KSTAT_LARGEST   866
+#define IDC_KSTAT_SMALLEST  867
+#define IDC_KSTAT_COLBLOCK  868
+#define IDC_KSTAT_ROWBLOCK  869
+#define IDC_KSTAT_LAYBLOCK  870
+#define IDC_KSTAT_TIME      871
+
 /* General dialogs and their controls. */
 #define IDD_NEW             512
 #define IDC_NEW_NAME        513
