@@ -205,6 +205,35 @@
 #define CCS_ALLOWNANINPUT   0x10
 #define CCS_ALLOWBLANK      0x20
 
+/* Smoothing, resampling and generated scales dialogs and their controls. */
+#define IDD_SMOOTH          576
+#define IDC_SMOOTH_PASSES   577
+#define IDD_SCALE           880
+#define IDC_SCALE_COLS      881
+#define IDC_SCALE_ROWS      882
+#define IDC_SCALE_ROWFIRST  883
+#define IDC_SCALE_ROWLAST   884
+#define IDC_SCALE_ROWSTEP   885
+#define IDC_SCALE_COLFIRST  886
+#define IDC_SCALE_COLLAST   887
+#define IDC_SCALE_COLSTEP   888
+#define IDD_RESMP           896
+#define IDC_RESMP_COLS      897
+#define IDC_RESMP_ROWS      898
+#define IDC_RESMP_ROWZOOM   899
+#define IDC_RESMP_COLZOOM   900
+#define IDC_RESMP_NEWROWS   901
+#define IDC_RESMP_NEWCOLS   902
+#define IDC_RESMP_GRID      903
+#define IDC_RESMP_LINEAR    904
+#define IDC_RESMP_QUADRATIC 905
+#define IDC_RESMP_CUBIC     906
+#define IDD_GRID            912
+#define IDC_GRID_LINLIN     913
+#define IDC_GRID_LOGLIN     914
+#define IDC_GRID_LINLOG     915
+#define IDC_GRID_LOGLOG     916
+
 /* Fill missing data and kriging dialogs and their controls. */
 #define IDD_FILL            752
 #define IDC_FILL_NONE       753

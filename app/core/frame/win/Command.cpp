@@ -21,6 +21,7 @@
 #include "macro/library/win/MacMenu.h"
 #include "macro/builtins/win/Pending.h"
 #include "macro/numerics/win/FillWin.h"
+#include "macro/numerics/win/NumMenus.h"
 #include "plot/select/win/Pending.h"
 #include "resource.h"
 

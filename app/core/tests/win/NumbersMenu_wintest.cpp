@@ -1,6 +1,8 @@
-// Fill Missing Data under wine: command 37 on a dataset makes <name>_md,
-// and <name>_md_var with kriging and variances; the Kriging Parameters
-// dialog refuses a sill of 0 on entry and a nugget equal to the sill on OK.
+// The Numbers menu's dataset commands under wine: Fill Missing Data
+// (command 37) makes <name>_md, and <name>_md_var with kriging and
+// variances; the Kriging Parameters dialog refuses a sill of 0 on entry and
+// a nugget equal to the sill on OK; Smooth Data, Resample Data (its zoom
+// proposing sizes) and Generate Scales make their new datasets.
 #include "vp_gtest.h"
 
 #include <cmath>
@@ -17,6 +19,7 @@
 #include "core/symbols/Sym.h"
 #include "macro/numerics/Fill.h"
 #include "macro/numerics/win/FillWin.h"
+#include "macro/numerics/win/NumMenus.h"
 #include "resource.h"
 #include "TestProgram.h"
 
@@ -29,7 +32,12 @@ int capture(HWND, const char *text, const char *caption, UINT)
     return IDOK;
 }
 
-HWND field_edit(HWND dlg, int id) { return GetWindow(GetDlgItem(dlg, id), GW_CHILD); }
+HWND field_edit(HWND dlg, int id)
+{
+    HWND edit = nullptr;
+    SendMessageA(GetDlgItem(dlg, id), CCM_GetEdit, 0, reinterpret_cast<LPARAM>(&edit));
+    return edit;
+}
 
 // Types text into a numeric field and lets it notify the dialog, as leaving
 // the field does.
@@ -39,7 +47,7 @@ void enter(HWND dlg, int id, const char *text)
     SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, CCN_CHANGED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
 }
 
-class FillMissing : public ::testing::Test {
+class NumbersMenu : public ::testing::Test {
 protected:
     MsgBoxHook old = nullptr;
     static void SetUpTestSuite() { ASSERT_TRUE(TestProgram_Start()); }
@@ -52,7 +60,7 @@ protected:
     void TearDown() override { MSG_SetBoxHook(old); }
 };
 
-TEST_F(FillMissing, CommandMakesFilledAndVarianceDatasets)
+TEST_F(NumbersMenu, CommandMakesFilledAndVarianceDatasets)
 {
     Dataset *d = new_dataset_filled("depth", 6, 5, 1);
     ASSERT_TRUE(d);
@@ -82,15 +90,16 @@ TEST_F(FillMissing, CommandMakesFilledAndVarianceDatasets)
     for (int i = 0; i < 30; ++i) {
         EXPECT_TRUE(std::isfinite(md->dataset->values[i])) << i;
         EXPECT_GE(var->dataset->values[i], -1e-4f) << i;
-        if (i % 4) // a defined cell keeps its value, with no variance
+        if (i % 4) { // a defined cell keeps its value, with no variance
             EXPECT_NEAR(d->values[i], md->dataset->values[i], 1e-3) << i;
+        }
     }
     EXPECT_TRUE(g_boxes.empty()) << g_boxes[0];
     EXPECT_EQ(5, Sym_GetInt("fill_method"));
     EXPECT_TRUE(Sym_GetBool("fill_krigvarmatrix"));
 }
 
-TEST_F(FillMissing, KrigingParametersRefuseBadSillAndNugget)
+TEST_F(NumbersMenu, KrigingParametersRefuseBadSillAndNugget)
 {
     FillParameters p;
     Fill_InitParams(&p, 0.0f, 0);
@@ -114,6 +123,56 @@ TEST_F(FillMissing, KrigingParametersRefuseBadSillAndNugget)
     EXPECT_EQ(1.0f, sill_shown); // the stored sill is back in the field
     EXPECT_EQ(1.0, p.krig.sill); // Cancel: the record is unchanged
     EXPECT_EQ(0.0, p.krig.nugget);
+}
+
+float field_value(HWND dlg, int id)
+{
+    int status = 0;
+    float v = -1;
+    CC_FltGetValue(GetDlgItem(dlg, id), &status, &v);
+    return v;
+}
+
+TEST_F(NumbersMenu, SmoothResampleAndScalesMakeNewDatasets)
+{
+    Dataset *a = new_dataset_filled("numsrc", 4, 10, 1);
+    ASSERT_TRUE(a);
+    for (int i = 0; i < 40; ++i)
+        a->values[i] = static_cast<float>(i % 7);
+    TestDialog_Expect("Smooth Data", [](HWND dlg) { TestDialog_Press(dlg, IDOK); });
+    EXPECT_EQ(1, menu_data_smoothing(a));
+    EXPECT_TRUE(find_text_window("numsrc_sm") != nullptr);
+
+    int proposed = 0;
+    TestDialog_Expect("Resample Dataset", [&](HWND dlg) {
+        enter(dlg, IDC_RESMP_ROWZOOM, "1.5");
+        int status = 0;
+        int32_t n = 0;
+        CC_IntGetValue(GetDlgItem(dlg, IDC_RESMP_NEWROWS), &status, &n);
+        proposed = n;
+        TestDialog_Press(dlg, IDOK);
+    });
+    DlgResmp_RunDialog(a->text_window);
+    EXPECT_EQ(15, proposed);
+    Plan *rs = find_text_window("numsrc_rs");
+    ASSERT_TRUE(rs != nullptr);
+    EXPECT_EQ(15, rs->dataset->nrows);
+    EXPECT_EQ(4, rs->dataset->ncols);
+
+    float last = 0;
+    TestDialog_Expect("Generate Scales", [&](HWND dlg) {
+        enter(dlg, IDC_SCALE_ROWFIRST, "0");
+        enter(dlg, IDC_SCALE_ROWSTEP, "0.5");
+        last = field_value(dlg, IDC_SCALE_ROWLAST);
+        TestDialog_Press(dlg, IDOK);
+    });
+    DlgScale_RunDialog(a->text_window);
+    EXPECT_EQ(4.5f, last);
+    Plan *s = find_text_window("numsrc_s");
+    ASSERT_TRUE(s != nullptr);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(0.5f * i, s->dataset->row_scale[i]) << i;
+    EXPECT_TRUE(g_boxes.empty());
 }
 
 } // namespace
