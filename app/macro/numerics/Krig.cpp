@@ -269,6 +269,43 @@ inline double covariance_h2(int model, double c, double h2)
     }
 }
 
+// The Cholesky factor L (lower triangle, rows m apart) of the n x n
+// covariance part of the system A; false when that part is not positive
+// definite (the caller then decomposes the whole system by LU).
+bool cholesky(const double *A, int m, int n, double *L)
+{
+    for (int j = 0; j < n; ++j) {
+        const double *lj = L + static_cast<size_t>(j) * m;
+        const double ajj = A[static_cast<size_t>(j) * m + j];
+        const double d = ajj - MAT_Dot(lj, lj, j);
+        if (!(d > 1e-12 * ajj))
+            return false;
+        const double root = std::sqrt(d), inv = 1.0 / root;
+        L[static_cast<size_t>(j) * m + j] = root;
+        for (int i = j + 1; i < n; ++i) {
+            double *li = L + static_cast<size_t>(i) * m;
+            li[j] = (A[static_cast<size_t>(i) * m + j] - MAT_Dot(li, lj, j)) * inv;
+        }
+    }
+    return true;
+}
+
+// Solves L L' z = r in place (r holds z after), n unknowns.
+void cholesky_solve(const double *L, int m, int n, double *r)
+{
+    for (int i = 0; i < n; ++i) {
+        const double *li = L + static_cast<size_t>(i) * m;
+        r[i] = (r[i] - MAT_Dot(li, r, i)) / li[i];
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        const double *li = L + static_cast<size_t>(i) * m;
+        const double zi = r[i] / li[i];
+        r[i] = zi;
+        for (int k = 0; k < i; ++k)
+            r[k] -= zi * li[k];
+    }
+}
+
 int plan_step(int n, int d, int total)
 {
     // In floating point: 100 x 50 / 400 gives 13.
@@ -466,14 +503,28 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                 // from one LU decomposition (cheaper than the inverse, the
                 // same weights); a larger block inverts once.
                 const bool per_cell = block_cells < m;
-                if (per_cell) {
+                // In a per-cell block a positive definite covariance part
+                // is solved through its Cholesky factor and the border
+                // (w = C^-1 b - mu C^-1 1, mu from 1'w = 1): half the work
+                // of the LU decomposition. u holds C^-1 1, s1 its sum.
+                bool bordered = false;
+                double s1 = 0.0;
+                if (per_cell && cholesky(A, m, n, F)) {
+                    for (int e = 0; e < n; ++e)
+                        u[e] = 1.0;
+                    cholesky_solve(F, m, n, u);
+                    for (int e = 0; e < n; ++e)
+                        s1 += u[e];
+                    bordered = std::fabs(s1) > 1e-300;
+                }
+                if (per_cell && !bordered) {
                     double parity;
                     std::memcpy(F, A, sizeof(double) * static_cast<size_t>(m) * m);
                     if (MAT_LUDecompose(F, m, pivot, &parity) != 0) {
                         result = KRIG_FAILED;
                         break;
                     }
-                } else {
+                } else if (!per_cell) {
                     if (!MAT_Invert(F, A, m)) {
                         result = KRIG_FAILED;
                         break;
@@ -528,7 +579,18 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                             double est = 0.0, var = 0.0;
                             if (per_cell) {
                                 std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
-                                MAT_LUSolve(F, m, pivot, wt);
+                                if (bordered) {
+                                    cholesky_solve(F, m, n, wt);
+                                    double sum = 0.0;
+                                    for (int e = 0; e < n; ++e)
+                                        sum += wt[e];
+                                    const double mu = (sum - 1.0) / s1;
+                                    for (int e = 0; e < n; ++e)
+                                        wt[e] -= mu * u[e];
+                                    wt[n] = mu;
+                                } else {
+                                    MAT_LUSolve(F, m, pivot, wt);
+                                }
                                 // The system's check, on the block's first
                                 // cell: A w reproduces b within 0.001 (the
                                 // bound of the inverse check).
