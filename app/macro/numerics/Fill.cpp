@@ -223,8 +223,15 @@ int Fill_Remaining(float *values, int cols, int rows, const FillParameters *p, i
                     left = true;
                     continue;
                 }
-                values[at(r, c, cols)] = mean_mode ? sum / count : last;
-                changed = true;
+                const float v = mean_mode ? sum / count : last;
+                values[at(r, c, cols)] = v;
+                // A mean that lands in the missing interval fills nothing:
+                // only a cell made defined counts as progress, so the
+                // passes end.
+                if (Fill_IsMissing(p, v))
+                    left = true;
+                else
+                    changed = true;
             }
         }
     }
@@ -355,7 +362,9 @@ int Fill_KernelSmooth(float *values, int cols, int rows, const FillParameters *p
     void *scope = MacroHost_ProgressPush(1, "Kernel Smoothing...");
     MacroHost_ProgressRange(0, 100, missing > 0 ? missing : 1);
     int result = FILL_DONE;
-    for (;;) {
+    // Every pass that goes on makes a cell defined, so n + 1 passes bound
+    // the loop even when smoothed values fall into the missing interval.
+    for (int64_t pass = 0; pass <= n; ++pass) {
         std::memcpy(prev, values, static_cast<size_t>(n) * sizeof(float));
         int lacking = 0, still_missing = 0;
         bool filled_any = false;
@@ -375,9 +384,9 @@ int Fill_KernelSmooth(float *values, int cols, int rows, const FillParameters *p
                     }
                 const int64_t i = at(r, c, cols);
                 if (count) {
-                    if (Fill_IsMissing(p, prev[i]))
-                        filled_any = true;
                     values[i] = sum / count;
+                    if (Fill_IsMissing(p, prev[i]) && !Fill_IsMissing(p, values[i]))
+                        filled_any = true;
                 } else {
                     ++lacking;
                 }

@@ -268,6 +268,9 @@ TEST_F(FillTest, FillCases)
         {"fill_method = 1\nfill_range = 2", {kNaN, M, 4, M, M}, {kNaN, kNaN, 4, 4, 4}},
         {"fill_method = 4\nfill_range = 1\nfill_preserve = true", {kNaN, M, 2, 2, M}, {kNaN, kNaN, 2, 2, 2}},
         {"fill_method = 2", {M, M, M, M, 6}, {6, 6, 6, 6, 6}},
+        // The remaining-cell mean of 1 and -1 is the missing value: the
+        // passes end with the cell still missing.
+        {"fill_method = 4\nfill_range = 1\nfill_preserve = true", {1, M, M, M, -1}, {1, 1, 0, -1, -1}},
         {"fill_method = 3\nfill_linear = 2\nfill_value = 0", {0.00001f, -0.0f, 2, M, 4}, {0.00001f, 1, 2, 3, 4}},
     };
     for (const Case &c : cases) {
