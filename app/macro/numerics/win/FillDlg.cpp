@@ -12,6 +12,7 @@
 #include "core/frame/win/App.h"
 #include "core/symbols/Sym.h"
 #include "macro/numerics/Fill.h"
+#include "macro/numerics/win/DlgEnd.h"
 #include "resource.h"
 
 namespace {
@@ -129,10 +130,8 @@ INT_PTR CALLBACK krig_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             EndDialog(dlg, IDOK);
             return TRUE;
         }
-        if (id == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
+        if (DlgEnd_OnCancel(dlg, id))
             return TRUE;
-        }
         break;
     }
     }
@@ -164,10 +163,8 @@ INT_PTR CALLBACK wfill_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             EndDialog(dlg, IDOK);
             return TRUE;
         }
-        if (LOWORD(wp) == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
+        if (DlgEnd_OnCancel(dlg, LOWORD(wp)))
             return TRUE;
-        }
         break;
     }
     return FALSE;
@@ -267,10 +264,8 @@ INT_PTR CALLBACK fill_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             EndDialog(dlg, IDOK);
             return TRUE;
         }
-        if (id == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
+        if (DlgEnd_OnCancel(dlg, id))
             return TRUE;
-        }
         break;
     }
     }

@@ -18,6 +18,7 @@
 #include "macro/numerics/Resample.h"
 #include "macro/numerics/ResampleGrid.h"
 #include "macro/numerics/Smooth.h"
+#include "macro/numerics/win/DlgEnd.h"
 #include "resource.h"
 
 namespace {
@@ -51,10 +52,8 @@ INT_PTR CALLBACK smooth_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             EndDialog(dlg, IDOK);
             return TRUE;
         }
-        if (LOWORD(wp) == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
+        if (DlgEnd_OnCancel(dlg, LOWORD(wp)))
             return TRUE;
-        }
         break;
     }
     return FALSE;
@@ -81,10 +80,8 @@ INT_PTR CALLBACK grid_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             EndDialog(dlg, IDOK);
             return TRUE;
         }
-        if (LOWORD(wp) == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
+        if (DlgEnd_OnCancel(dlg, LOWORD(wp)))
             return TRUE;
-        }
         break;
     }
     return FALSE;
@@ -178,10 +175,8 @@ INT_PTR CALLBACK resmp_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             EndDialog(dlg, IDOK);
             return TRUE;
         }
-        if (id == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
+        if (DlgEnd_OnCancel(dlg, id))
             return TRUE;
-        }
         break;
     }
     }
@@ -268,10 +263,8 @@ INT_PTR CALLBACK scale_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             EndDialog(dlg, IDOK);
             return TRUE;
         }
-        if (id == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
+        if (DlgEnd_OnCancel(dlg, id))
             return TRUE;
-        }
         break;
     }
     }
