@@ -7,7 +7,7 @@
 //   2. one window holding every sample (desired >= samples) against gstat's
 //      global neighbourhood, spherical and linear, on `global_samples`
 //      (1000) samples, with the largest differences of the predictions and
-//      variances.
+//      variances (global_samples 0 leaves these out).
 // Each side's time is the median of `runs` (3) calls of the kriging routine
 // alone (reading the samples is left out on both sides). Without Rscript
 // and gstat (Debian r-cran-gstat) only our times are printed; with
@@ -181,6 +181,8 @@ int main(int argc, char **argv)
     ratio((std::to_string(n) + " samples, 30 desired vs nmax = 30").c_str(), o1.seconds, g1);
     const Samples global = make_samples(nglobal, 2);
     for (int model : {1, 0}) {
+        if (nglobal < 1)
+            break;
         const Ours o = run_ours(global, grid, nglobal, model, runs);
         const double g = peer ? run_gstat(dir, global, grid, model ? "Sph" : "Lin", 0, runs, &ref) : -1;
         ratio((std::to_string(nglobal) + " samples, one window vs global, " + (model ? "spherical" : "linear")).c_str(),

@@ -401,7 +401,14 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
     // One block of work storage: the matrix, its inverse or LU factors,
     // u = A^-T (v, 0), the right-hand side, the weights and the sample
     // positions; pivot indexes and the right-hand side's non-zero entries.
-    double *work = static_cast<double *>(std::malloc(sizeof(double) * (2 * cap2 + 6 * static_cast<size_t>(cap))));
+    double *work = static_cast<double *>(std::malloc(sizeof(double) * (3 * cap2 + 6 * static_cast<size_t>(cap))));
+    // Neighbouring blocks share most of their samples: the covariances of
+    // the previous block's system are kept (prev_A, rows prev_m apart) and
+    // a pair of samples both in it takes its entry (the same value the
+    // same formula gives). prev_pos[sample] is its place there, or -1.
+    double *spare_A = work ? work + 2 * cap2 + 6 * static_cast<size_t>(cap) : nullptr, *prev_A = nullptr;
+    int prev_m = 0;
+    std::vector<int> prev_sel, prev_pos(static_cast<size_t>(r.N), -1);
     int *ints = static_cast<int *>(std::malloc(sizeof(int) * 2 * static_cast<size_t>(cap)));
     std::vector<int> sel;
     int result = work && ints ? KRIG_DONE : KRIG_FAILED;
@@ -474,7 +481,9 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                 largest = std::max(largest, n);
                 smallest = std::min(smallest, n);
                 const int m = n + 1;
-                double *A = work, *F = work + cap2, *u = F + cap2, *b = u + cap, *wt = b + cap;
+                // The system goes to the buffer the previous block's is not in.
+                double *A = prev_A == work ? spare_A : work;
+                double *F = work + cap2, *u = F + cap2, *b = u + cap, *wt = b + cap;
                 double *px = wt + cap, *py = px + cap, *pz = py + cap;
                 int *pivot = ints, *nonzero = ints + cap;
                 for (int s = 0; s < n; ++s) {
@@ -486,10 +495,18 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                 for (int s = 0; s < n; ++s) {
                     double *row = A + static_cast<size_t>(s) * m;
                     row[s] = c0c;
+                    const int ps = prev_pos[static_cast<size_t>(sel[static_cast<size_t>(s)])];
+                    const double *prev_row = ps >= 0 ? prev_A + static_cast<size_t>(ps) * prev_m : nullptr;
                     for (int t = s + 1; t < n; ++t) {
-                        const double dx = (px[s] - px[t]) * irx, dy = (py[s] - py[t]) * iry,
-                                     dz = (pz[s] - pz[t]) * irz;
-                        const double cv = covariance_h2(model, c, dx * dx + dy * dy + dz * dz);
+                        const int pt = prev_row ? prev_pos[static_cast<size_t>(sel[static_cast<size_t>(t)])] : -1;
+                        double cv;
+                        if (pt >= 0) {
+                            cv = prev_row[pt];
+                        } else {
+                            const double dx = (px[s] - px[t]) * irx, dy = (py[s] - py[t]) * iry,
+                                         dz = (pz[s] - pz[t]) * irz;
+                            cv = covariance_h2(model, c, dx * dx + dy * dy + dz * dz);
+                        }
                         row[t] = cv;
                         A[static_cast<size_t>(t) * m + s] = cv;
                     }
@@ -497,6 +514,13 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                     A[static_cast<size_t>(n) * m + s] = 1.0;
                 }
                 A[static_cast<size_t>(n) * m + n] = 0.0;
+                for (int q : prev_sel)
+                    prev_pos[static_cast<size_t>(q)] = -1;
+                prev_sel = sel;
+                for (int e = 0; e < n; ++e)
+                    prev_pos[static_cast<size_t>(sel[static_cast<size_t>(e)])] = e;
+                prev_A = A;
+                prev_m = m;
                 const int64_t block_cells =
                     static_cast<int64_t>(b1[0] - b0[0]) * (b1[1] - b0[1]) * (b1[2] - b0[2]);
                 // A block of fewer cells than equations solves each cell
