@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/feedback/MSG.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/model/Dataset.h"
 #include "core/model/Plan.h"
 #include "macro/numerics/Fill.h"

@@ -9,7 +9,7 @@
 #include "core/controls/win/Wex.h"
 #include "core/feedback/MSG.h"
 #include "core/feedback/win/MSG.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/symbols/Sym.h"
 #include "macro/numerics/Fill.h"
 #include "macro/numerics/win/DlgEnd.h"

@@ -11,7 +11,7 @@
 #include "core/controls/win/Wex.h"
 #include "core/feedback/MSG.h"
 #include "core/feedback/PROG.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/model/Dataset.h"
 #include "core/model/Plan.h"
 #include "core/symbols/Sym.h"
