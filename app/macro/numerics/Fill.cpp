@@ -10,7 +10,7 @@
 #include "core/base/Str.h"
 #include "core/model/Dataset.h"
 #include "core/symbols/Sym.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroStatus.h"
 

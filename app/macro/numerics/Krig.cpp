@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/base/Num.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 #include "macro/numerics/Matrix.h"
 
 namespace {

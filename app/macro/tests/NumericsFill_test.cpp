@@ -3,7 +3,7 @@
 // and the fillmissing built-in's statuses and variance dataset.
 #include "core/base/AppExit.h"
 #include "core/symbols/Sym.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 #include "macro/host/MacroMemHost.h"
 #include "macro/lang/Macro.h"
 #include "macro/lang/MacroStatus.h"

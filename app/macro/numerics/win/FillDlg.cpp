@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "core/controls/Dlg.h"
+#include "core/controls/win/Dlg.h"
 #include "core/controls/win/Wex.h"
 #include "core/feedback/MSG.h"
 #include "core/feedback/win/MSG.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/base/Num.h"
-#include "core/controls/Dlg.h"
+#include "core/controls/win/Dlg.h"
 #include "core/controls/win/Wex.h"
 #include "core/feedback/MSG.h"
 #include "core/feedback/PROG.h"
