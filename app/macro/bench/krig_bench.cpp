@@ -5,7 +5,8 @@
 // krige_grid, beside R's gstat krige on the same samples in the same run:
 //   1. 30 desired samples per block against gstat's nmax = 30 (spherical);
 //   2. one window holding every sample (desired >= samples) against gstat's
-//      global neighbourhood, spherical and linear, on `global_samples`
+//      global neighbourhood, spherical (range 0.3) and linear (range 1.5,
+//      beyond every distance, since gstat's linear model has no sill), on `global_samples`
 //      (1000) samples, with the largest differences of the predictions and
 //      variances (global_samples 0 leaves these out).
 // Each side's time is the median of `runs` (3) calls of the kriging routine
@@ -67,7 +68,7 @@ struct Ours {
     std::vector<float> est, var;
 };
 
-Ours run_ours(const Samples &s, int grid, int desired, int model, int runs)
+Ours run_ours(const Samples &s, int grid, int desired, int model, double range, int runs)
 {
     std::vector<float> scale(static_cast<size_t>(grid));
     for (int i = 0; i < grid; ++i)
@@ -82,7 +83,7 @@ Ours run_ours(const Samples &s, int grid, int desired, int model, int runs)
     p.desired = desired;
     p.nugget = 0.1;
     p.sill = 1.0;
-    p.col_range = p.row_range = 0.3;
+    p.col_range = p.row_range = range;
     std::vector<double> times;
     for (int r = 0; r < runs; ++r) {
         KrigGrid g = {};
@@ -111,8 +112,8 @@ bool have_gstat()
 }
 
 // gstat's median time, or a negative value when it failed; fills pred/var.
-double run_gstat(const std::string &dir, const Samples &s, int grid, const char *model, int nmax, int runs,
-                 std::vector<double> *out)
+double run_gstat(const std::string &dir, const Samples &s, int grid, const char *model, double range, int nmax,
+                 int runs, std::vector<double> *out)
 {
     std::vector<float> triples, scale(static_cast<size_t>(grid));
     for (size_t i = 0; i < s.v.size(); ++i)
@@ -122,7 +123,7 @@ double run_gstat(const std::string &dir, const Samples &s, int grid, const char 
     write_f32(dir + "/s", triples);
     write_f32(dir + "/g", scale);
     const std::string cmd = "Rscript " VP_BENCH_DIR "/krig_gstat.R " + dir + "/s " + dir + "/g " + dir + "/g " + model +
-                            " 0.1 1 0.3 " + std::to_string(nmax) + " " + std::to_string(runs) + " " + dir + "/o";
+                            " 0.1 1 " + std::to_string(range) + " " + std::to_string(nmax) + " " + std::to_string(runs) + " " + dir + "/o";
     FILE *p = popen(cmd.c_str(), "r");
     double t = -1;
     if (!p || std::fscanf(p, "%lf", &t) != 1)
@@ -176,15 +177,19 @@ int main(int argc, char **argv)
                 runs);
     std::vector<double> ref;
     const Samples local = make_samples(n, 1);
-    const Ours o1 = run_ours(local, grid, 30, 1, runs);
-    const double g1 = peer ? run_gstat(dir, local, grid, "Sph", 30, runs, &ref) : -1;
+    const Ours o1 = run_ours(local, grid, 30, 1, 0.3, runs);
+    const double g1 = peer ? run_gstat(dir, local, grid, "Sph", 0.3, 30, runs, &ref) : -1;
     ratio((std::to_string(n) + " samples, 30 desired vs nmax = 30").c_str(), o1.seconds, g1);
     const Samples global = make_samples(nglobal, 2);
     for (int model : {1, 0}) {
         if (nglobal < 1)
             break;
-        const Ours o = run_ours(global, grid, nglobal, model, runs);
-        const double g = peer ? run_gstat(dir, global, grid, model ? "Sph" : "Lin", 0, runs, &ref) : -1;
+        // gstat's linear model has no sill (it grows on beyond its range):
+        // with a range beyond every distance of the unit square the two
+        // models are the same.
+        const double range = model ? 0.3 : 1.5;
+        const Ours o = run_ours(global, grid, nglobal, model, range, runs);
+        const double g = peer ? run_gstat(dir, global, grid, model ? "Sph" : "Lin", range, 0, runs, &ref) : -1;
         ratio((std::to_string(nglobal) + " samples, one window vs global, " + (model ? "spherical" : "linear")).c_str(),
               o.seconds, g);
         if (peer && ref.size() == 2 * o.est.size()) {
