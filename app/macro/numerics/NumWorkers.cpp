@@ -8,6 +8,7 @@
 #include "macro/numerics/ArrayMath.h"
 #include "macro/numerics/ArrayStats.h"
 #include "macro/numerics/FFT.h"
+#include "macro/numerics/Fill.h"
 #include "macro/numerics/Resample.h"
 #include "macro/numerics/Smooth.h"
 #include "macro/numerics/Stencil.h"
@@ -211,6 +212,8 @@ void w_stencil(BuiltinCall *c)
 
 void w_smooth(BuiltinCall *c) { MAC_Smooth(arg(c, 0), c->result, num(c, 1)); }
 
+void w_fillmissing(BuiltinCall *c) { MAC_FillMissing(arg(c, 0), c->result); }
+
 void w_resample(BuiltinCall *c)
 {
     const int r = c->code == 319 ? MAC_ResampleRows(arg(c, 0), c->result, num(c, 1))
@@ -243,6 +246,7 @@ const Registration kRegistrations[] = {
     {w_stencil, {150, 151, 152, 153, 154, 155, 156, 157, 158, 0}},
     {w_smooth, {322, 0}},
     {w_resample, {319, 320, 0}},
+    {w_fillmissing, {321, 0}},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "macro/lang/MacroStatus.h"
 #include "macro/numerics/FFT.h"
 #include "macro/numerics/NumWorkers.h"
+#include "macro/numerics/ResampleGrid.h"
 #include "core/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
@@ -569,3 +570,69 @@ TEST_F(NumericsTest, ResamplingRules)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<float> transpose(const std::vector<float> &v, int cols, int rows)
+{
+    std::vector<float> t(v.size());
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            t[static_cast<size_t>(c) * rows + r] = v[static_cast<size_t>(r) * cols + c];
+    return t;
+}
+
+} // namespace
+
+// The Resample Data computation, linear on uneven scales in both
+// directions, equals numpy.interp along the rows, then down the columns.
+TEST(ResampleGrid, LinearEqualsNumpyInterpBothWays)
+{
+    const int cols = 5, rows = 4, ncols = 9, nrows = 7;
+    const std::vector<float> v = random_values(static_cast<size_t>(cols) * rows, 12, -3, 3);
+    const float xs[cols] = {0, 1, 1.5f, 4, 5}, ys[rows] = {10, 8, 7.5f, 2};
+    std::vector<float> out(static_cast<size_t>(ncols) * nrows), nx(ncols), ny(nrows);
+    const ResampleGridResult r =
+        RSG_Resample(v.data(), rows, cols, ys, xs, nrows, ncols, 0, 0, 0, out.data(), ny.data(), nx.data(), nullptr);
+    ASSERT_EQ(RSG_OK, r.status);
+    const std::string px = temp_path("gx"), pnx = temp_path("gnx"), py = temp_path("gy"), pny = temp_path("gny");
+    write_f32(px, xs, cols);
+    write_f32(pnx, nx.data(), ncols);
+    write_f32(py, ys, rows);
+    write_f32(pny, ny.data(), nrows);
+    // Along the rows: numpy.interp down the columns of the transpose.
+    const std::vector<double> mid_t = reference("interp", transpose(v, cols, rows), rows, cols, px + " " + pnx);
+    std::vector<float> mid_tf(mid_t.begin(), mid_t.end());
+    const std::vector<float> mid = transpose(mid_tf, rows, ncols);
+    // numpy.interp needs increasing positions: the decreasing row scale is
+    // reversed, with its rows.
+    std::vector<float> mid_rev(mid.size());
+    for (int r0 = 0; r0 < rows; ++r0)
+        for (int c = 0; c < ncols; ++c)
+            mid_rev[static_cast<size_t>(rows - 1 - r0) * ncols + c] = mid[static_cast<size_t>(r0) * ncols + c];
+    const float ys_rev[rows] = {2, 7.5f, 8, 10};
+    write_f32(py, ys_rev, rows);
+    const std::vector<double> want = reference("interp", mid_rev, ncols, rows, py + " " + pny);
+    for (const std::string &p : {px, pnx, py, pny})
+        std::remove(p.c_str());
+    ASSERT_EQ(want.size(), out.size());
+    float lo = out[0], hi = out[0];
+    for (size_t i = 0; i < out.size(); ++i) {
+        EXPECT_NEAR(want[i], out[i], 1e-5) << i;
+        lo = std::fmin(lo, out[i]);
+        hi = std::fmax(hi, out[i]);
+    }
+    EXPECT_EQ(lo, r.min);
+    EXPECT_EQ(hi, r.max);
+    EXPECT_FLOAT_EQ(10.0f, ny[0]);
+    EXPECT_FLOAT_EQ(2.0f, ny[nrows - 1]);
+
+    // A logarithmic scale with an end at 0 is refused; a new size of 1
+    // divides by nothing.
+    EXPECT_EQ(RSG_BAD_LOG, RSG_Resample(v.data(), rows, cols, ys, xs, nrows, ncols, 0, 0, 1, out.data(), ny.data(),
+                                        nx.data(), nullptr).status);
+    const ResampleGridResult one =
+        RSG_Resample(v.data(), rows, cols, ys, xs, 1, 1, 2, 0, 0, out.data(), ny.data(), nx.data(), nullptr);
+    EXPECT_EQ(RSG_OK, one.status);
+    EXPECT_TRUE(std::isfinite(out[0]));
+}

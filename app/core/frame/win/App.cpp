@@ -35,6 +35,7 @@
 #include "plot/windows/win/PlotClasses.h"
 #include "tools/strips/win/Pending.h"
 #include "macro/numerics/NumWorkers.h"
+#include "macro/numerics/win/FillWin.h"
 #include "macro/windows/win/MacWindowsWin.h"
 
 #include <cstdio>
@@ -203,6 +204,7 @@ int App_Main(HINSTANCE instance, const char *command_line, int show)
     MacroBind_InstallWin32();   // macros reach the datasets, boxes and the library
     FILE_InstallWin32();        // files open with the import boxes, also from the first macro
     Numerics_Register();        // the array built-ins
+    Fill_InstallWin32();        // the kriging statistics box
     MacWindows_InstallWin32();  // the window, dataset and folder built-ins
     ProgressRecord init_scope;
     ProgressRecord *outer = PROG_Push(&init_scope, 0, "Initializing...");

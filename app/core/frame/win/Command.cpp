@@ -22,6 +22,8 @@
 #include "io/project/win/SaveProject.h"
 #include "macro/library/win/MacMenu.h"
 #include "macro/builtins/win/Pending.h"
+#include "macro/numerics/win/FillWin.h"
+#include "macro/numerics/win/NumMenus.h"
 #include "plot/create/win/Create.h"
 #include "plot/select/win/Pending.h"
 #include "resource.h"

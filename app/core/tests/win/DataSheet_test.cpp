@@ -414,9 +414,7 @@ TEST_F(DataSheet, StandInsSayTheyAreNotImplemented)
         {IDM_SAVEAS, "DlgSave_RunDialog"},       {IDM_PAGESETUP, "DlgPage_RunDialog"},
         {IDM_PRINTERSETUP, "DlgPrnt_RunDialog"}, {IDM_PRINT, "PRINT_Window"},
         {IDM_COPY, "VW_CopyFloat"},              {IDM_COPYAS, "DlgCopyAs_RunDialog"},
-        {IDM_CREATEMACRO, "MAC_CreateMacro"},    {IDM_GENSCALES, "DlgScale_RunDialog"},
-        {IDM_SMOOTH, "menu_data_smoothing"},     {IDM_RESAMPLE, "DlgResmp_RunDialog"},
-        {IDM_FILLMISSING, "menu_fill_missing_data"}
+        {IDM_CREATEMACRO, "MAC_CreateMacro"},
     };
     for (const auto &c : cases) {
         g_boxes.clear();

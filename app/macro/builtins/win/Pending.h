@@ -13,11 +13,6 @@ void VML_OnTimer(HWND frame, UINT_PTR id);
 struct Plan;
 struct Dataset;
 
-// Numbers menu: generated scales, smoothing, resampling, fill missing data.
-void DlgScale_RunDialog(Plan *plan);
-int menu_data_smoothing(Dataset *dataset);
-void DlgResmp_RunDialog(Plan *plan);
-void menu_fill_missing_data(Plan *plan);
 // The macro dialogs are in macro/library/win/DlgMacro.h; the MathLink dialog.
 #include "macro/library/win/DlgMacro.h"
 void DlgMLink_RunDialog(HWND owner);

@@ -1,0 +1,664 @@
+#include "macro/numerics/Krig.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/base/Num.h"
+#include "macro/lang/MacroHost.h"
+#include "macro/numerics/Matrix.h"
+
+namespace {
+
+KrigStatsHandler g_stats_handler = nullptr;
+KrigStats g_last_stats = {};
+
+// A window in positions: inclusive bounds on each axis; an axis that is not
+// used, or that has a single grid point, is unbounded.
+struct Window {
+    double lo[3], hi[3];
+    double tol[3]; // relative tolerance of the duplicate test
+};
+
+// The samples with finite positions bucketed on a regular grid over their
+// extent (x and, when used, y), so that a window reads only the buckets it
+// overlaps. Bucket lists keep the samples' given order.
+struct SampleIndex {
+    double x0 = 0, y0 = 0, bw = 1, bh = 1;
+    int gx = 1, gy = 1;
+    std::vector<int> start, items;
+};
+
+struct Run {
+    const KrigGrid *g;
+    KrigParams p;
+    const float *v, *x, *y, *z;
+    int N;
+    bool use_y, use_z;
+    double lo[3], hi[3]; // extent of the samples with finite positions
+    int finite;          // their count
+    SampleIndex index;
+    std::vector<int> candidates;
+    std::vector<char> seen;
+};
+
+double coord(const Run &r, int axis, int s)
+{
+    return axis == 0 ? r.x[s] : axis == 1 ? r.y[s] : r.z[s];
+}
+
+bool axis_used(const Run &r, int axis) { return axis == 0 || (axis == 1 && r.use_y) || (axis == 2 && r.use_z); }
+
+// Position of grid index i on an axis of n points with scale s, extended
+// beyond the ends along the end steps.
+double index_position(const float *s, int n, int i)
+{
+    if (i < 0)
+        return s[0] + (static_cast<double>(s[1]) - s[0]) * i;
+    if (i >= n)
+        return s[n - 1] + (static_cast<double>(s[n - 1]) - s[n - 2]) * (i - (n - 1));
+    return s[i];
+}
+
+// The window of the inclusive index bounds i0[a] .. i1[a].
+Window make_window(const Run &r, const int *i0, const int *i1)
+{
+    Window w;
+    const float *scales[3] = {r.g->xscale, r.g->yscale, r.g->zscale};
+    const int counts[3] = {r.g->nx, r.g->ny, r.g->nz};
+    for (int a = 0; a < 3; ++a) {
+        if (!axis_used(r, a) || counts[a] < 2) {
+            w.lo[a] = -HUGE_VAL;
+            w.hi[a] = HUGE_VAL;
+            w.tol[a] = 0.001;
+            continue;
+        }
+        double p0 = index_position(scales[a], counts[a], i0[a]);
+        double p1 = index_position(scales[a], counts[a], i1[a]);
+        if (p0 > p1)
+            std::swap(p0, p1);
+        w.lo[a] = p0;
+        w.hi[a] = p1;
+        w.tol[a] = std::fmin(std::fabs(p1 - p0) * 0.000001, 0.001);
+    }
+    return w;
+}
+
+bool inside(const Run &r, const Window &w, int s)
+{
+    for (int a = 0; a < 3; ++a) {
+        if (!axis_used(r, a))
+            continue;
+        const double c = coord(r, a, s);
+        if (!(c >= w.lo[a] && c <= w.hi[a]))
+            return false;
+    }
+    return true;
+}
+
+// True when the window holds every sample with a finite position.
+bool covers_all(const Run &r, const Window &w)
+{
+    for (int a = 0; a < 3; ++a)
+        if (axis_used(r, a) && (w.lo[a] > r.lo[a] || w.hi[a] < r.hi[a]))
+            return false;
+    return true;
+}
+
+void build_index(Run &r)
+{
+    SampleIndex &ix = r.index;
+    for (int a = 0; a < 3; ++a) {
+        r.lo[a] = HUGE_VAL;
+        r.hi[a] = -HUGE_VAL;
+    }
+    std::vector<int> ok;
+    ok.reserve(static_cast<size_t>(r.N));
+    for (int s = 0; s < r.N; ++s) {
+        bool finite = true;
+        for (int a = 0; a < 3 && finite; ++a)
+            if (axis_used(r, a) && !std::isfinite(coord(r, a, s)))
+                finite = false;
+        if (!finite)
+            continue;
+        ok.push_back(s);
+        for (int a = 0; a < 3; ++a)
+            if (axis_used(r, a)) {
+                r.lo[a] = std::fmin(r.lo[a], coord(r, a, s));
+                r.hi[a] = std::fmax(r.hi[a], coord(r, a, s));
+            }
+    }
+    r.finite = static_cast<int>(ok.size());
+    // About two samples a bucket.
+    const double want = std::fmax(1.0, r.finite / 2.0);
+    if (r.use_y) {
+        const double sx = r.hi[0] - r.lo[0], sy = r.hi[1] - r.lo[1];
+        const double aspect = (sx > 0 && sy > 0) ? sx / sy : 1.0;
+        ix.gx = static_cast<int>(std::fmin(1024.0, std::fmax(1.0, std::sqrt(want * aspect))));
+        ix.gy = static_cast<int>(std::fmin(1024.0, std::fmax(1.0, want / ix.gx)));
+    } else {
+        ix.gx = static_cast<int>(std::fmin(1 << 20, want));
+        ix.gy = 1;
+    }
+    ix.x0 = r.finite ? r.lo[0] : 0;
+    ix.y0 = r.finite && r.use_y ? r.lo[1] : 0;
+    ix.bw = r.finite && r.hi[0] > r.lo[0] ? (r.hi[0] - r.lo[0]) / ix.gx : 1;
+    ix.bh = r.finite && r.use_y && r.hi[1] > r.lo[1] ? (r.hi[1] - r.lo[1]) / ix.gy : 1;
+    auto bucket_of = [&](int s) {
+        int bx = static_cast<int>((r.x[s] - ix.x0) / ix.bw);
+        int by = r.use_y ? static_cast<int>((r.y[s] - ix.y0) / ix.bh) : 0;
+        bx = std::min(std::max(bx, 0), ix.gx - 1);
+        by = std::min(std::max(by, 0), ix.gy - 1);
+        return by * ix.gx + bx;
+    };
+    ix.start.assign(static_cast<size_t>(ix.gx) * ix.gy + 1, 0);
+    for (int s : ok)
+        ++ix.start[static_cast<size_t>(bucket_of(s)) + 1];
+    for (size_t b = 1; b < ix.start.size(); ++b)
+        ix.start[b] += ix.start[b - 1];
+    ix.items.resize(ok.size());
+    std::vector<int> fill(ix.start.begin(), ix.start.end() - 1);
+    for (int s : ok)
+        ix.items[static_cast<size_t>(fill[static_cast<size_t>(bucket_of(s))]++)] = s;
+}
+
+// The buckets from b0 to b1 (inclusive; empty when b1 < b0) that positions
+// lo .. hi overlap on an axis of n buckets of width step from o.
+void bucket_range(double lo, double hi, double o, double step, int n, int *b0, int *b1)
+{
+    const double f0 = std::floor((lo - o) / step), f1 = std::floor((hi - o) / step);
+    *b0 = f0 < 0 ? 0 : (f0 >= n ? n : static_cast<int>(f0));
+    *b1 = f1 < 0 ? -1 : (f1 >= n - 1 ? n - 1 : static_cast<int>(f1));
+}
+
+// The samples of the buckets the window overlaps, in their given order.
+void gather(Run &r, const Window &w)
+{
+    const SampleIndex &ix = r.index;
+    r.candidates.clear();
+    int bx0, bx1, by0 = 0, by1 = 0;
+    bucket_range(w.lo[0], w.hi[0], ix.x0, ix.bw, ix.gx, &bx0, &bx1);
+    if (r.use_y)
+        bucket_range(w.lo[1], w.hi[1], ix.y0, ix.bh, ix.gy, &by0, &by1);
+    // Samples on the extent's far edge are clamped into the last bucket;
+    // the floor ranges above reach it because hi >= the edge.
+    for (int by = by0; by <= by1; ++by)
+        for (int bx = bx0; bx <= bx1; ++bx) {
+            const int b = by * ix.gx + bx;
+            for (int k = ix.start[static_cast<size_t>(b)]; k < ix.start[static_cast<size_t>(b) + 1]; ++k)
+                r.candidates.push_back(ix.items[static_cast<size_t>(k)]);
+        }
+    std::sort(r.candidates.begin(), r.candidates.end());
+}
+
+int count_inside(Run &r, const Window &w)
+{
+    const SampleIndex &ix = r.index;
+    int bx0, bx1, by0 = 0, by1 = 0;
+    bucket_range(w.lo[0], w.hi[0], ix.x0, ix.bw, ix.gx, &bx0, &bx1);
+    if (r.use_y)
+        bucket_range(w.lo[1], w.hi[1], ix.y0, ix.bh, ix.gy, &by0, &by1);
+    int n = 0;
+    for (int by = by0; by <= by1; ++by) {
+        const int *first = ix.items.data() + ix.start[static_cast<size_t>(by) * ix.gx + bx0];
+        const int *last = ix.items.data() + ix.start[static_cast<size_t>(by) * ix.gx + bx1 + 1];
+        if (r.use_z) {
+            for (const int *q = first; q < last; ++q)
+                n += inside(r, w, *q);
+            continue;
+        }
+        for (const int *q = first; q < last; ++q) {
+            const double cx = r.x[*q];
+            bool in = cx >= w.lo[0] && cx <= w.hi[0];
+            if (r.use_y) {
+                const double cy = r.y[*q];
+                in = in && cy >= w.lo[1] && cy <= w.hi[1];
+            }
+            n += in;
+        }
+    }
+    return n;
+}
+
+// The samples inside the window, in order, duplicates skipped, at most m.
+int collect(Run &r, const Window &w, int m, std::vector<int> &out)
+{
+    gather(r, w);
+    out.clear();
+    for (int s : r.candidates) {
+        if (static_cast<int>(out.size()) >= m)
+            break;
+        if (!inside(r, w, s))
+            continue;
+        bool duplicate = false;
+        for (int t : out) {
+            bool same = true;
+            for (int a = 0; a < 3 && same; ++a)
+                if (axis_used(r, a)) {
+                    const double ca = coord(r, a, t), cb = coord(r, a, s);
+                    // Far apart for any tolerance up to 0.001: no need to ask.
+                    if (std::fabs(cb - ca) > std::fabs(ca) * 0.0011 ||
+                        float_compare_tol(static_cast<float>(ca), static_cast<float>(cb),
+                                          static_cast<float>(w.tol[a])) != 0)
+                        same = false;
+                }
+            if (same) {
+                duplicate = true;
+                break;
+            }
+        }
+        if (!duplicate)
+            out.push_back(s);
+    }
+    return static_cast<int>(out.size());
+}
+
+inline double covariance_h2(int model, double c, double h2)
+{
+    if (h2 > 1.0)
+        return 0.0;
+    const double h = std::sqrt(h2);
+    switch (model) {
+    case 0: return c * (1.0 - h);
+    case 1: return c * (1.0 - 1.5 * h + 0.5 * h * h2);
+    case 2: return c * std::exp(-3.0 * h);
+    default: return c * std::exp(-3.0 * h2);
+    }
+}
+
+// The Cholesky factor L (lower triangle, rows m apart) of the n x n
+// covariance part of the system A; false when that part is not positive
+// definite (the caller then decomposes the whole system by LU).
+bool cholesky(const double *A, int m, int n, double *L)
+{
+    for (int j = 0; j < n; ++j) {
+        const double *lj = L + static_cast<size_t>(j) * m;
+        const double ajj = A[static_cast<size_t>(j) * m + j];
+        const double d = ajj - MAT_Dot(lj, lj, j);
+        if (!(d > 1e-12 * ajj))
+            return false;
+        const double root = std::sqrt(d), inv = 1.0 / root;
+        L[static_cast<size_t>(j) * m + j] = root;
+        for (int i = j + 1; i < n; ++i) {
+            double *li = L + static_cast<size_t>(i) * m;
+            li[j] = (A[static_cast<size_t>(i) * m + j] - MAT_Dot(li, lj, j)) * inv;
+        }
+    }
+    return true;
+}
+
+// Solves L L' z = r in place (r holds z after), n unknowns.
+void cholesky_solve(const double *L, int m, int n, double *r)
+{
+    for (int i = 0; i < n; ++i) {
+        const double *li = L + static_cast<size_t>(i) * m;
+        r[i] = (r[i] - MAT_Dot(li, r, i)) / li[i];
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        const double *li = L + static_cast<size_t>(i) * m;
+        const double zi = r[i] / li[i];
+        r[i] = zi;
+        for (int k = 0; k < i; ++k)
+            r[k] -= zi * li[k];
+    }
+}
+
+int plan_step(int n, int d, int total)
+{
+    // In floating point: 100 x 50 / 400 gives 13.
+    const double s = static_cast<double>(n) * d / total + 0.5;
+    return s < 1.0 ? 1 : (s > n ? n : static_cast<int>(s));
+}
+
+} // namespace
+
+void Krig_SetStatsHandler(KrigStatsHandler handler) { g_stats_handler = handler; }
+
+KrigStats Krig_LastStats(void) { return g_last_stats; }
+
+double Krig_Covariance(int model, double c, double h)
+{
+    if (h > 1.0)
+        return 0.0;
+    switch (model) {
+    case 0: return c * (1.0 - h);
+    case 1: return c * (1.0 - 1.5 * h + 0.5 * h * h * h);
+    case 2: return c * std::exp(-3.0 * h);
+    default: return c * std::exp(-3.0 * h * h);
+    }
+}
+
+int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, const float *x, const float *y,
+               const float *z)
+{
+    g_last_stats = KrigStats{};
+    if (!grid || !params || !grid->values || !grid->xscale || grid->nx < 1 || grid->ny < 1 || grid->nz < 1)
+        return KRIG_NO_SAMPLES;
+    const int64_t cells = static_cast<int64_t>(grid->nx) * grid->ny * grid->nz;
+    for (int64_t i = 0; i < cells; ++i)
+        grid->values[i] = 0.0f;
+    if (!values || !x || params->sample_count < 1)
+        return KRIG_NO_SAMPLES;
+    Run r;
+    r.g = grid;
+    r.p = *params;
+    r.p.work = nullptr;
+    r.v = values;
+    r.x = x;
+    r.y = y;
+    r.z = z;
+    r.N = params->sample_count;
+    r.use_y = y && grid->yscale && grid->ny > 1;
+    r.use_z = r.use_y && z && grid->zscale && grid->nz > 1;
+    const int nx = grid->nx, ny = grid->ny, nz = grid->nz;
+    const int D = r.p.desired < 1 ? 1 : r.p.desired;
+    const int range_total = cells > 0x7fffffff ? 0x7fffffff : static_cast<int>(cells);
+    build_index(r);
+
+    // The block plan.
+    int sx = nx, sy = ny, sz = nz, M = D;
+    void *scope = MacroHost_ProgressPush(1, "Setting Up Kriging...");
+    MacroHost_ProgressRange(0, 100, range_total);
+    if (D < r.N) {
+        sx = plan_step(nx, D, r.N);
+        sy = plan_step(ny, D, r.N);
+        sz = plan_step(nz, D, r.N);
+        const int half[3] = {sx / 2 + 1, sy / 2 + 1, sz / 2 + 1};
+        M = 0;
+        bool cancelled = false;
+        for (int k = 0; k < nz && !cancelled; k += sz)
+            for (int j = 0; j < ny && !cancelled; j += sy) {
+                if (MacroHost_ProgressTick(static_cast<int>((static_cast<int64_t>(k) * ny + j) * nx))) {
+                    cancelled = true;
+                    break;
+                }
+                for (int i = 0; i < nx; i += sx) {
+                    const int i0[3] = {i - half[0], j - half[1], k - half[2]};
+                    const int i1[3] = {i + half[0], j + half[1], k + half[2]};
+                    M = std::max(M, count_inside(r, make_window(r, i0, i1)));
+                }
+            }
+        if (cancelled)
+            M = r.N;
+        if (M == 0) {
+            MacroHost_ProgressPop(scope);
+            return KRIG_NO_SAMPLES;
+        }
+        M = std::max(M, D);
+    }
+    MacroHost_ProgressPop(scope);
+    if (r.finite == 0)
+        return KRIG_NO_SAMPLES;
+
+    const auto t0 = std::chrono::steady_clock::now();
+    scope = MacroHost_ProgressPush(1, "Kriging Data...");
+    MacroHost_ProgressRange(0, 100, range_total);
+    const int cap = std::min(M, r.finite) + 1;
+    const size_t cap2 = static_cast<size_t>(cap) * cap;
+    // One block of work storage: the matrix, its inverse or LU factors,
+    // u = A^-T (v, 0), the right-hand side, the weights and the sample
+    // positions; pivot indexes and the right-hand side's non-zero entries.
+    double *work = static_cast<double *>(std::malloc(sizeof(double) * (3 * cap2 + 6 * static_cast<size_t>(cap))));
+    // Neighbouring blocks share most of their samples: the covariances of
+    // the previous block's system are kept (prev_A, rows prev_m apart) and
+    // a pair of samples both in it takes its entry (the same value the
+    // same formula gives). prev_pos[sample] is its place there, or -1.
+    double *spare_A = work ? work + 2 * cap2 + 6 * static_cast<size_t>(cap) : nullptr, *prev_A = nullptr;
+    int prev_m = 0;
+    std::vector<int> prev_sel, prev_pos(static_cast<size_t>(r.N), -1);
+    int *ints = static_cast<int *>(std::malloc(sizeof(int) * 2 * static_cast<size_t>(cap)));
+    std::vector<int> sel;
+    int result = work && ints ? KRIG_DONE : KRIG_FAILED;
+    int largest = 0, smallest = 0x7fffffff;
+    const int model = r.p.model;
+    const double c = r.p.sill, c0c = r.p.nugget + r.p.sill;
+    // An axis out of use adds nothing (its positions are 0 and so is its factor).
+    const double irx = 1.0 / r.p.col_range, iry = r.use_y ? 1.0 / r.p.row_range : 0.0,
+                 irz = r.use_z ? 1.0 / r.p.layer_range : 0.0;
+    const int need = M < r.N ? M : 1;
+    int growth_hint = 0;
+    for (int k = 0; k < nz && result == KRIG_DONE; k += sz)
+        for (int j = 0; j < ny && result == KRIG_DONE; j += sy)
+            for (int i = 0; i < nx && result == KRIG_DONE; i += sx) {
+                const int b0[3] = {i, j, k};
+                const int b1[3] = {std::min(i + sx, nx), std::min(j + sy, ny), std::min(k + sz, nz)};
+                grid->block_x0 = b0[0];
+                grid->block_y0 = b0[1];
+                grid->block_z0 = b0[2];
+                grid->block_x1 = b1[0];
+                grid->block_y1 = b1[1];
+                grid->block_z1 = b1[2];
+                int i0[3], i1[3];
+                for (int a = 0; a < 3; ++a) {
+                    const int wide = (b1[a] - b0[a]) / 2 + 1;
+                    i0[a] = b0[a] - wide;
+                    i1[a] = b1[a] - 1 + wide;
+                }
+                // The window grows one index a side while it yields fewer
+                // than the wanted samples (at least one), until it holds
+                // every sample. The plain count bounds what the collection
+                // (which skips duplicates) can find, so the collection runs
+                // only on windows that may be enough.
+                // The smallest growth whose count suffices is found from the
+                // growth of the block before (counts only grow with the
+                // window), so neighbouring blocks need few counts.
+                auto grown = [&](int g) {
+                    int a0[3], a1[3];
+                    for (int a = 0; a < 3; ++a) {
+                        a0[a] = i0[a] - g;
+                        a1[a] = i1[a] + g;
+                    }
+                    return make_window(r, a0, a1);
+                };
+                auto enough = [&](int g) {
+                    const Window w = grown(g);
+                    return covers_all(r, w) || count_inside(r, w) >= need;
+                };
+                int g = growth_hint;
+                if (enough(g)) {
+                    while (g > 0 && enough(g - 1))
+                        --g;
+                } else {
+                    do
+                        ++g;
+                    while (!enough(g));
+                }
+                int n = 0;
+                for (;; ++g) {
+                    const Window w = grown(g);
+                    n = collect(r, w, M, sel);
+                    if (n >= need || covers_all(r, w))
+                        break;
+                }
+                growth_hint = g;
+                if (n == 0) {
+                    result = KRIG_NO_SAMPLES;
+                    break;
+                }
+                largest = std::max(largest, n);
+                smallest = std::min(smallest, n);
+                const int m = n + 1;
+                // The system goes to the buffer the previous block's is not in.
+                double *A = prev_A == work ? spare_A : work;
+                double *F = work + cap2, *u = F + cap2, *b = u + cap, *wt = b + cap;
+                double *px = wt + cap, *py = px + cap, *pz = py + cap;
+                int *pivot = ints, *nonzero = ints + cap;
+                for (int s = 0; s < n; ++s) {
+                    const int q = sel[static_cast<size_t>(s)];
+                    px[s] = x[q];
+                    py[s] = r.use_y ? y[q] : 0.0;
+                    pz[s] = r.use_z ? z[q] : 0.0;
+                }
+                for (int s = 0; s < n; ++s) {
+                    double *row = A + static_cast<size_t>(s) * m;
+                    row[s] = c0c;
+                    const int ps = prev_pos[static_cast<size_t>(sel[static_cast<size_t>(s)])];
+                    const double *prev_row = ps >= 0 ? prev_A + static_cast<size_t>(ps) * prev_m : nullptr;
+                    for (int t = s + 1; t < n; ++t) {
+                        const int pt = prev_row ? prev_pos[static_cast<size_t>(sel[static_cast<size_t>(t)])] : -1;
+                        double cv;
+                        if (pt >= 0) {
+                            cv = prev_row[pt];
+                        } else {
+                            const double dx = (px[s] - px[t]) * irx, dy = (py[s] - py[t]) * iry,
+                                         dz = (pz[s] - pz[t]) * irz;
+                            cv = covariance_h2(model, c, dx * dx + dy * dy + dz * dz);
+                        }
+                        row[t] = cv;
+                        A[static_cast<size_t>(t) * m + s] = cv;
+                    }
+                    row[n] = 1.0;
+                    A[static_cast<size_t>(n) * m + s] = 1.0;
+                }
+                A[static_cast<size_t>(n) * m + n] = 0.0;
+                for (int q : prev_sel)
+                    prev_pos[static_cast<size_t>(q)] = -1;
+                prev_sel = sel;
+                for (int e = 0; e < n; ++e)
+                    prev_pos[static_cast<size_t>(sel[static_cast<size_t>(e)])] = e;
+                prev_A = A;
+                prev_m = m;
+                const int64_t block_cells =
+                    static_cast<int64_t>(b1[0] - b0[0]) * (b1[1] - b0[1]) * (b1[2] - b0[2]);
+                // A block of fewer cells than equations solves each cell
+                // from one LU decomposition (cheaper than the inverse, the
+                // same weights); a larger block inverts once.
+                const bool per_cell = block_cells < m;
+                // In a per-cell block a positive definite covariance part
+                // is solved through its Cholesky factor and the border
+                // (w = C^-1 b - mu C^-1 1, mu from 1'w = 1): half the work
+                // of the LU decomposition. u holds C^-1 1, s1 its sum.
+                bool bordered = false;
+                double s1 = 0.0;
+                if (per_cell && cholesky(A, m, n, F)) {
+                    for (int e = 0; e < n; ++e)
+                        u[e] = 1.0;
+                    cholesky_solve(F, m, n, u);
+                    for (int e = 0; e < n; ++e)
+                        s1 += u[e];
+                    bordered = std::fabs(s1) > 1e-300;
+                }
+                if (per_cell && !bordered) {
+                    double parity;
+                    std::memcpy(F, A, sizeof(double) * static_cast<size_t>(m) * m);
+                    if (MAT_LUDecompose(F, m, pivot, &parity) != 0) {
+                        result = KRIG_FAILED;
+                        break;
+                    }
+                } else if (!per_cell) {
+                    if (!MAT_Invert(F, A, m)) {
+                        result = KRIG_FAILED;
+                        break;
+                    }
+                    // The inverse check: every diagonal entry of A A^-1 within
+                    // 0.001 of 1.
+                    for (int d = 0; d < m && result == KRIG_DONE; ++d) {
+                        double s = 0.0;
+                        const double *row = A + static_cast<size_t>(d) * m;
+                        for (int e = 0; e < m; ++e)
+                            s += row[e] * F[static_cast<size_t>(e) * m + d];
+                        if (std::fabs(s - 1.0) > 0.001)
+                            result = KRIG_BAD_MATRIX;
+                    }
+                    if (result != KRIG_DONE)
+                        break;
+                    // estimate = sum_i (A^-1 b)_i v_i = b . u with u = A^-T (v, 0).
+                    for (int e = 0; e < m; ++e)
+                        u[e] = 0.0;
+                    for (int s = 0; s < n; ++s) {
+                        const double vs = values[sel[static_cast<size_t>(s)]];
+                        const double *row = F + static_cast<size_t>(s) * m;
+                        for (int e = 0; e < m; ++e)
+                            u[e] += row[e] * vs;
+                    }
+                }
+                if (MacroHost_ProgressTick(static_cast<int>((static_cast<int64_t>(k) * ny + j) * nx + i))) {
+                    result = KRIG_CANCELLED;
+                    break;
+                }
+                for (int kk = b0[2]; kk < b1[2] && result == KRIG_DONE; ++kk) {
+                    const double cz = r.use_z ? grid->zscale[kk] : 0.0;
+                    for (int jj = b0[1]; jj < b1[1] && result == KRIG_DONE; ++jj) {
+                        const double cy = r.use_y ? grid->yscale[jj] : 0.0;
+                        for (int ii = b0[0]; ii < b1[0]; ++ii) {
+                            const double cx = grid->xscale[ii];
+                            // The right-hand side; beyond the range it is 0,
+                            // so only its non-zero entries take part.
+                            int nnz = 0;
+                            for (int s = 0; s < n; ++s) {
+                                const double dx = (cx - px[s]) * irx, dy = (cy - py[s]) * iry,
+                                             dz = (cz - pz[s]) * irz;
+                                const double h2 = dx * dx + dy * dy + dz * dz;
+                                const double cv = h2 < 0.0000001 ? c0c : covariance_h2(model, c, h2);
+                                b[s] = cv;
+                                if (cv != 0.0)
+                                    nonzero[nnz++] = s;
+                            }
+                            b[n] = 1.0;
+                            nonzero[nnz++] = n;
+                            const int64_t cell = (static_cast<int64_t>(kk) * ny + jj) * nx + ii;
+                            double est = 0.0, var = 0.0;
+                            if (per_cell) {
+                                std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
+                                if (bordered) {
+                                    cholesky_solve(F, m, n, wt);
+                                    double sum = 0.0;
+                                    for (int e = 0; e < n; ++e)
+                                        sum += wt[e];
+                                    const double mu = (sum - 1.0) / s1;
+                                    for (int e = 0; e < n; ++e)
+                                        wt[e] -= mu * u[e];
+                                    wt[n] = mu;
+                                } else {
+                                    MAT_LUSolve(F, m, pivot, wt);
+                                }
+                                // The system's check, on the block's first
+                                // cell: A w reproduces b within 0.001 (the
+                                // bound of the inverse check).
+                                for (int d = 0; d < m && ii == b0[0] && jj == b0[1] && kk == b0[2]; ++d) {
+                                    const double got = MAT_Dot(A + static_cast<size_t>(d) * m, wt, m);
+                                    if (!(std::fabs(got - b[d]) <= 0.001))
+                                        result = KRIG_BAD_MATRIX;
+                                }
+                                for (int s = 0; s < n; ++s)
+                                    est += wt[s] * values[sel[static_cast<size_t>(s)]];
+                                var = MAT_Dot(wt, b, m);
+                            } else {
+                                for (int e = 0; e < nnz; ++e)
+                                    est += b[nonzero[e]] * u[nonzero[e]];
+                                if (grid->variances)
+                                    for (int e = 0; e < nnz; ++e) {
+                                        const double *row = F + static_cast<size_t>(nonzero[e]) * m;
+                                        double s = 0.0;
+                                        for (int f = 0; f < nnz; ++f)
+                                            s += row[nonzero[f]] * b[nonzero[f]];
+                                        var += b[nonzero[e]] * s;
+                                    }
+                            }
+                            if (result != KRIG_DONE)
+                                break;
+                            grid->values[cell] = static_cast<float>(est);
+                            if (grid->variances)
+                                grid->variances[cell] = static_cast<float>(c0c - var);
+                        }
+                    }
+                }
+            }
+    std::free(work);
+    std::free(ints);
+    MacroHost_ProgressPop(scope);
+    const auto t1 = std::chrono::steady_clock::now();
+    g_last_stats.samples = r.N;
+    g_last_stats.largest = largest;
+    g_last_stats.smallest = largest ? smallest : 0;
+    g_last_stats.block_x = sx;
+    g_last_stats.block_y = ny > 1 ? sy : 0;
+    g_last_stats.block_z = nz > 1 ? sz : 0;
+    g_last_stats.ticks = static_cast<uint32_t>(std::chrono::duration<double>(t1 - t0).count() * 60.0);
+    if ((result == KRIG_DONE || result == KRIG_CANCELLED) && r.p.stats_flag && g_stats_handler)
+        g_stats_handler(&g_last_stats, r.p.owner);
+    return result;
+}
