@@ -8,6 +8,7 @@
 #include "core/base/AppExit.h"
 #include "core/feedback/MSG.h"
 #include "core/symbols/Sym.h"
+#include "plot/contour/ContSetup.h"
 
 static std::vector<std::string> *g_boxes;
 static int g_next_handle = 1;
@@ -38,6 +39,7 @@ void PlotTest::TearDown()
         std::free(p->hist);
         std::free(p->line);
         std::free(p->vect);
+        Cont_Free(p);
         p->hist = nullptr;
         p->line = nullptr;
         p->vect = nullptr;
