@@ -21,17 +21,36 @@ static int to_pixel(double v)
     return int(v);
 }
 
-ContPixel Cont_DataToPixel(const Plan *plan, float row, float col)
-{
-    const ContourState *cs = plan->contour;
-    double top = cs->window[0], left = cs->window[1], bottom = cs->window[2], right = cs->window[3];
-    ContPixel p{0, 0};
-    if (right != left)
-        p.x = to_pixel((col - left) * plan->image_w / (right - left) + 0.5);
-    if (bottom != top)
-        p.y = to_pixel(plan->image_h * (row - top) / (bottom - top) + 0.5);
-    return p;
-}
+namespace {
+
+// The pixel mapping of one window, its factors taken once per line.
+struct PixelMap {
+    double top, left, sx, sy;
+    bool has_x, has_y;
+    explicit PixelMap(const Plan *plan)
+    {
+        const ContourState *cs = plan->contour;
+        top = cs->window[0], left = cs->window[1];
+        double bottom = cs->window[2], right = cs->window[3];
+        has_x = right != left;
+        has_y = bottom != top;
+        sx = has_x ? plan->image_w / (right - left) : 0;
+        sy = has_y ? plan->image_h / (bottom - top) : 0;
+    }
+    ContPixel operator()(float row, float col) const
+    {
+        ContPixel p{0, 0};
+        if (has_x)
+            p.x = to_pixel((col - left) * sx + 0.5);
+        if (has_y)
+            p.y = to_pixel((row - top) * sy + 0.5);
+        return p;
+    }
+};
+
+} // namespace
+
+ContPixel Cont_DataToPixel(const Plan *plan, float row, float col) { return PixelMap(plan)(row, col); }
 
 void Cont_PixelToData(const Plan *plan, float x, float y, float *row, float *col)
 {
@@ -103,8 +122,9 @@ struct Pieces {
 static void polyline_points(const Plan *plan, const float *rows, const float *cols, int n, const ContSink *sink)
 {
     Pieces pieces(sink);
+    PixelMap map(plan);
     for (int i = 0; i < n; ++i)
-        pieces.add(Cont_DataToPixel(plan, rows[i], cols[i]));
+        pieces.add(map(rows[i], cols[i]));
     pieces.flush();
 }
 
@@ -136,23 +156,31 @@ static void dashed_points(const Plan *plan, const float *rows, const float *cols
         return;
     bool pen = true;
     double rest = D;
-    ContPixel prev = Cont_DataToPixel(plan, rows[0], cols[0]);
+    PixelMap map(plan);
+    ContPixel prev = map(rows[0], cols[0]);
+    // With the pen off only the point where it goes down again matters
+    // (it becomes the previous pixel either way), so the ends of the
+    // segments crossed in a gap are not mapped.
     auto reach = [&](double r, double c) {
-        ContPixel p = Cont_DataToPixel(plan, float(r), float(c));
+        ContPixel p = map(float(r), float(c));
         if (p.x != prev.x || p.y != prev.y) {
             if (pen)
                 segment(sink, prev, p);
             prev = p;
         }
     };
+    auto reach_end = [&](double r, double c) {
+        if (pen)
+            reach(r, c);
+    };
     for (int i = 1; i < n; ++i) {
         double ar = rows[i - 1], ac = cols[i - 1], dr = rows[i] - ar, dc = cols[i] - ac;
-        double G = std::hypot(dr, dc);
+        double G = std::sqrt(dr * dr + dc * dc);
         if (!(G > 0) || !std::isfinite(G))
             continue;
         // A segment of more dashes than pixels can show is drawn solid.
         if (G / D > 1e6) {
-            reach(rows[i], cols[i]);
+            reach_end(rows[i], cols[i]);
             continue;
         }
         double pos = 0;
@@ -163,7 +191,7 @@ static void dashed_points(const Plan *plan, const float *rows, const float *cols
             rest = D;
         }
         rest -= G - pos;
-        reach(rows[i], cols[i]);
+        reach_end(rows[i], cols[i]);
     }
 }
 
@@ -191,6 +219,21 @@ double Bez_Bernstein(int i, int n, double t)
 
 void Bez_Point(float *row, float *col, double t, int n, const float *rows, const float *cols)
 {
+    // The quadratic and cubic arcs of the smoothing, with their Bernstein
+    // weights written out (the same sums as below).
+    const double s = 1 - t;
+    if (n == 2) {
+        double b0 = s * s, b1 = 2 * t * s, b2 = t * t;
+        *row = float(b0 * rows[0] + b1 * rows[1] + b2 * rows[2]);
+        *col = float(b0 * cols[0] + b1 * cols[1] + b2 * cols[2]);
+        return;
+    }
+    if (n == 3) {
+        double b0 = s * s * s, b1 = 3 * t * s * s, b2 = 3 * t * t * s, b3 = t * t * t;
+        *row = float(b0 * rows[0] + b1 * rows[1] + b2 * rows[2] + b3 * rows[3]);
+        *col = float(b0 * cols[0] + b1 * cols[1] + b2 * cols[2] + b3 * cols[3]);
+        return;
+    }
     double r = 0, c = 0;
     for (int i = 0; i <= n; ++i) {
         double b = Bez_Bernstein(i, n, t);
@@ -209,15 +252,18 @@ struct Smoother {
     const Plan *plan;
     const ContSink *sink;
     bool collect;
-    std::vector<float> rows, cols;
+    std::vector<float> &rows, &cols;   // the collected curve (buffers kept between lines)
 
     void arc(int k, const float *r, const float *c, bool first, float level, bool last)
     {
         int m = k - k / 2;
         if (collect) {
             for (int j = first ? 0 : 1; j <= m; ++j) {
-                float pr, pc;
-                Bez_Point(&pr, &pc, double(j) / m, k - 1, r, c);
+                float pr = r[k - 1], pc = c[k - 1];   // B(0) and B(1) are the end points
+                if (j == 0)
+                    pr = r[0], pc = c[0];
+                else if (j < m)
+                    Bez_Point(&pr, &pc, double(j) / m, k - 1, r, c);
                 rows.push_back(pr);
                 cols.push_back(pc);
             }
@@ -231,11 +277,12 @@ struct Smoother {
             return;
         }
         Pieces pieces(sink);
+        PixelMap map(plan);
         ContPixel kept{0, 0};
         for (int j = 0; j <= m; ++j) {
             float pr, pc;
             Bez_Point(&pr, &pc, double(j) / m, k - 1, r, c);
-            ContPixel p = Cont_DataToPixel(plan, pr, pc);
+            ContPixel p = map(pr, pc);
             if (j == 0 || p.x != kept.x || p.y != kept.y) {
                 pieces.add(p);
                 kept = p;
@@ -255,7 +302,10 @@ void Cont_DrawSmoothed(const Plan *plan, const ContourLine *line, const ContSink
         return;
     }
     const float *P = line->rows, *Q = line->cols;   // rows, columns
-    Smoother sm{plan, sink, plan->contour->dashed != 0, {}, {}};
+    static thread_local std::vector<float> curve_rows, curve_cols;
+    curve_rows.clear();
+    curve_cols.clear();
+    Smoother sm{plan, sink, plan->contour->dashed != 0, curve_rows, curve_cols};
     auto mid_r = [&](int i) { return (P[i] + P[i + 1]) / 2; };
     auto mid_c = [&](int i) { return (Q[i] + Q[i + 1]) / 2; };
     const float level = line->level;
