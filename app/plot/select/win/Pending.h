@@ -15,4 +15,3 @@
 struct Plan;
 
 int Surf_RegisterClass(void);
-int Cont_RegisterClass(void);
