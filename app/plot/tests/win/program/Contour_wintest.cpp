@@ -13,7 +13,7 @@
 
 #include "core/feedback/win/MSG.h"
 #include "core/frame/win/App.h"
-#include "core/model/Bit.h"
+#include "core/model/win/Bit.h"
 #include "core/model/Dataset.h"
 #include "core/model/Plan.h"
 #include "core/symbols/Sym.h"
