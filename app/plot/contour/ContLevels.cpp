@@ -143,6 +143,8 @@ int Cont_DefaultLevelSpec(float min, float max, int n, char *out, size_t out_siz
 
 static ContourState *state_of(const Plan *plan) { return plan ? plan->contour : nullptr; }
 
+static void free_node(void *node) { std::free(node); }
+
 static void free_line(ContourLine *line)
 {
     std::free(line->rows);
@@ -150,35 +152,33 @@ static void free_line(ContourLine *line)
     std::free(line);
 }
 
+// Frees every node of the list at *head, newest first, and empties it.
+template <typename Node> static void free_list(Node **head, void (*free_one)(Node *))
+{
+    while (Node *n = *head) {
+        *head = n->next;
+        free_one(n);
+    }
+}
+
 void Cont_FreeLevels(ContourState *cs)
 {
     if (!cs)
         return;
-    while (ContourLevel *l = cs->levels) {
-        cs->levels = l->next;
-        std::free(l);
-    }
+    free_list<ContourLevel>(&cs->levels, [](ContourLevel *l) { free_node(l); });
     cs->level_count = 0;
 }
 
 void Cont_FreeLines(ContourState *cs)
 {
-    if (!cs)
-        return;
-    while (ContourLine *l = cs->lines) {
-        cs->lines = l->next;
-        free_line(l);
-    }
+    if (cs)
+        free_list<ContourLine>(&cs->lines, free_line);
 }
 
 void Cont_FreeLabels(ContourState *cs)
 {
-    if (!cs)
-        return;
-    while (ContourLabel *l = cs->labels) {
-        cs->labels = l->next;
-        std::free(l);
-    }
+    if (cs)
+        free_list<ContourLabel>(&cs->labels, [](ContourLabel *l) { free_node(l); });
 }
 
 void Cont_FlagAllLevels(ContourState *cs)
