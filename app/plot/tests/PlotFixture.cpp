@@ -10,6 +10,7 @@
 #include "core/symbols/Sym.h"
 #include "core/prefs/Prefs.h"
 #include "macro/lang/Macro.h"
+#include "plot/contour/ContSetup.h"
 
 static std::vector<std::string> *g_boxes;
 static int g_next_handle = 1;
@@ -41,6 +42,7 @@ void PlotTest::TearDown()
         std::free(p->hist);
         std::free(p->line);
         std::free(p->vect);
+        Cont_Free(p);
         p->hist = nullptr;
         p->line = nullptr;
         p->vect = nullptr;

@@ -32,6 +32,7 @@
 #include "plot/color/ClrMacro.h"
 #include "plot/select/win/Pending.h"
 #include "plot/windows/win/MacPlot.h"
+#include "plot/contour/win/ContWindow.h"
 #include "plot/windows/win/PlotClasses.h"
 #include "tools/strips/win/Pending.h"
 #include "macro/numerics/NumWorkers.h"

@@ -18,4 +18,3 @@
 struct Plan;
 
 int Surf_RegisterClass(void);
-int Cont_RegisterClass(void);

@@ -1,3 +1,4 @@
+#include "plot/contour/ContSetup.h"
 #include "plot/windows/win/PlotWindow.h"
 
 #include "core/model/Dataset.h"
@@ -83,6 +84,7 @@ static void free_plot_record(Plan *p)
     Hist_Free(p);
     Line_Free(p);
     Vect_Free(p);
+    Cont_Free(p);
 }
 
 static void free_colors(Plan *p) { CLR_FreeWindowPalette(&p->colors); }
@@ -299,6 +301,8 @@ static LRESULT compute_index(PlotClass *cls, Plan *p, int x, int y)
     case PIDX_SURFACE:
         MSG_SystemError(0, MSG_LITERAL, "SurfacePlot: Received ComputeIndex Message.");
         return 0;
+    case PIDX_CONTOUR:
+        return cls->compute_index ? cls->compute_index(p, x, y) : 0;
     default:
         return 0;
     }

@@ -36,6 +36,9 @@ struct PlotClass {
     // Extra WM_CREATE step after the window is bound (the histogram's
     // Fiddle rule); may be null.
     void (*on_create)(PlotClass *cls, Plan *plan);
+    // ComputeIndex of a kind whose index style is its own (the contour's
+    // interpolated value); may be null.
+    int (*compute_index)(Plan *plan, int x, int y);
 };
 
 // Fills cls from the kind's row, loads the accelerators, registers the
