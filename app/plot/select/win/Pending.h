@@ -14,5 +14,4 @@
 
 struct Plan;
 
-int Surf_RegisterClass(void);
 int Cont_RegisterClass(void);
