@@ -148,18 +148,12 @@ TEST_F(PlotWindows, BuiltinsOpenEveryKind)
     EXPECT_EQ(d->refcount, 1 + 7);
 }
 
-// Contour and surface windows are not built yet: their built-ins and menu
-// commands say so.
-TEST_F(PlotWindows, ContourAndSurfaceSayTheyAreMissing)
+// Contour windows are not built yet: their built-in says so.
+TEST_F(PlotWindows, ContourSaysItIsMissing)
 {
     EXPECT_NE(Macro_ExecText("w = contour(\"d\")"), 0);
     ASSERT_FALSE(g_boxes.empty());
     EXPECT_NE(g_boxes[0].find("Feature not implemented [Cont_Create]."), std::string::npos) << g_boxes[0];
-    g_boxes.clear();
-    SendMessageA(App_MdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(d->text_window->window), 0);
-    SendMessageA(App_Frame(), WM_COMMAND, MAKEWPARAM(IDM_NEWSURFACE, 0), 0);
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_NE(g_boxes[0].find("Feature not implemented [Surf_Create]."), std::string::npos) << g_boxes[0];
 }
 
 // The Image menu commands open their kinds on the current window's dataset.
