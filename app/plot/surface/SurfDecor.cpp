@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/base/Num.h"
 #include "core/model/Plan.h"
 #include "plot/surface/SurfCanvas.h"
 #include "plot/surface/SurfProject.h"
@@ -108,10 +109,13 @@ struct Deco {
             float m = (v - lo) / span;
             if (!(m >= -1e-4f && m <= 1.0001f))
                 continue;
-            SurfPoint p{A.x + static_cast<int>(m * (B.x - A.x)), A.y + static_cast<int>(m * (B.y - A.y))};
+            SurfPoint p{A.x + float_to_int_sat(m * (B.x - A.x)), A.y + float_to_int_sat(m * (B.y - A.y))};
             bool is_major = i % minors == 0;
             float len = is_major ? major : minor;
-            SurfPoint e{p.x - static_cast<int>(len * tx), p.y - static_cast<int>(len * ty)};
+            int ex = float_to_int_sat(len * tx), ey = float_to_int_sat(len * ty);
+            ex = ex > SURF_COORD_MAX ? SURF_COORD_MAX : (ex < -SURF_COORD_MAX ? -SURF_COORD_MAX : ex);
+            ey = ey > SURF_COORD_MAX ? SURF_COORD_MAX : (ey < -SURF_COORD_MAX ? -SURF_COORD_MAX : ey);
+            SurfPoint e{p.x - ex, p.y - ey};
             line(p, e);
             if (i % (majors * minors) != 0)
                 continue;
@@ -156,7 +160,7 @@ struct Deco {
             SurfPoint g[3];
             for (int k = 0; k < 3; ++k) {
                 SurfPoint b = box(q[k]), t = box(q[k + 3]);
-                g[k] = {b.x + static_cast<int>(m * (t.x - b.x)), b.y + static_cast<int>(m * (t.y - b.y))};
+                g[k] = {b.x + float_to_int_sat(m * (t.x - b.x)), b.y + float_to_int_sat(m * (t.y - b.y))};
             }
             c->Polyline(g, 3);
         }

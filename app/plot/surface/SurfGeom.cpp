@@ -129,8 +129,8 @@ const int SURF_BOX_SEGMENT_COUNT = sizeof SURF_BOX_SEGMENTS / sizeof SURF_BOX_SE
 
 void Surf_RotateDrag(SurfaceState *s, int left, int top, int right, int bottom, int x0, int y0, int x1, int y1)
 {
-    int Y = s->side_first, X = s->side_second, Z = s->height;
-    int r2i = (Y * Y + X * X + Z * Z) >> 2;
+    int64_t Y = s->side_first, X = s->side_second, Z = s->height;
+    int64_t r2i = (Y * Y + X * X + Z * Z) >> 2;
     float r2 = static_cast<float>(r2i > 0 ? r2i : 1);
     float r = std::sqrt(r2);
     int cx = left + (right - left) / 2, cy = top + (bottom - top) / 2;
