@@ -171,16 +171,15 @@ struct Deco {
     void skirt_side(PointList *l, int a, int b, int g, SurfPoint base_b, SurfPoint base_a)
     {
         l->count = 0;
-        if (g == 0)
+        if (g == 0 || (b - a) % g != 0 || (b - a) / g < 0)
             return;
-        for (int i = a;; i += g) {
-            if (s->proj_x[i] == SURF_NO_POINT)
+        for (int k = 0, steps = (b - a) / g; k <= steps; ++k) {
+            int i = a + k * g;
+            if (i < 0 || i >= s->points || s->proj_x[i] == SURF_NO_POINT)
                 return;
             SurfPoint p = at(i);
             if (!PointList_Add(l, p.x, p.y))
                 return;
-            if (i == b)
-                break;
         }
         if (!PointList_Add(l, base_b.x, base_b.y) || !PointList_Add(l, base_a.x, base_a.y))
             return;
@@ -193,7 +192,9 @@ struct Deco {
     {
         if (!s->skirt_on)
             return;
-        int cs = s->hires ? 1 : s->col_step + 1, rs = (s->hires ? 1 : s->row_step + 1) * s->cols;
+        int sr = s->row_step + 1 < s->rows - 1 ? s->row_step + 1 : s->rows - 1;
+        int sc = s->col_step + 1 < s->cols - 1 ? s->col_step + 1 : s->cols - 1;
+        int cs = s->hires ? 1 : sc, rs = (s->hires ? 1 : sr) * s->cols;
         int fr = s->first_row, lr = s->last_row, fc = s->first_col, lc = s->last_col;
         // Flat positions and base corners of the four corners c00 c10 c01 c11.
         int pos[4] = {fr + fc, lr + fc, fr + lc, lr + lc};
