@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "core/base/File.h"
+#include "core/base/Replace.h"
 #include "core/symbols/Sym.h"
-#include "macro/lang/Macro.h"
 #include "macro/lang/MacroStatus.h"
-#include "macro/lang/MacroText.h"
+#include "macro/text/MacroQuote.h"
+#include "macro/text/MacroText.h"
 
 static int g_full_w = 1024, g_full_h = 768;
 static char g_program_dir[1024];
@@ -411,6 +412,14 @@ static int rename_file(const char *from, const char *to)
     return std::rename(a, b) == 0 ? 0 : -1;
 }
 
+static int copy_file(const char *from, const char *to)
+{
+    char a[1100], b[1100];
+    if (!FILE_NativePath(from, a, sizeof a) || !FILE_NativePath(to, b, sizeof b))
+        return -1;
+    return FILE_ReplaceCopy(a, b);
+}
+
 static void remove_file(const char *path)
 {
     char native[1100];
@@ -418,8 +427,24 @@ static void remove_file(const char *path)
         std::remove(native);
 }
 
+static PrefsMacroRunner g_runner = nullptr;
+
+static int load_preferences(void)
+{
+    Prefs_SetDefaults();
+    return Prefs_Load();
+}
+
+void Prefs_Install(PrefsMacroRunner runner)
+{
+    g_runner = runner;
+    Sym_SetPreferencesLoader(load_preferences);
+}
+
 int Prefs_RunFile(const char *path)
 {
+    if (!g_runner)
+        return MS_CANNOT_COMPLETE;
     size_t size = 0;
     char *text = FILE_ReadAll(path, &size);
     if (!text)
@@ -432,7 +457,7 @@ int Prefs_RunFile(const char *path)
         text[n++] = text[i];
     }
     text[n] = 0;
-    int status = n == 0 ? MS_FILE_ACCESS : Macro_ExecText(text);
+    int status = n == 0 ? MS_FILE_ACCESS : g_runner(text);
     std::free(text);
     return status;
 }
@@ -459,10 +484,11 @@ int Prefs_Load(void)
     if (status == 0 && version && !std::strcmp(version, PREFS_VERSION_ID))
         return 0;
 
-    // A file that failed or belongs to another version: keep it as
-    // prefs.bak in the current directory and write the settings anew.
+    // A file that failed or belongs to another version: keep a copy as
+    // prefs.bak in the current directory and write the settings anew (in
+    // place of the old file: a linked prefs.qvn stays a link).
     remove_file(PREFS_BACKUP_NAME);
-    if (rename_file(path, PREFS_BACKUP_NAME) != 0)
+    if (copy_file(path, PREFS_BACKUP_NAME) != 0)
         return status;
     Sym_SetString("priv_versionid", PREFS_VERSION_ID);
     Prefs_Save();
