@@ -16,6 +16,7 @@
 #include "core/model/Dataset.h"
 #include "core/model/Display.h"
 #include "core/model/Plan.h"
+#include "core/model/win/Bit.h"
 #include "core/symbols/Sym.h"
 #include "plot/surface/SurfState.h"
 #include "plot/surface/win/SurfDraw.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/controls/Dlg.h"
+#include "core/controls/win/Dlg.h"
 #include "core/controls/Wex.h"
 #include "core/controls/win/Wex.h"
 #include "core/feedback/MSG.h"

@@ -7,6 +7,8 @@
 #include "core/model/Dataset.h"
 #include "core/model/Display.h"
 #include "core/model/Plan.h"
+#include "core/model/win/Bit.h"
+#include "core/model/win/Plan.h"
 #include "plot/axes/AxisTicks.h"
 #include "plot/color/win/ClrPen.h"
 #include "plot/create/Geom.h"

@@ -6,6 +6,7 @@
 
 #include "core/bars/win/TBar.h"
 #include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/model/win/PlanClass.h"
 #include "plot/surface/SurfState.h"
 #include "plot/surface/win/SurfDraw.h"

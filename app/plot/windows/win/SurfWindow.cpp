@@ -10,6 +10,7 @@
 #include "core/bars/win/TBar.h"
 #include "core/model/Display.h"
 #include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "plot/axes/win/AxisDraw.h"
 #include "plot/color/win/ClrPalette.h"
 #include "plot/create/Geom.h"
