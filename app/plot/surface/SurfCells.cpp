@@ -1,3 +1,5 @@
+// The cells of a surface plot in painter's order, their polygons and
+// colours, the point lists, and the render entry point.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +25,8 @@ bool PointList_Init(PointList *list, int capacity)
     list->capacity = capacity;
     list->pts = static_cast<SurfPoint *>(std::malloc(sizeof(SurfPoint) * static_cast<size_t>(capacity)));
     if (!list->pts) {
-        MSG_SystemError(0, 65288, static_cast<unsigned>(sizeof(SurfPoint) * static_cast<size_t>(capacity)));
+        size_t bytes = sizeof(SurfPoint) * static_cast<size_t>(capacity);
+        MSG_SystemError(MSG_LastError(), IDS_NOMALLOC, static_cast<unsigned>(bytes));
         list->capacity = 0;
         return false;
     }
@@ -39,7 +42,7 @@ bool PointList_Add(PointList *list, int x, int y)
         size_t bytes = sizeof(SurfPoint) * static_cast<size_t>(list->capacity + grow);
         auto *p = static_cast<SurfPoint *>(std::malloc(bytes));
         if (!p) {
-            MSG_SystemError(0, 65288, static_cast<unsigned>(bytes));
+            MSG_SystemError(MSG_LastError(), IDS_NOMALLOC, static_cast<unsigned>(bytes));
             return false;
         }
         if (list->count)
