@@ -170,20 +170,19 @@ TEST_F(SurfaceTest, SetUpFromTheVariables)
     EXPECT_FALSE(p->surf->skirt_on);
     EXPECT_TRUE(p->surf->backstop_on);
     struct {
-        const char *var, *value;
+        const char *var, *value, *standard;
         int axis_type, row_step;
-    } cases[] = {{"surface_axistype", "7", 4, 6}, {"surface_axistype", "0", 0, 6}, {"surface_linemaxrow", "1", 3, 98},
-                 {"surface_linemaxrow", "15", 3, 6}};
+    } cases[] = {{"surface_axistype", "7", "4", 4, 6}, {"surface_axistype", "0", "4", 0, 6},
+                 {"surface_linemaxrow", "1", "15", 3, 98}, {"surface_linemaxrow", "15", "15", 3, 6}};
     for (auto &c : cases) {
-        Sym_Init("Z:\\prog");
         Sym_SetString(c.var, c.value);
         Plan *q = surface(100, 100, [](int, int) { return 0.f; });
         EXPECT_EQ(c.axis_type, q->surf->axis_type) << c.var << c.value;
         EXPECT_EQ(c.row_step, q->surf->row_step) << c.var << c.value;
         Surf_Free(q);
         Plan_close(q->dataset->text_window);
+        Sym_SetString(c.var, c.standard);
     }
-    Sym_Init("Z:\\prog");
     Sym_SetString("surface_parallax", "0.05");
     Plan *q = surface(3, 3, [](int, int) { return 0.f; });
     EXPECT_EQ(5.f, q->surf->parallax);
