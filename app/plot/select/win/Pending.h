@@ -17,4 +17,3 @@
 
 struct Plan;
 
-int Surf_RegisterClass(void);

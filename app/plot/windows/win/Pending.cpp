@@ -24,7 +24,6 @@ VP_TOOL(Tool_ContourProc)
 VP_TOOL(Tool_HistSelectProc)
 VP_TOOL(Tool_HistMinMaxProc)
 VP_TOOL(Tool_LineSelectProc)
-VP_TOOL(Tool_SurfRotateProc)
 VP_TOOL(Tool_SurfResizeProc)
 #undef VP_TOOL
 

@@ -1,5 +1,5 @@
 // PlotClasses: the routines of the raster image, interpolated image,
-// histogram, line graph and vector classes by the names the rest of the
+// histogram, line graph, vector and surface classes by the names the rest of the
 // program calls them: register (start-up chain), MDI create (the window
 // list), the paint routine, the command routine, the tool switch, the
 // tool-palette update (overlays and paste) and the font setter.
@@ -25,6 +25,7 @@ VP_PLOT_CLASS(Interp)
 VP_PLOT_CLASS(Hist)
 VP_PLOT_CLASS(Line)
 VP_PLOT_CLASS(Vect)
+VP_PLOT_CLASS(Surf)
 #undef VP_PLOT_CLASS
 
 // The colour index under a window pixel: the nearest cell's colour (the

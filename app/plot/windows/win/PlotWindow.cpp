@@ -20,6 +20,8 @@
 #include "plot/color/win/ClrPalette.h"
 #include "plot/hist/Hist.h"
 #include "plot/line/Line.h"
+#include "plot/surface/SurfState.h"
+#include "plot/surface/win/SurfTools.h"
 #include "plot/vector/Vect.h"
 #include "plot/windows/win/Pending.h"
 #include "plot/windows/win/PlotClasses.h"
@@ -85,6 +87,7 @@ static void free_plot_record(Plan *p)
     Line_Free(p);
     Vect_Free(p);
     Cont_Free(p);
+    Surf_Free(p);
 }
 
 static void free_colors(Plan *p) { CLR_FreeWindowPalette(&p->colors); }

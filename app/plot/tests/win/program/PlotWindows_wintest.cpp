@@ -149,15 +149,6 @@ TEST_F(PlotWindows, BuiltinsOpenEveryKind)
     EXPECT_EQ(d->refcount, 1 + 7);
 }
 
-// The surface window is not built yet: its menu command says so.
-TEST_F(PlotWindows, SurfaceSaysItIsMissing)
-{
-    SendMessageA(App_MdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(d->text_window->window), 0);
-    SendMessageA(App_Frame(), WM_COMMAND, MAKEWPARAM(IDM_NEWSURFACE, 0), 0);
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_NE(g_boxes[0].find("Feature not implemented [Surf_Create]."), std::string::npos) << g_boxes[0];
-}
-
 // The Image menu commands open their kinds on the current window's dataset.
 TEST_F(PlotWindows, ImageMenuCommands)
 {

@@ -1,0 +1,393 @@
+// Surface plots: the rotation algebra against scipy, the projection, the
+// painter's order against a depth buffer, the cells of every type and the
+// set-up from the surface variables.
+#include "PlotFixture.h"
+#include "PlotRecord.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+
+#include "core/symbols/Sym.h"
+#include "plot/surface/SurfCanvas.h"
+#include "plot/surface/SurfGeom.h"
+#include "plot/surface/SurfProject.h"
+#include "plot/surface/SurfState.h"
+
+namespace {
+
+// Records what the surface draws.
+struct Recorder : SurfCanvas {
+    struct Prim {
+        std::vector<SurfPoint> pts;
+        int kind;   // 0 polyline, 1 cell, 2 wall
+        int index;
+        bool frame;
+    };
+    std::vector<Prim> prims;
+    void Polyline(const SurfPoint *p, int n) override { prims.push_back({{p, p + n}, 0, -1, true}); }
+    void FillCell(const SurfPoint *p, int n, int index, bool frame) override
+    {
+        prims.push_back({{p, p + n}, 1, index, frame});
+    }
+    void FillWall(const SurfPoint *p, int n, int index) override { prims.push_back({{p, p + n}, 2, index, true}); }
+    int count(int kind) const
+    {
+        return int(std::count_if(prims.begin(), prims.end(), [&](const Prim &q) { return q.kind == kind; }));
+    }
+};
+
+class SurfaceTest : public PlotTest {
+protected:
+    void TearDown() override
+    {
+        for (Plan *p = Plan_ListHead(); p; p = p->next)
+            Surf_Free(p);
+        PlotTest::TearDown();
+    }
+    // A surface record on a ncols x nrows dataset of value(c, r), set up
+    // from the surface variables.
+    template <typename F> Plan *surface(int ncols, int nrows, F value, int w = 400, int h = 400)
+    {
+        std::string name = "d" + std::to_string(++made);
+        Dataset *d = make(name.c_str(), ncols, nrows);
+        EXPECT_NE(nullptr, d);
+        PlotRecord_FillDataset(d, value);
+        Plan *p = plot_of(d, PK_SURF, w, h);
+        p->partner = p;
+        EXPECT_EQ(0, Surf_Init(p));
+        return p;
+    }
+    int made = 0;
+};
+
+}  // namespace
+
+TEST(SurfGeom, AnglesToRotationAndBack)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> any(-3.1f, 3.1f), half(-1.55f, 1.55f);
+    for (int i = 0; i < 500; ++i) {
+        float a = any(rng), b = half(rng), c = any(rng), a2, b2, c2;
+        Quat_ToAngles(Quat_FromAngles(a, b, c), &a2, &b2, &c2);
+        EXPECT_NEAR(a, a2, 2e-3f) << i;
+        EXPECT_NEAR(b, b2, 2e-3f) << i;
+        EXPECT_NEAR(c, c2, 2e-3f) << i;
+    }
+}
+
+TEST(SurfGeom, RotationEqualsScipyIntrinsicXYZ)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-3.1f, 3.1f);
+    std::vector<float> angles, vecs;
+    std::vector<double> ours;
+    for (int i = 0; i < 64; ++i) {
+        float a = u(rng), b = u(rng), c = u(rng);
+        Vec3 v{u(rng) * 10, u(rng) * 10, u(rng) * 10};
+        angles.insert(angles.end(), {a, b, c});
+        vecs.insert(vecs.end(), {v.x, v.y, v.z});
+        Vec3 r = Quat_Rotate(Quat_FromAngles(a, b, c), v);
+        ours.insert(ours.end(), {r.x, r.y, r.z});
+    }
+    std::string err;
+    auto ref = run_numpy("from scipy.spatial.transform import Rotation as R\n"
+                         "a = np.fromfile('in0.bin', dtype='<f4').reshape(-1, 3).astype(np.float64)\n"
+                         "v = np.fromfile('in1.bin', dtype='<f4').reshape(-1, 3).astype(np.float64)\n"
+                         "out = np.array([R.from_euler('XYZ', a[i]).apply(v[i]) for i in range(len(a))])\n"
+                         "out.astype('<f8').tofile('out.bin')\n",
+                         {angles, vecs}, &err);
+    ASSERT_EQ(ours.size(), ref.size()) << err;
+    for (size_t i = 0; i < ours.size(); ++i)
+        EXPECT_NEAR(ref[i], ours[i], 1e-3) << i;
+}
+
+TEST(SurfGeom, ZeroDragKeepsRotationAndOutsideDragStaysFinite)
+{
+    SurfaceState s{};
+    s.side_first = s.side_second = 170;
+    s.height = 80;
+    s.parallax = 5;
+    s.angle_x = -50 * SURF_DEG2RAD;
+    s.angle_z = -45 * SURF_DEG2RAD;
+    Surf_RotationFromAngles(&s);
+    Quaternion q0 = s.rotation;
+    Surf_RotateDrag(&s, 0, 0, 400, 400, 250, 180, 250, 180);
+    EXPECT_NEAR(q0.w, s.rotation.w, 1e-5f);
+    EXPECT_NEAR(q0.x, s.rotation.x, 1e-5f);
+    EXPECT_NEAR(-50 * SURF_DEG2RAD, s.angle_x, 1e-4f);
+    EXPECT_NEAR(-45 * SURF_DEG2RAD, s.angle_z, 1e-4f);
+    // From the centre to the right, far outside the sphere: a turn about
+    // the screen's vertical axis, finite.
+    Surf_RotationFromAngles(&s);
+    s.angle_x = s.angle_y = s.angle_z = 0;
+    Surf_RotationFromAngles(&s);
+    Surf_RotateDrag(&s, 0, 0, 400, 400, 200, 200, 5000, 200);
+    EXPECT_TRUE(std::isfinite(s.rotation.w) && std::isfinite(s.angle_y));
+    EXPECT_NEAR(0, s.rotation.x, 1e-5f);
+    EXPECT_NEAR(0, s.rotation.z, 1e-5f);
+    EXPECT_GT(std::fabs(s.rotation.y), 0.1f);
+}
+
+TEST(SurfGeom, ProjectionClampsAndRefusesNaN)
+{
+    SurfaceState s{};
+    s.side_first = s.side_second = 170;
+    s.parallax = 0.1f;
+    Surf_RotationFromAngles(&s);
+    Surf_UpdateEye(&s);
+    int x, y;
+    EXPECT_TRUE(Surf_ProjectPoint(&s, {1e30f, -1e30f, s.eye.z - 1e-6f}, &x, &y));
+    EXPECT_LE(std::abs(x), SURF_COORD_MAX);
+    EXPECT_LE(std::abs(y), SURF_COORD_MAX);
+    EXPECT_TRUE(Surf_ProjectPoint(&s, s.eye, &x, &y));   // at the eye: 0 / 0
+    EXPECT_FALSE(Surf_ProjectPoint(&s, {NAN, 0, 0}, &x, &y));
+    EXPECT_EQ(SURF_NO_POINT, x);
+}
+
+TEST_F(SurfaceTest, TooSmallDatasetIsRefused)
+{
+    Dataset *d = make("thin", 2, 1);
+    ASSERT_NE(nullptr, d);
+    EXPECT_FALSE(Surf_CheckSize(d->text_window));
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Surface plots require a minimum dataset size of 2x2", boxes[0]);
+    Plan *p = plot_of(d, PK_SURF, 100, 100);
+    EXPECT_EQ(-1, Surf_Init(p));
+    EXPECT_EQ(nullptr, p->surf);
+}
+
+TEST_F(SurfaceTest, SetUpFromTheVariables)
+{
+    // The height is computed in single precision: 3 x (80 / 3) is 80.
+    Plan *p = surface(7, 7, [](int, int) { return 0.f; });
+    EXPECT_EQ(80, p->surf->height);
+    EXPECT_EQ(170, p->surf->side_first);
+    EXPECT_EQ(3, p->surf->axis_type);
+    EXPECT_EQ(-1, p->surf->skirt_index);
+    EXPECT_FALSE(p->surf->skirt_on);
+    EXPECT_TRUE(p->surf->backstop_on);
+    struct {
+        const char *var, *value, *standard;
+        int axis_type, row_step;
+    } cases[] = {{"surface_axistype", "7", "4", 4, 6}, {"surface_axistype", "0", "4", 0, 6},
+                 {"surface_linemaxrow", "1", "15", 3, 98}, {"surface_linemaxrow", "15", "15", 3, 6}};
+    for (auto &c : cases) {
+        Sym_SetString(c.var, c.value);
+        Plan *q = surface(100, 100, [](int, int) { return 0.f; });
+        EXPECT_EQ(c.axis_type, q->surf->axis_type) << c.var << c.value;
+        EXPECT_EQ(c.row_step, q->surf->row_step) << c.var << c.value;
+        Surf_Free(q);
+        Plan_close(q->dataset->text_window);
+        Sym_SetString(c.var, c.standard);
+    }
+    Sym_SetString("surface_parallax", "0.05");
+    Plan *q = surface(3, 3, [](int, int) { return 0.f; });
+    EXPECT_EQ(5.f, q->surf->parallax);
+}
+
+TEST_F(SurfaceTest, FlatPlaneFromAboveShowsFifteenEvenLinesEachWay)
+{
+    Plan *p = surface(100, 100, [](int, int) { return 1.f; });
+    Surf_SetAngles(p, 1, 0, 1, 0, 1, 0);
+    Surf_SetAxisType(p, 0);
+    Surf_SetType(p, 1);
+    Recorder rec;
+    ASSERT_EQ(0, Surf_Render(p, &rec, 1));
+    std::set<int> xs, ys;
+    std::map<int, std::set<int>> x_of_row;
+    SurfaceState *s = p->surf;
+    int sr = s->row_step + 1;
+    EXPECT_EQ(7, sr);
+    for (int r = 0; r < 100; r += sr)
+        for (int c = 0; c < 100; c += sr) {
+            xs.insert(s->proj_x[r * 100 + c]);
+            ys.insert(s->proj_y[r * 100 + c]);
+            x_of_row[r].insert(s->proj_x[r * 100 + c]);
+        }
+    // Rows run along screen x: every point of a grid row has one x.
+    ASSERT_EQ(15u, xs.size());
+    ASSERT_EQ(15u, ys.size());
+    for (auto &kv : x_of_row)
+        EXPECT_EQ(1u, kv.second.size());
+    for (const std::set<int> *v : {&xs, &ys}) {
+        std::vector<int> a(v->begin(), v->end());
+        for (size_t i = 2; i < a.size(); ++i)
+            EXPECT_NEAR(a[1] - a[0], a[i] - a[i - 1], 1);
+    }
+    // Wireframe cells: 14 x 14 closed outlines, each of five points.
+    EXPECT_EQ(14 * 14, rec.count(0));
+}
+
+TEST_F(SurfaceTest, EveryTypeDrawsATwoByTwoDataset)
+{
+    Plan *p = surface(2, 2, [](int c, int r) { return float(c + r); });
+    struct {
+        int type, cells, lines;
+        bool framed;
+    } cases[] = {{1, 0, 1, true}, {2, 1, 0, true}, {3, 1, 4, false}, {4, 1, 0, false}, {5, 1, 0, true}, {6, 1, 4, false}};
+    for (auto &c : cases) {
+        Surf_SetType(p, c.type);
+        Surf_SetAxisType(p, 0);
+        Recorder rec;
+        ASSERT_EQ(0, Surf_Render(p, &rec, 1)) << c.type;
+        EXPECT_EQ(c.cells, rec.count(1)) << c.type;
+        EXPECT_EQ(c.lines, rec.count(0)) << c.type;
+        for (auto &q : rec.prims)
+            if (q.kind == 1)
+                EXPECT_EQ(c.framed, q.frame) << c.type;
+        EXPECT_LT(p->surf->bounds.left, p->surf->bounds.right) << c.type;
+    }
+}
+
+namespace {
+
+// Rasterises cells with the depth of each pixel (interpolated from the
+// distances of its corners to the eye) and counts the pixels where a cell
+// painted later lies behind what it covers (a painter's order fault).
+struct DepthCanvas : SurfCanvas {
+    enum { W = 700, H = 700 };
+    std::vector<float> depth = std::vector<float>(W * H, INFINITY);
+    std::map<std::pair<int, int>, float> by_point;   // screen point -> distance to the eye
+    std::map<std::pair<int, int>, std::pair<int, int>> grid_of;   // screen point -> (row, column)
+    std::vector<std::pair<int, int>> owner = std::vector<std::pair<int, int>>(W * H);
+    std::pair<int, int> cell;
+    int faults = 0, overlaps = 0;
+    float worst = 0;
+    void Polyline(const SurfPoint *, int) override {}
+    void FillWall(const SurfPoint *, int, int) override {}
+    void FillCell(const SurfPoint *p, int n, int, bool) override
+    {
+        ASSERT_EQ(5, n);
+        float d[4];
+        for (int i = 0; i < 4; ++i) {
+            auto it = by_point.find({p[i].x, p[i].y});
+            ASSERT_NE(by_point.end(), it);
+            if (!std::isfinite(it->second))
+                return;   // two grid points on one pixel: the depth is not known
+            d[i] = it->second;
+            auto g = grid_of[{p[i].x, p[i].y}];
+            cell = i == 0 ? g : std::make_pair(std::min(cell.first, g.first), std::min(cell.second, g.second));
+        }
+        triangle(p[0], p[1], p[2], d[0], d[1], d[2]);
+        triangle(p[0], p[2], p[3], d[0], d[2], d[3]);
+    }
+    void triangle(SurfPoint a, SurfPoint b, SurfPoint c, float da, float db, float dc)
+    {
+        float area = float(b.x - a.x) * (c.y - a.y) - float(c.x - a.x) * (b.y - a.y);
+        if (std::fabs(area) < 1)
+            return;
+        int x0 = std::max(0, std::min({a.x, b.x, c.x})), x1 = std::min(W - 1, std::max({a.x, b.x, c.x}));
+        int y0 = std::max(0, std::min({a.y, b.y, c.y})), y1 = std::min(H - 1, std::max({a.y, b.y, c.y}));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                float px = x + 0.5f, py = y + 0.5f;
+                float wa = (float(b.x - px) * (c.y - py) - float(c.x - px) * (b.y - py)) / area;
+                float wb = (float(c.x - px) * (a.y - py) - float(a.x - px) * (c.y - py)) / area;
+                float wc = 1 - wa - wb;
+                // Strictly inside, so cells that only share an edge do not count.
+                if (wa < 0.02f || wb < 0.02f || wc < 0.02f)
+                    continue;
+                float z = wa * da + wb * db + wc * dc;
+                float &old = depth[y * W + x];
+                auto &own = owner[y * W + x];
+                // A cell and its eight neighbours may interpenetrate where
+                // their quads are not plane; only cells further apart count.
+                bool apart = std::abs(own.first - cell.first) > 1 || std::abs(own.second - cell.second) > 1;
+                own = cell;
+                if (std::isfinite(old) && apart) {
+                    ++overlaps;
+                    if (z > old + 1.0f)
+                        ++faults;
+                    worst = std::max(worst, z - old);
+                }
+                old = z;
+            }
+    }
+};
+
+}  // namespace
+
+TEST_F(SurfaceTest, PainterOrderDrawsFarCellsFirstInEveryOctant)
+{
+    Plan *p = surface(40, 40, [](int c, int r) { return std::sin(c * 0.3f) * std::cos(r * 0.25f); });
+    Surf_SetType(p, 4);
+    Surf_SetSize(p, 0, 0, 0, 0, 1, 50);
+    Surf_SetAxisType(p, 0);
+    std::set<int> octants;
+    for (int k = 0; k < 8; ++k) {
+        Surf_SetAngles(p, 1, -50, 1, 0, 1, -180 + 22.5f + 45 * k);
+        Recorder projection;
+        ASSERT_EQ(0, Surf_Render(p, &projection, 1));
+        SurfaceState *s = p->surf;
+        Dataset *d = p->dataset;
+        DepthCanvas canvas;
+        for (int r = 0; r < s->rows; ++r)
+            for (int c = 0; c < s->cols; ++c) {
+                int i = r * s->cols + c;
+                float z = s->heights[i];
+                Vec3 q{s->k_row * d->row_scale[r] + s->off_row - s->eye.x,
+                       s->k_col * d->col_scale[c] + s->off_col - s->eye.y, s->k_z * z + s->off_z - s->eye.z};
+                float depth = Vec3_Length(q);
+                std::pair<int, int> at{s->surf_rect.left + s->proj_x[i], s->surf_rect.top + s->proj_y[i]};
+                bool taken = canvas.by_point.count(at) != 0;
+                canvas.by_point[at] = taken ? INFINITY : depth;
+                canvas.grid_of[at] = {r, c};
+            }
+        s->quiet = 1;
+        Surf_DrawMesh(p, &canvas, s->surf_rect.left, s->surf_rect.top);
+        s->quiet = 0;
+        octants.insert(s->octant);
+        EXPECT_GT(canvas.overlaps, 0) << "octant " << s->octant;
+        EXPECT_EQ(0, canvas.faults) << "octant " << s->octant << " of " << canvas.overlaps << " worst " << canvas.worst;
+    }
+    EXPECT_EQ(8u, octants.size());
+}
+
+TEST_F(SurfaceTest, NaNHeightsAndEqualEndScalesDrawWithoutFault)
+{
+    Plan *p = surface(5, 5, [](int c, int r) { return c == 2 && r == 2 ? NAN : float(c * r); });
+    Surf_SetType(p, 5);
+    p->dataset->col_scale[4] = p->dataset->col_scale[0];   // equal end values
+    Recorder rec;
+    ASSERT_EQ(0, Surf_Render(p, &rec, 1));
+    EXPECT_EQ(SURF_NO_POINT, p->surf->proj_x[12]);
+    for (auto &q : rec.prims)
+        for (auto &pt : q.pts)
+            EXPECT_LE(std::abs(pt.x), 2 * SURF_COORD_MAX);
+    // 4 x 4 cells less the four that touch the missing point.
+    EXPECT_EQ(12, rec.count(1));
+}
+
+TEST_F(SurfaceTest, DecorationsByAxisType)
+{
+    Plan *p = surface(10, 10, [](int c, int r) { return float(c + r); });
+    Surf_SetType(p, 2);
+    Sym_SetString("surface_skirt", "3");
+    p->surf->skirt_index = 3;
+    p->surf->skirt_on = 1;
+    for (int a : {AXIS_COLUMN, AXIS_ROW, AXIS_DATA}) {
+        p->axes[a].autorange = 1;
+        p->axes[a].labelinterval = p->axes[a].intervals = 4;
+        p->axes[a].majorticks = p->axes[a].minorticks = 1;
+        p->axes[a].majorlength = 5;
+    }
+    for (int t = 0; t <= 4; ++t) {
+        Surf_SetAxisType(p, t);
+        Recorder rec;
+        ASSERT_EQ(0, Surf_Render(p, &rec, 1));
+        int walls = rec.count(2), backstops = 0;
+        for (auto &q : rec.prims)
+            if (q.kind == 2 && q.index == 256)
+                ++backstops;
+        EXPECT_EQ(t >= 2 ? 1 : 0, backstops) << t;
+        EXPECT_GE(walls - backstops, 1) << t;   // at least one skirt side
+        int lines = rec.count(0);
+        if (t == 0)
+            EXPECT_EQ(0, lines);
+        else
+            EXPECT_GT(lines, 10) << t;   // edges and their ticks
+    }
+}
