@@ -19,6 +19,7 @@
 #include "core/sheet/win/Text.h"
 #include "core/controls/win/Wex.h"
 #include "core/prefs/FilePath.h"
+#include "io/avi/AviHdf.h"
 #include "io/filecmds/win/MacFile.h"
 #include "io/filecmds/win/MacMsg.h"
 #include "io/import/win/Pending.h"
@@ -92,6 +93,7 @@ static void wire_families(void)
 {
     Prefs_Install(Macro_ExecText);
     MacFile_Register();
+    AviMacro_Register();   // makeavi
 }
 
 int App_InitInstance(int show)
