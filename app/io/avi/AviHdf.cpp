@@ -1,15 +1,24 @@
 #include "io/avi/AviHdf.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <hdf.h>
 
 #include "core/base/HdfCheck.h"
+#include "core/feedback/MSG.h"
 #include "core/base/Replace.h"
 #include "io/avi/Avi.h"
 #include "io/avi/AviStdio.h"
+
+static int (*g_open_sink)(AviSink *, const char *) = AVI_StdioSink;
+
+void AVI_SetSinkOpener(int (*open)(AviSink *sink, const char *nativePath))
+{
+    g_open_sink = open ? open : AVI_StdioSink;
+}
 
 int AVI_MakeFromHdf(const char *hdfPath, const char *aviPath)
 {
@@ -24,7 +33,7 @@ int AVI_MakeFromHdf(const char *hdfPath, const char *aviPath)
         return 0;
     uint8_t palette[768] = {};
     AviWriter *film = nullptr;
-    int frames = 0, failed = 0;
+    int frames = 0, failed = 0, other_size = 0;
     for (intn i = 0; i < count && !failed; ++i) {
         int32 width = 0, height = 0;
         intn has_palette = 0;
@@ -48,14 +57,16 @@ int AVI_MakeFromHdf(const char *hdfPath, const char *aviPath)
             continue;
         if (!film) {
             AviSink sink;
-            if (!AVI_StdioSink(&sink, job.temp) || AVI_CreateVideo(&film, &sink, dib, 0) != 0)
+            if (!g_open_sink(&sink, job.temp) || AVI_CreateVideo(&film, &sink, dib, 0) != 0)
                 failed = 1;
         }
         if (!failed) {
             int r = AVI_WriteFrame(film, dib, nullptr, AVIIF_KEYFRAME);
             if (r == 0)
                 ++frames;
-            else if (r != -1)
+            else if (r == -1)
+                ++other_size;
+            else
                 failed = 1;   // a write error; -1 is a frame of another size, skipped
         }
         std::free(dib);
@@ -63,8 +74,16 @@ int AVI_MakeFromHdf(const char *hdfPath, const char *aviPath)
     int ok = 0;
     if (film)
         ok = AVI_Close(film) == 0 && !failed && frames > 0;
-    if (ok && FILE_ReplaceCommit(&job) == 0)
+    if (ok && FILE_ReplaceCommit(&job) == 0) {
+        if (other_size > 0) {
+            char text[256];
+            std::snprintf(text, sizeof text,
+                          "%d of the images differ in size from the first and were left out of the film.",
+                          other_size);
+            MSG_Warning(text, nullptr);
+        }
         return 1;
+    }
     if (!ok)
         FILE_ReplaceAbort(&job);
     return 0;

@@ -11,6 +11,7 @@
 #include <hdf.h>
 #include <unistd.h>
 
+#include "core/feedback/MSG.h"
 #include "io/avi/Avi.h"
 #include "io/avi/AviHdf.h"
 
@@ -173,7 +174,18 @@ TEST_F(AviTest, FramesOfAnotherSizeAreSkipped)
     ASSERT_NE(FAIL, DFR8addimage(hdf.c_str(), small.data(), 50, 40, 0));
     ASSERT_NE(FAIL, DFR8addimage(hdf.c_str(), images[2].data(), W, H, 0));
     std::string avi = path("mixed.avi");
-    ASSERT_EQ(1, AVI_MakeFromHdf(hdf.c_str(), avi.c_str()));
+    static std::vector<std::string> boxes;
+    boxes.clear();
+    MSG_SetCapture([](const char *caption, const char *text, unsigned) {
+        boxes.push_back(std::string(caption) + "|" + text);
+        return 1;
+    });
+    int made = AVI_MakeFromHdf(hdf.c_str(), avi.c_str());
+    MSG_SetCapture(nullptr);
+    ASSERT_EQ(1, made);
+    EXPECT_EQ(std::vector<std::string>{"Warning!|1 of the images differ in size from the first and were left out "
+                                       "of the film."},
+              boxes);
     std::string probe = capture("ffprobe -v error -count_frames -show_entries stream=width,height,nb_read_frames "
                                 "-of default=nw=1 '" + avi + "'");
     EXPECT_EQ("width=100\nheight=80\nnb_read_frames=2\n", probe);

@@ -20,6 +20,7 @@
 #include "core/controls/win/Wex.h"
 #include "core/prefs/FilePath.h"
 #include "io/avi/AviHdf.h"
+#include "io/avi/win/AviMmio.h"
 #include "io/filecmds/win/MacFile.h"
 #include "io/filecmds/win/MacMsg.h"
 #include "io/import/win/Pending.h"
@@ -94,6 +95,7 @@ static void wire_families(void)
     Prefs_Install(Macro_ExecText);
     MacFile_Register();
     AviMacro_Register();   // makeavi
+    AviMmio_Install();     // its films written through mmio
 }
 
 int App_InitInstance(int show)
