@@ -268,9 +268,9 @@ TEST_F(MacroTest, ArrayRowsOfLaterModulesAnswerNotImplemented)
 {
     MemHost_AddDataset("d", 2, 2);
     MemHost_AddDataset("e", 3, 2);
-    EXPECT_EQ(MS_UNIMPLEMENTED, run("x = makeavi('a.hdf', 'a.avi')"));
+    EXPECT_EQ(MS_UNIMPLEMENTED, run("x = savemacro('a', 'b')"));
     EXPECT_NE(std::string::npos,
-              MemHost_Log().find("system: Feature not implemented [do_function][0x3e8].\n"));
+              MemHost_Log().find("system: Feature not implemented [do_function][0x333].\n"));
     EXPECT_EQ(MS_DIMENSIONS, run("x = interleave(d, e)"));  // the shapes are checked before the worker
 }
 

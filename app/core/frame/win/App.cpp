@@ -19,6 +19,8 @@
 #include "core/sheet/win/Text.h"
 #include "core/controls/win/Wex.h"
 #include "core/prefs/FilePath.h"
+#include "io/avi/AviHdf.h"
+#include "io/avi/win/AviMmio.h"
 #include "io/filecmds/win/MacFile.h"
 #include "io/project/win/MacProject.h"
 #include "io/filecmds/win/MacMsg.h"
@@ -96,6 +98,8 @@ static void wire_families(void)
     Prefs_Install(Macro_ExecText);
     MacFile_Register();
     MacProject_Register();
+    AviMacro_Register();   // makeavi
+    AviMmio_Install();     // its films written through mmio
 }
 
 int App_InitInstance(int show)

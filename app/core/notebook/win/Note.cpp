@@ -23,6 +23,7 @@
 #include "macro/lang/Macro.h"
 #include "macro/host/MacroBind.h"
 #include "macro/library/win/MacMenu.h"
+#include "io/clip/win/ClipTextWin.h"
 #include "io/import/win/Pending.h"
 #include "plot/select/win/Pending.h"
 #include "res/resource.h"

@@ -19,6 +19,7 @@
 #include "core/menus/win/Menu.h"
 #include "core/model/win/PlanClass.h"
 #include "core/bars/win/TBar.h"
+#include "io/clip/win/ClipTextWin.h"
 #include "io/import/win/Pending.h"
 #include "macro/library/win/MacMenu.h"
 #include "plot/select/win/Sel.h"

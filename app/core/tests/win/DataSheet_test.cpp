@@ -27,6 +27,9 @@
 #include "vp_boxes.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -413,7 +416,7 @@ TEST_F(DataSheet, StandInsSayTheyAreNotImplemented)
     } cases[] = {
         {IDM_SAVEAS, "DlgSave_RunDialog"},       {IDM_PAGESETUP, "DlgPage_RunDialog"},
         {IDM_PRINTERSETUP, "DlgPrnt_RunDialog"}, {IDM_PRINT, "PRINT_Window"},
-        {IDM_COPY, "VW_CopyFloat"},              {IDM_COPYAS, "DlgCopyAs_RunDialog"},
+        {IDM_COPYAS, "DlgCopyAs_RunDialog"},
         {IDM_CREATEMACRO, "MAC_CreateMacro"},
     };
     for (const auto &c : cases) {
@@ -487,6 +490,93 @@ TEST_F(DataSheet, PrintsInBandsWithFramesAndCropMarks)
     EXPECT_EQ(pg.pages_down * (1 + grid), right_frames);
     EXPECT_EQ(pg.pages_down * (pg.pages_across - 1), crop_marks);
     Sym_SetBool("print_cropmarks", false);
+}
+
+} // namespace
+
+namespace {
+
+std::string run_output(const std::string &cmd)
+{
+    std::string out;
+    if (FILE *p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+// Puts text on the X clipboard with xclip and waits until the program's
+// clipboard sees it.
+bool x_clipboard_holds(const std::string &text)
+{
+    char name[] = "/tmp/cliptextXXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0)
+        return false;
+    bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    // xclip serves the selection from a child of its own and returns.
+    bool put = written && std::system(("xclip -selection clipboard -i '" + std::string(name) +
+                                       "' >/dev/null 2>&1").c_str()) == 0;
+    unlink(name);
+    if (!put)
+        return false;
+    for (int i = 0; i < 100; ++i) {
+        TestProgram_Pump();
+        if (IsClipboardFormatAvailable(CF_TEXT) && OpenClipboard(nullptr)) {
+            HANDLE h = GetClipboardData(CF_TEXT);
+            const char *s = h ? static_cast<const char *>(GlobalLock(h)) : nullptr;
+            bool same = s && std::string(s).find(text.substr(0, 3)) == 0;
+            if (s)
+                GlobalUnlock(h);
+            CloseClipboard();
+            if (same)
+                return true;
+        }
+        Sleep(20);
+    }
+    return false;
+}
+
+// Copy and Paste of text with the desktop, through the X clipboard.
+TEST_F(DataSheet, TextGoesBothWaysThroughTheXClipboard)
+{
+    Dataset *d = made("clip", 3, 3);
+    ASSERT_TRUE(d->text_window);
+    std::strcpy(d->data_format, "%g");
+    for (int i = 0; i < 9; ++i)
+        d->values[i] = static_cast<float>(i) + 0.5f;
+    d->sel_first_col = 1, d->sel_first_row = 0, d->sel_last_col = 2, d->sel_last_row = 1;
+    command(IDM_COPY);
+    EXPECT_TRUE(g_boxes.empty());
+    std::string got;
+    for (int i = 0; i < 50 && got.empty(); ++i) {
+        TestProgram_Pump();
+        got = run_output("timeout 2 xclip -selection clipboard -o 2>/dev/null");
+        if (got.empty())
+            Sleep(20);
+    }
+    // The X side carries the CR LF line ends as LF.
+    EXPECT_EQ("1.5\t2.5\n4.5\t5.5\n", got);
+
+    // A short row ends in 0.
+    ASSERT_TRUE(x_clipboard_holds("7 8\n9\n"));
+    d->sel_first_col = 1, d->sel_first_row = 1, d->sel_last_col = 1, d->sel_last_row = 1;
+    command(IDM_PASTE);
+    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_EQ((std::vector<float>{0.5f, 1.5f, 2.5f, 3.5f, 7, 8, 6.5f, 9, 0}),
+              std::vector<float>(d->values, d->values + 9));
+
+    // A block that does not fit changes nothing.
+    ASSERT_TRUE(x_clipboard_holds("1 2 3\n"));
+    std::vector<float> before(d->values, d->values + 9);
+    command(IDM_PASTE);
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ("Warning!|Error: Not enough room to paste.", g_boxes[0]);
+    EXPECT_EQ(before, std::vector<float>(d->values, d->values + 9));
 }
 
 } // namespace

@@ -130,7 +130,4 @@ void PRINT_Window(Plan *, int (*)(HDC, Plan *)) { MSG_NotImplemented("PRINT_Wind
 void PRINT_SetPageTotal(int) {}
 int PRINT_StartPage(Plan *, int, int, int, int, int) { return 1; }
 int PRINT_EndPage(void) { return 1; }
-int VW_CopyFloat(Plan *, int) { MSG_NotImplemented("VW_CopyFloat"); return -1; }
-void CLIP_PasteText(Plan *) { MSG_NotImplemented("CLIP_PasteText"); }
-bool CLIP_HasText(void) { return false; }
 void MAC_CreateMacro(Plan *) { MSG_NotImplemented("MAC_CreateMacro"); }

@@ -49,10 +49,5 @@ int PRINT_StartPage(Plan *plan, int top, int left, int bottom, int right, int pa
 // 0 cancelled, 1 page ended.
 int PRINT_EndPage(void);
 
-// Clipboard: the window's selection as tab-separated text (0 ok, -1 failed),
-// pasting text into the selection, and whether the clipboard holds text.
-int VW_CopyFloat(Plan *plan, int with_scales);
-void CLIP_PasteText(Plan *plan);
-bool CLIP_HasText(void);
 // Create Macro of a window.
 void MAC_CreateMacro(Plan *plan);
