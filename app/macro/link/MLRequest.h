@@ -18,3 +18,15 @@ enum {
 // into name (bounded to MLR_NAME_MAX characters, always terminated; empty
 // for macro text). name needs MLR_NAME_MAX + 1 bytes.
 MlRequestKind VML_ParseRequest(const char *request, char *name);
+
+// The texts a failed request leaves in mathlink_lasterror (%s: the name).
+#define MLR_TEXT_NO_ERROR "No Previous Error."
+#define MLR_TEXT_PACKET_TYPE "Unsupported packet type -- must be MESSAGEPKT."
+#define MLR_TEXT_FIRST_TOKEN "First token in packet must be STRING."
+#define MLR_TEXT_BAD_COMMAND "Error in command"
+#define MLR_TEXT_NAME_CONFLICT "Dataset name conflict."
+#define MLR_TEXT_NO_MEMORY "Could not allocate memory for array."
+#define MLR_TEXT_UNKNOWN_DATASET "Unknown dataset -- '%s'"
+#define MLR_TEXT_UNKNOWN_SCALAR "Unknown scalar variable -- '%s'"
+#define MLR_TEXT_VALUE_TOO_LONG "Value too long for scalar variable -- '%s'"
+#define MLR_TEXT_SCALAR_REFUSED "Cannot set scalar variable -- '%s'"
