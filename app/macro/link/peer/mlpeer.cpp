@@ -4,7 +4,8 @@
 //
 // By default it listens on 127.0.0.1:PORT (3000) for velplot3, which
 // connects with its default link text; --connect joins a velplot3 that
-// listens ("3000 -linkmode Listen"). The session secret comes from --secret
+// listens ("3000 -linkmode Listen"). --listen 0 takes a free port and
+// prints it. The session secret comes from --secret
 // or the environment variable VELTRIX_LINK_SECRET and is sent first. Each
 // line of SCRIPT (standard input when none) is one request:
 //   any text                       macro text, or a "$putlink d" /
@@ -198,7 +199,9 @@ int open_link(bool listen_mode, int port)
     setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     if (bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(s, 1) != 0)
         return close(s), -1;
-    say("listening on 127.0.0.1:" + std::to_string(port));
+    socklen_t alen = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr *>(&a), &alen);   // port 0: the one the system chose
+    say("listening on 127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
     pollfd p = {s, POLLIN, 0};
     int c = poll(&p, 1, g_timeout_ms) > 0 ? accept(s, nullptr, nullptr) : -1;
     close(s);

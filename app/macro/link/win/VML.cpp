@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <wine/exception.h>
-
 #include "core/base/AppExit.h"
 #include "core/feedback/MSG.h"
 #include "core/feedback/PROG.h"
@@ -70,21 +68,43 @@ const char *const k_av_poll =
 const char *const k_av_packet =
     "An ACCESS VIOLATION occurred during communication via the MathLink connection.\nVeltrix will abort the link.";
 
+// The access-violation guard. winelib code compiled by GCC has no
+// structured exception handling of its own, and Wine's frame-based
+// __TRY/__EXCEPT does not unwind through these frames, so the guard is a
+// vectored handler: an access violation raised while a guard is active
+// jumps back to the innermost guard's run_guarded (guards nest through
+// prev). The skipped frames are abandoned, not unwound; what they held is
+// dropped with the link.
+struct Guard {
+    void *jump[5];   // __builtin_setjmp buffer
+    Guard *prev;     // the guard this one is nested in
+};
+Guard *g_guard;
+
+LONG CALLBACK on_exception(EXCEPTION_POINTERS *e)
+{
+    if (!g_guard || e->ExceptionRecord->ExceptionCode != EXCEPTION_ACCESS_VIOLATION)
+        return EXCEPTION_CONTINUE_SEARCH;
+    Guard *guard = g_guard;
+    g_guard = guard->prev;
+    __builtin_longjmp(guard->jump, 1);
+}
+
 // Runs fn(ctx); 1 when an access violation was raised inside it (the rest
 // of fn is skipped), else 0.
-int run_guarded(void (*fn)(void *), void *ctx)
+__attribute__((noinline)) int run_guarded(void (*fn)(void *), void *ctx)
 {
-    volatile int faulted = 0;
-    __TRY
-    {
-        fn(ctx);
-    }
-    __EXCEPT_PAGE_FAULT
-    {
-        faulted = 1;
-    }
-    __ENDTRY
-    return faulted;
+    static PVOID handler;
+    if (!handler)
+        handler = AddVectoredExceptionHandler(1, on_exception);
+    Guard guard;
+    guard.prev = g_guard;
+    if (__builtin_setjmp(guard.jump))
+        return 1;   // on_exception has popped the guard
+    g_guard = &guard;
+    fn(ctx);
+    g_guard = guard.prev;
+    return 0;
 }
 
 HWND message_owner(void) { return g.owner ? g.owner : App_Frame(); }
