@@ -4,7 +4,7 @@
 //
 // By default it listens on 127.0.0.1:PORT (3000) for velplot3, which
 // connects with its default link text; --connect joins a velplot3 that
-// listens ("3000 -linkmode Listen"). --listen 0 takes a free port and
+// listens ("3000 -linkmode Listen"), trying until the timeout. --listen 0 takes a free port and
 // prints it. The session secret comes from --secret
 // or the environment variable VELTRIX_LINK_SECRET and is sent first. Each
 // line of SCRIPT (standard input when none) is one request:
@@ -190,11 +190,24 @@ int open_link(bool listen_mode, int port)
     a.sin_family = AF_INET;
     a.sin_port = htons(uint16_t(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (!listen_mode) {
+        // velplot3 may not listen yet: try again until the timeout.
+        for (int waited = 0; waited < g_timeout_ms; waited += 50) {
+            int s = socket(AF_INET, SOCK_STREAM, 0);
+            if (s < 0)
+                return -1;
+            if (connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
+                say("connected to 127.0.0.1:" + std::to_string(port));
+                return s;
+            }
+            close(s);
+            usleep(50000);
+        }
+        return -1;
+    }
     int s = socket(AF_INET, SOCK_STREAM, 0);
     if (s < 0)
         return -1;
-    if (!listen_mode)
-        return connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 ? s : (close(s), -1);
     int one = 1;
     setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     if (bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(s, 1) != 0)

@@ -55,7 +55,9 @@ struct Peer {
     int port = 0;
     std::string out;
 
-    bool start(const std::vector<std::string> &script, const char *secret = k_secret)
+    // connect_port 0: listen on a free port; else join velplot3 listening
+    // there.
+    bool start(const std::vector<std::string> &script, const char *secret = k_secret, int connect_port = 0)
     {
         static int n;
         const std::string base = std::string(VP_LINK_TMP) + "/mlpeer" + std::to_string(++n);
@@ -71,12 +73,16 @@ struct Peer {
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const std::string script_path = base + ".txt";
-        const char *argv[] = {VP_MLPEER, "--listen", "0", "--secret", secret, "--timeout", "20",
-                              script_path.c_str(), nullptr};
+        const std::string port_arg = std::to_string(connect_port);
+        const char *argv[] = {VP_MLPEER, connect_port ? "--connect" : "--listen", port_arg.c_str(), "--secret", secret,
+                              "--timeout", "20", script_path.c_str(), nullptr};
         int r = posix_spawn(&pid, VP_MLPEER, &fa, nullptr, const_cast<char **>(argv), environ);
         posix_spawn_file_actions_destroy(&fa);
         if (r != 0)
             return false;
+        port = connect_port;
+        if (connect_port)
+            return true;
         for (int i = 0; i < 200; ++i) {
             std::string o = read_file(out);
             size_t at = o.find("listening on 127.0.0.1:");
@@ -269,6 +275,20 @@ TEST_F(MathLink, DialogConnectsAndRefusesBadTexts)
     VML_GetLinkName(name);
     EXPECT_EQ(name, peer.link_text());
     peer.serve();
+}
+
+// "-linkmode Listen": velplot3 listens on 127.0.0.1 and the peer joins.
+TEST_F(MathLink, ListenMode)
+{
+    const int port = 20000 + int(GetCurrentProcessId() % 20000);
+    Peer peer;
+    ASSERT_TRUE(peer.start({"$putlinkval mathlink_lasterror"}, k_secret, port));
+    const std::string text = std::to_string(port) + " -linkmode Listen";
+    ASSERT_EQ(VML_OpenLink(text.c_str()), 1) << (g_boxes.empty() ? "" : g_boxes.back());
+    EXPECT_EQ(peer.serve(), "string: $VeltrixReady\nend\nstring: No Previous Error.\nsymbol: $VeltrixReady\n");
+    char name[256];
+    VML_GetLinkName(name);
+    EXPECT_EQ(name, text);
 }
 
 TEST_F(MathLink, PeerWithoutTheSecretIsRefused)
