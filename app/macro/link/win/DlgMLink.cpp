@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "core/feedback/MSG.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "macro/link/win/VML.h"
 #include "res/resource.h"
 

@@ -10,7 +10,7 @@
 #include "core/feedback/PROG.h"
 #include "core/feedback/win/MSG.h"
 #include "core/frame/UM.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/model/Dataset.h"
 #include "core/model/Plan.h"
 #include "core/symbols/Sym.h"
