@@ -389,4 +389,11 @@
 #define IDC_OUTL_LOWWHITE   981
 #define IDC_OUTL_LOWEND     982
 
+// The link dialog.
+#define IDD_MLINK           1040
+#define IDC_MLINK_EDIT      1041
+#define IDC_MLINK_STATUS    1042
+#define IDC_MLINK_CONNECT   1043
+#define IDC_MLINK_DISCONNECT 1044
+
 #endif

@@ -7,12 +7,10 @@
 #pragma once
 #include <windows.h>
 
-// MathLink poll timer of the frame.
-void VML_OnTimer(HWND frame, UINT_PTR id);
-
 struct Plan;
 struct Dataset;
 
-// The macro dialogs are in macro/library/win/DlgMacro.h; the MathLink dialog.
+// The macro dialogs are in macro/library/win/DlgMacro.h, the link's in
+// macro/link/win/VML.h.
 #include "macro/library/win/DlgMacro.h"
-void DlgMLink_RunDialog(HWND owner);
+#include "macro/link/win/VML.h"
