@@ -66,13 +66,13 @@ int IMP_ReadDib(ImportJob *job, ImportRequest *r)
     const int64_t stride = (row_bytes + 3) / 4 * 4;
     int64_t colours = len >= 54 ? int64_t(le32(f + 46)) : 0;
     if (colours == 0)
-        colours = int64_t(1) << bits;
+        colours = (bits == 4 || bits == 8) ? int64_t(1) << bits : 0;
     if (colours > 256)
         colours = 256;
     // Rows stored top-down (negative height), or rows and colours the file
     // does not hold, are refused as a file with fewer data than it claims.
     if (status == 0 && (width < 1 || height < 1 || !count_fits(int64_t(width) * height) ||
-                        !fits_in(offset, stride * height, len) || !fits_in(54, 4 * colours, len)))
+                        !fits_in(offset, size_product(stride, height, 1, 1), len) || !fits_in(54, 4 * colours, len)))
         status = IMP_ERR_FEWER;
     uint8_t *out = nullptr;
     uint8_t *pal = nullptr;

@@ -23,6 +23,8 @@
 #include <mfhdf.h>
 
 enum { HDF_TAG_SDG = 700, HDF_TAG_RIG = 306, HDF_LABEL_MAX = 223 };
+// The largest array of one data set or image read (2 GiB).
+static const int64_t HDF_BYTES_MAX = int64_t(1) << 31;
 
 bool HDF_NativeChecked(const char *path, char *native, size_t size)
 {
@@ -86,6 +88,19 @@ static double value_of(const void *p, int32_t t, size_t i)
 
 // ---- Identification --------------------------------------------------------
 
+// True when the file holds a raster image group: the 24-bit interface
+// searches a file without one for ever on some damaged files, so it is
+// asked only when there is one.
+static bool has_rig(const char *native)
+{
+    int32 f = Hopen(native, DFACC_READ, 0);
+    if (f == FAIL)
+        return false;
+    const bool yes = Hnumber(f, DFTAG_RIG) > 0;
+    Hclose(f);
+    return yes;
+}
+
 static int is_hdf_native(char *native)
 {
     DFSDrestart();
@@ -93,7 +108,8 @@ static int is_hdf_native(char *native)
     DF24restart();
     int32 w, h;
     intn il;
-    return DFSDndatasets(native) > 0 || DFR8nimages(native) > 0 || DF24getdims(native, &w, &h, &il) == SUCCEED;
+    return DFSDndatasets(native) > 0 || DFR8nimages(native) > 0 ||
+           (has_rig(native) && DF24getdims(native, &w, &h, &il) == SUCCEED);
 }
 
 static int has_vgroup(const char *native)
@@ -272,6 +288,7 @@ int IMP_ListHdf(ImportJob *job, ImportRequest *r)
         job->records[count++] = rec;
     }
     int n8 = 0, n24 = 0;
+    const bool rig = has_rig(native);
     while (room()) {
         IMP_Busy();
         int32 w = 0, h = 0;
@@ -282,7 +299,7 @@ int IMP_ListHdf(ImportJob *job, ImportRequest *r)
             rec.hdf_ref = DFR8lastref();
             rec.hdf_extra = flag ? 1 : 0;
             std::snprintf(rec.name, sizeof rec.name, "Image %d", ++n8);
-        } else if (DF24getdims(native, &w, &h, &flag) == SUCCEED) {
+        } else if (rig && DF24getdims(native, &w, &h, &flag) == SUCCEED) {
             rec.hdf_ref = DF24lastref();
             rec.hdf_extra = uint16_t(flag + 24);
             std::snprintf(rec.name, sizeof rec.name, "RGB Image %d", ++n24);
@@ -313,7 +330,7 @@ static void read_image(ImportJob *job, ImportRequest *r, const ImportRecord *rec
     r->is_3d = 0;
     const bool rgb = rec->hdf_extra >= 24;
     const int64_t count = int64_t(rec->x) * rec->y;
-    if (rec->x < 1 || rec->y < 1 || !count_fits(count))
+    if (rec->x < 1 || rec->y < 1 || !count_fits(count) || count * 3 > HDF_BYTES_MAX)
         return;
     ImportedArray *a = job->array;
     uint8_t *buf = static_cast<uint8_t *>(alloc_bytes(count * (rgb ? 3 : 1)));
@@ -412,7 +429,7 @@ static void read_slices(ImportJob *job, ImportRequest *r, const ImportRecord *re
         else if (plane == 1) start[1] = index, edge[1] = 1, rows = Z;
         else start[2] = index, edge[2] = 1, cols = Y, rows = Z;
         const int64_t cnt = int64_t(cols) * rows;
-        if (!count_fits(cnt) || IMP_AddArray(job) != 0) {
+        if (!count_fits(cnt) || cnt * es > HDF_BYTES_MAX || IMP_AddArray(job) != 0) {
             *status = IMP_ERR_MEMORY;
             return;
         }
@@ -523,7 +540,7 @@ static void read_sds(ImportJob *job, ImportRequest *r, const ImportRecord *rec, 
     const bool has_range = DFSDgetrange(range[1], range[0]) == SUCCEED;
     const int64_t count = int64_t(X) * Y;
     *status = IMP_ERR_MEMORY;
-    if (X < 1 || Y < 1 || !count_fits(count) || !(a->data = alloc_bytes(count * es)))
+    if (X < 1 || Y < 1 || !count_fits(count) || count * es > HDF_BYTES_MAX || !(a->data = alloc_bytes(count * es)))
         return;
     *status = IMP_ERR_NODATA;
     if (DFSDgetdata(native, rank, sizes, a->data) != SUCCEED)

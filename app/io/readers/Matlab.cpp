@@ -64,8 +64,8 @@ int IMP_IsMatlab(const char *path)
     char name[256];
     if (!f.read_at(20, size_t(h.name_len), name))
         return 0;
-    int64_t data = int64_t(h.rows) * h.cols * elem_size_p(h.p) * (h.imag + 1);
-    if (!fits_in(20 + h.name_len, data, f.length))
+    int64_t data = size_product(h.rows, h.cols, elem_size_p(h.p), h.imag + 1);
+    if (data < 0 || !fits_in(20 + h.name_len, data, f.length))
         return 0;
     if (name[h.name_len - 1] != 0)
         return 0;
@@ -97,7 +97,9 @@ int IMP_ListMatlab(ImportJob *job, ImportRequest *r)
         // Counts the file cannot hold end the scan (the records before stay).
         if (h.rows < 0 || h.cols < 0 || h.imag < 0 || h.imag > 1 || h.name_len < 1 || h.name_len > IMP_NAME_MAX - 6)
             break;
-        const int64_t size = int64_t(h.rows) * h.cols * elem_size_p(h.p);
+        const int64_t size = (h.rows == 0 || h.cols == 0) ? 0 : size_product(h.rows, h.cols, elem_size_p(h.p), 1);
+        if (size < 0)
+            break;
         const int64_t data_at = at + 20 + h.name_len;
         if (!fits_in(data_at, size * (h.imag + 1), f.length) || size > 0xFFFFFFFFll || data_at + 2 * size > 0x7FFFFFFF)
             break;

@@ -56,7 +56,8 @@ static bool parse_header(const uint8_t *bytes, size_t n, PnmHeader *h)
     }
     h->data_at = (cur - text) + 1;
     const int64_t w = h->width, ht = h->height;
-    h->data_size = h->kind == 5 ? w * ht : h->kind == 4 ? (w + 7) / 8 * ht : 3 * w * ht;
+    h->data_size = h->kind == 5 ? size_product(w, ht, 1, 1) : h->kind == 4 ? size_product((w + 7) / 8, ht, 1, 1)
+                                                           : size_product(w, ht, 3, 1);
     return true;
 }
 
@@ -71,7 +72,7 @@ int IMP_IsPnm(const char *path)
 {
     ReadFile f;
     PnmHeader h;
-    return f.open(path) == 0 && read_header(f, &h) && fits_in(h.data_at, h.data_size, f.length);
+    return f.open(path) == 0 && read_header(f, &h) && h.data_size >= 0 && fits_in(h.data_at, h.data_size, f.length);
 }
 
 int IMP_ReadPnm(ImportJob *job, ImportRequest *r)

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <initializer_list>
 #include <cstring>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "io/import/FilePath.h"
 
@@ -68,5 +71,17 @@ void *alloc_bytes(int64_t n)
 {
     if (n < 0 || uint64_t(n) > SIZE_MAX / 2)
         return nullptr;
-    return std::malloc(n ? size_t(n) : 1);
+    void *p = std::malloc(n ? size_t(n) : 1);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Large buffers are filled at once by one read: huge pages spare most
+    // of the page faults of the first touch.
+    const uintptr_t page = 2u << 20;
+    if (p && n >= int64_t(4 * page)) {
+        uintptr_t from = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+        uintptr_t to = (reinterpret_cast<uintptr_t>(p) + uintptr_t(n)) & ~(page - 1);
+        if (to > from)
+            madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+    }
+#endif
+    return p;
 }

@@ -136,10 +136,14 @@ static int read_tiff(ImportJob *job, const TiffFile &t)
     (void)subfile;   // a page of a multi-page file is read like any image
     if (samples == 1)
         planar = 1;
-    const int64_t count = int64_t(width) * height;
+    const int64_t count = size_product(width, height, 1, 1);
     if (width < 1 || height < 1 || !count_fits(count) || samples < 1 || samples > 4)
         return IMP_ERR_FEWER;
     const bool rgb = samples == 3 || photometric == 2;
+    // The samples of an uncompressed image are all in the file.
+    const int64_t needed = rgb ? 3 * count : bits == 16 ? 2 * count : bits == 4 ? (int64_t(width) + 1) / 2 * height : count;
+    if (needed > t.n)
+        return IMP_ERR_FEWER;
     int64_t strips = (rows_per_strip <= 0 || rows_per_strip >= height) ? 1 : (height + rows_per_strip - 1) / rows_per_strip;
     if (planar == 2)
         strips *= samples;

@@ -128,8 +128,8 @@ static int read_xwd(ImportJob *job, const uint8_t *f, int64_t n)
     const int64_t colours_at = h[XWD_HEADER_SIZE], ncolors = h[XWD_NCOLORS];
     const bool depth_ok = bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
     const int64_t data_at = colours_at + 12 * ncolors;
-    if (h[XWD_FORMAT] > 2 || !depth_ok || colours_at < 100 || w < 1 || ht < 1 || !count_fits(w * ht) ||
-        line * 8 < w * bpp || !fits_in(colours_at, 12 * ncolors, n) || !fits_in(data_at, line * ht, n))
+    if (h[XWD_FORMAT] > 2 || !depth_ok || colours_at < 100 || w < 1 || ht < 1 || !count_fits(size_product(w, ht, 1, 1)) ||
+        line * 8 < w * bpp || !fits_in(colours_at, 12 * ncolors, n) || !fits_in(data_at, size_product(line, ht, 1, 1), n))
         return IMP_ERR_FEWER;
     uint8_t *pal = nullptr;
     if (ncolors != 0) {

@@ -1,0 +1,87 @@
+// Shared set-up of the file-reader fuzz targets: the readers open their
+// files by path, so the input (after a few parameter bytes) is written to a
+// file of this process and the reader is given its path.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "io/import/Import.h"
+#include "io/readers/Readers.h"
+
+namespace fuzz_file {
+
+inline void quiet_host()
+{
+    ImportHost host = {};
+    host.box = [](HWND, const char *, const char *, unsigned) { return 1; };
+    host.busy = [] { return 0; };
+    IMP_SetHost(&host);
+}
+
+inline uint8_t param(const uint8_t *data, size_t size, size_t i) { return size > i ? data[i] : 0; }
+
+// Writes bytes to this process's input file; its path.
+inline const char *write_input(const uint8_t *data, size_t size)
+{
+    static std::string path;
+    if (path.empty()) {
+        const char *dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        path = std::string(dir) + "/vp_fuzz_" + std::to_string(getpid()) + ".in";
+    }
+    if (FILE *f = std::fopen(path.c_str(), "wb")) {
+        if (size)
+            std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    return path.c_str();
+}
+
+// A non-interactive request and a job for the input file of type.
+inline ImportJob *job_for(const uint8_t *data, size_t size, size_t params, ImportRequest *r, uint32_t type)
+{
+    quiet_host();
+    size_t skip = size < params ? size : params;
+    const char *path = write_input(data + skip, size - skip);
+    std::memset(r, 0, sizeof *r);
+    std::snprintf(r->path, sizeof r->path, "%s", path);
+    r->file_type = type;
+    r->slices_wanted = 1;
+    r->non_interactive = 1;
+    ImportJob *job = IMP_NewJob();
+    if (!job)
+        return nullptr;
+    std::snprintf(job->path, sizeof job->path, "%s", path);
+    job->file_type = type;
+    return job;
+}
+
+// Converts every array the reader made, as the engine does next.
+inline void convert_all(ImportJob *job)
+{
+    for (int i = 1; i <= job->count; ++i)
+        if (ImportedArray *a = IMP_NthArray(job, i))
+            if (a->data)
+                IMP_ArrayToFloat(a, nullptr);
+}
+
+// Lists the records (when lister is given), selects each in turn or all,
+// then reads.
+inline void list_and_read(ImportJob *job, ImportRequest *r, int (*lister)(ImportJob *, ImportRequest *),
+                          int (*reader)(ImportJob *, ImportRequest *))
+{
+    if (lister) {
+        if (lister(job, r) != 0)
+            return;
+        for (int i = 0; i < r->records_found && i < IMP_RECORDS_MAX; ++i)
+            job->records[i].selected = 1;
+    }
+    IMP_Find3D(job, r);
+    if (reader(job, r) == 0)
+        convert_all(job);
+}
+
+}  // namespace fuzz_file
