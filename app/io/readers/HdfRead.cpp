@@ -51,7 +51,7 @@ void IMP_HdfTypeMap(int32_t t, int *num_type, int *size)
 
 // True for the types the table maps by their own size (every value of
 // another type would be read with the wrong width).
-static bool known_type(int32_t t)
+bool HDF_KnownType(int32_t t)
 {
     t &= ~(DFNT_NATIVE | DFNT_CUSTOM | DFNT_LITEND);
     switch (t) {
@@ -63,13 +63,13 @@ static bool known_type(int32_t t)
     }
 }
 
-static bool is_64bit_int(int32_t t)
+bool HDF_Is64BitInt(int32_t t)
 {
     t &= ~(DFNT_NATIVE | DFNT_CUSTOM | DFNT_LITEND);
     return t == DFNT_INT64 || t == DFNT_UINT64;
 }
 
-static double value_of(const void *p, int32_t t, size_t i)
+double HDF_ValueOf(const void *p, int32_t t, size_t i)
 {
     int nt, s;
     IMP_HdfTypeMap(t, &nt, &s);
@@ -172,7 +172,7 @@ static bool find_set(const char *native, uint16_t ref, SdSet *s)
 
 // The dimension scale of dimension dim (from 1) as f32: 0, or -1 with the
 // index scale 0, 1, ... written.
-static int dim_scale(int dim, int32 n, float *out, const char *native, uint16_t ref, char *label, char *format)
+int HDF_DimScale(int dim, int32_t n, float *out, const char *native, uint16_t ref, char *label, char *format)
 {
     label[0] = format[0] = 0;
     SdSet s;
@@ -182,7 +182,7 @@ static int dim_scale(int dim, int32 n, float *out, const char *native, uint16_t 
         char name[H4_MAX_NC_NAME + 1] = {0};
         int32 size = 0, type = 0, nattrs = 0;
         if (dimid != FAIL && SDdiminfo(dimid, name, &size, &type, &nattrs) == SUCCEED && type != 0 &&
-            known_type(type) && (size == n || size == 0)) {
+            HDF_KnownType(type) && (size == n || size == 0)) {
             std::vector<uint8_t> buf(size_t(n + 1) * 8);
             if (SDgetdimscale(dimid, buf.data()) == SUCCEED) {
                 char unit[256] = {0};
@@ -191,7 +191,7 @@ static int dim_scale(int dim, int32 n, float *out, const char *native, uint16_t 
                 std::snprintf(label, IMP_NAME_MAX, "%s", lab);
                 std::snprintf(format, IMP_FORMAT_MAX, "%s", fmt);
                 for (int32 i = 0; i < n; ++i)
-                    out[i] = float(value_of(buf.data(), type, size_t(i)));
+                    out[i] = float(HDF_ValueOf(buf.data(), type, size_t(i)));
                 ok = true;
             }
         }
@@ -200,6 +200,33 @@ static int dim_scale(int dim, int32 n, float *out, const char *native, uint16_t 
         for (int32 i = 0; i < n; ++i)
             out[i] = float(i);
     return ok ? 0 : -1;
+}
+
+bool HDF_StoredRange(const char *native, uint16_t ref, float *mn, float *mx)
+{
+    uint8_t range[2][8];
+    int32 type = 0;
+    if (DFSDgetNT(&type) == SUCCEED && HDF_KnownType(type) && DFSDgetrange(range[1], range[0]) == SUCCEED) {
+        *mn = float(HDF_ValueOf(range[0], type, 0));
+        *mx = float(HDF_ValueOf(range[1], type, 0));
+        return true;
+    }
+    // Sets written through the SD interface keep their range as the
+    // attribute valid_range.
+    SdSet s;
+    if (!find_set(native, ref, &s))
+        return false;
+    int32 at = SDfindattr(s.sds, "valid_range");
+    char name[H4_MAX_NC_NAME + 1];
+    int32 at_type = 0, count = 0;
+    if (at == FAIL || SDattrinfo(s.sds, at, name, &at_type, &count) != SUCCEED || count != 2 || !HDF_KnownType(at_type))
+        return false;
+    uint8_t v[16];
+    if (SDreadattr(s.sds, at, v) != SUCCEED)
+        return false;
+    *mn = float(HDF_ValueOf(v, at_type, 0));
+    *mx = float(HDF_ValueOf(v, at_type, 1));
+    return true;
 }
 
 // ---- Record scan -----------------------------------------------------------
@@ -371,12 +398,12 @@ static void read_image(ImportJob *job, ImportRequest *r, const ImportRecord *rec
 // read (64-bit integers get their box).
 static int32 usable_type(ImportJob *job, int32 type, int *status)
 {
-    if (is_64bit_int(type)) {
+    if (HDF_Is64BitInt(type)) {
         IMP_ErrorBox(job, "64 bit integers in HDF files are not supported.");
         *status = IMP_ERR_SHOWN;
         return 0;
     }
-    if (!known_type(type)) {
+    if (!HDF_KnownType(type)) {
         *status = IMP_ERR_READ;
         return 0;
     }
@@ -473,9 +500,9 @@ static void read_sds(ImportJob *job, ImportRequest *r, const ImportRecord *rec, 
         float *scale[3] = {new_scale(rec->x), new_scale(rec->y), new_scale(rec->z)};
         char label[3][IMP_NAME_MAX], format[3][IMP_FORMAT_MAX];
         bool scales = scale[0] && scale[1] && scale[2] &&
-                      dim_scale(1, rec->z, scale[2], native, rec->hdf_ref, label[2], format[2]) == 0 &&
-                      dim_scale(2, rec->y, scale[1], native, rec->hdf_ref, label[1], format[1]) == 0 &&
-                      dim_scale(3, rec->x, scale[0], native, rec->hdf_ref, label[0], format[0]) == 0;
+                      HDF_DimScale(1, rec->z, scale[2], native, rec->hdf_ref, label[2], format[2]) == 0 &&
+                      HDF_DimScale(2, rec->y, scale[1], native, rec->hdf_ref, label[1], format[1]) == 0 &&
+                      HDF_DimScale(3, rec->x, scale[0], native, rec->hdf_ref, label[0], format[0]) == 0;
         char dlabel[256] = {0}, unit[256] = {0}, dformat[256] = {0}, coords[256] = {0};
         DFSDrestart();
         if (DFSDreadref(native, rec->hdf_ref) == SUCCEED) {
@@ -536,8 +563,8 @@ static void read_sds(ImportJob *job, ImportRequest *r, const ImportRecord *rec, 
         return;
     int nt, es;
     IMP_HdfTypeMap(type, &nt, &es);
-    uint8_t range[2][8];
-    const bool has_range = DFSDgetrange(range[1], range[0]) == SUCCEED;
+    float range_min = 0, range_max = 0;
+    const bool has_range = HDF_StoredRange(native, rec->hdf_ref, &range_min, &range_max);
     const int64_t count = int64_t(X) * Y;
     *status = IMP_ERR_MEMORY;
     if (X < 1 || Y < 1 || !count_fits(count) || count * es > HDF_BYTES_MAX || !(a->data = alloc_bytes(count * es)))
@@ -567,7 +594,7 @@ static void read_sds(ImportJob *job, ImportRequest *r, const ImportRecord *rec, 
             return;
         }
         char lab[IMP_NAME_MAX], fmt[IMP_FORMAT_MAX];
-        if (dim_scale(d + 1 + (rank == 3 ? 1 : 0), len[d], sc, native, rec->hdf_ref, lab, fmt) == 0) {
+        if (HDF_DimScale(d + 1 + (rank == 3 ? 1 : 0), len[d], sc, native, rec->hdf_ref, lab, fmt) == 0) {
             ax.scale = sc;
             std::snprintf(ax.label, sizeof ax.label, "%s", lab);
             std::snprintf(ax.format, sizeof ax.format, "%s", fmt);
@@ -594,8 +621,8 @@ static void read_sds(ImportJob *job, ImportRequest *r, const ImportRecord *rec, 
     a->count = int32_t(count);
     IMP_ArrayMinMax(a);
     if (has_range) {
-        a->display_min = float(value_of(range[0], type, 0));
-        a->display_max = float(value_of(range[1], type, 0));
+        a->display_min = range_min;
+        a->display_max = range_max;
     }
     job->count++;
     *status = 0;
@@ -661,7 +688,7 @@ static int vdata_group(ImportJob *job, int32 file, int32 vg, std::vector<uint8_t
         char fields[VSFIELDMAX * FIELDNAMELENMAX + 1] = {0};
         char name[VSNAMELENMAX + 1] = {0};
         if (VSinquire(vs, &n, &il, fields, &size, name) == SUCCEED && VFnfields(vs) > 0) {
-            if (is_64bit_int(VFfieldtype(vs, 0))) {
+            if (HDF_Is64BitInt(VFfieldtype(vs, 0))) {
                 VSdetach(vs);
                 IMP_ErrorBox(job, "64 bit integers in HDF files are not supported.");
                 return IMP_ERR_SHOWN;
@@ -709,7 +736,7 @@ static int vdata_group(ImportJob *job, int32 file, int32 vg, std::vector<uint8_t
         if (n > 0 && field && order >= 1 && VSsetfields(vs, field) == SUCCEED &&
             VSread(vs, buf.data(), n, FULL_INTERLACE) == n) {
             for (int32 k = 0; k < n; ++k)
-                c->values[k] = float(value_of(buf.data(), type, size_t(k) * size_t(order)));
+                c->values[k] = float(HDF_ValueOf(buf.data(), type, size_t(k) * size_t(order)));
         }
         VSdetach(vs);
         IMP_ColumnMinMax(c);

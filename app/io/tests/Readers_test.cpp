@@ -4,7 +4,11 @@
 // file finds (readers_fixtures.py writes both).
 #include "ImportFixture.h"
 
+#include "io/readers/HdfDataset.h"
 #include "io/readers/Readers.h"
+#include "macro/lang/Macro.h"
+
+#include <mfhdf.h>
 
 #include <cmath>
 #include <cstdio>
@@ -235,4 +239,109 @@ TEST_F(ReadersTest, FilesOfTheFormatsToolsReadAsTheirReferenceReadersSee)
         }
         IMP_FreeJob(job);
     }
+}
+
+// loadhdfdataset: a pyhdf-made data set loaded by a macro line becomes a
+// dataset with pyhdf's values, its dimension scales and names and its
+// stored range; a second load under a name already taken gives -114 and
+// loads nothing.
+// A path as a quoted text of a macro line.
+static std::string macro_text(const std::string &unix_path)
+{
+    std::string out;
+    for (char c : windows_form(unix_path)) {
+        out += c;
+    }
+    return "'" + out + "'";
+}
+
+TEST_F(ReadersTest, LoadHdfDatasetBuiltIn)
+{
+    const std::string file = g_dir + "/sds.hdf";
+    char native[1024];
+    std::snprintf(native, sizeof native, "%s", file.c_str());
+    intn rank = 0;
+    int32 sizes[8];
+    DFSDrestart();
+    ASSERT_EQ(SUCCEED, DFSDgetdims(native, &rank, sizes, 8));
+    const int ref = DFSDlastref();
+    HdfDataset_Register();
+    const std::string line = "call loadhdfdataset(" + macro_text(file) + ", " + std::to_string(ref) + ")";
+    ASSERT_EQ(0, Macro_ExecText(line.c_str())) << line << ": " << (boxes.empty() ? "" : boxes[0].text);
+    Dataset *d = dataset("sds_hdf");   // pyhdf writes no data label: the file names it
+    ASSERT_NE(nullptr, d);
+    ASSERT_EQ(4, d->ncols);
+    ASSERT_EQ(3, d->nrows);
+    const std::vector<double> want = read_doubles(g_dir + "/hdf_sds.0.ref");
+    ASSERT_EQ(12u, want.size());
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(float(want[size_t(i)]), d->values[i]) << i;
+    const float rows[3] = {10.0f, 20.0f, 30.5f}, cols[4] = {1, 2, 4, 8};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rows[i], d->row_scale[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(cols[i], d->col_scale[i]);
+    EXPECT_STREQ("Latitude", d->yname);
+    EXPECT_STREQ("%6.2f", d->scale_format);
+    EXPECT_EQ(-50.0f, d->display_min);
+    EXPECT_EQ(90.0f, d->display_max);
+
+    // A data set labelled through the library's own data-set interface.
+    const std::string labelled = g_dir + "/labelled.hdf";
+    float v[6] = {1, 2, 3, 4, 5, 6};
+    int32 dims[2] = {2, 3};
+    DFSDclear();
+    DFSDsetdims(2, dims);
+    DFSDsetNT(DFNT_FLOAT32);
+    DFSDsetdatastrs("heights", "m", "F8.3", "");
+    ASSERT_EQ(SUCCEED, DFSDputdata(labelled.c_str(), 2, dims, v));
+    DFSDclear();
+    char lnative[1024];
+    std::snprintf(lnative, sizeof lnative, "%s", labelled.c_str());
+    DFSDrestart();
+    ASSERT_EQ(SUCCEED, DFSDgetdims(lnative, &rank, sizes, 8));
+    const std::string again = "call loadhdfdataset(" + macro_text(labelled) + ", " + std::to_string(DFSDlastref()) + ")";
+    ASSERT_EQ(0, Macro_ExecText(again.c_str()));
+    d = dataset("heights");
+    ASSERT_NE(nullptr, d);
+    EXPECT_STREQ("%8.3f", d->data_format);
+    EXPECT_EQ(6.0f, d->values[5]);
+    boxes.clear();
+    EXPECT_EQ(-114, Macro_ExecText(again.c_str()));
+    EXPECT_EQ(nullptr, find_text_window("heights_2"));
+    EXPECT_EQ(-112, Macro_ExecText(("call loadhdfdataset(" + macro_text("/no/such.hdf") + ", 2)").c_str()));
+}
+
+// The HDF scan lists the data sets without their coordinate variables, then
+// the images; a data set read whole keeps its dimension scales, their
+// labels and formats, and its stored range as the display range.
+TEST_F(ReadersTest, HdfRecordsScalesAndRange)
+{
+    for (const FixtureCase &c : g_cases) {
+        if (c.name != "hdf_sds")
+            continue;
+        int result = 0;
+        ImportJob *job = run(c, &result);
+        ASSERT_EQ(0, result);
+        ImportRequest r = request(IMP_TYPE_HDF, 1, 1, 1, 0);
+        std::snprintf(r.path, sizeof r.path, "%s", job->path);
+        ASSERT_EQ(0, IMP_ListHdf(job, &r));
+        ASSERT_EQ(3, r.records_found);   // temp, one, vol; not lat, lon, depth
+        EXPECT_STREQ("temp", job->records[0].name);
+        EXPECT_STREQ("one", job->records[1].name);
+        EXPECT_EQ(4, job->records[2].z);
+        ImportedArray *a = IMP_NthArray(job, 1);
+        ASSERT_NE(nullptr, a);
+        EXPECT_EQ(-50.0f, a->display_min);
+        EXPECT_EQ(90.0f, a->display_max);
+        ASSERT_NE(nullptr, a->axis[0].scale);
+        ASSERT_NE(nullptr, a->axis[1].scale);
+        EXPECT_EQ(8.0f, a->axis[0].scale[3]);
+        EXPECT_EQ(30.5f, a->axis[1].scale[2]);
+        EXPECT_STREQ("Latitude", a->axis[1].label);
+        EXPECT_STREQ("%6.2f", a->axis[1].format);
+        IMP_FreeJob(job);
+        return;
+    }
+    GTEST_FAIL() << "no hdf_sds case";
 }
