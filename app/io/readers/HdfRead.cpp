@@ -732,11 +732,21 @@ static int vdata_group(ImportJob *job, int32 file, int32 vg, std::vector<uint8_t
         // Only the first field is read: its values, element 0 of each record.
         const int32 type = VFfieldtype(vs, 0);
         const int32 order = VFfieldorder(vs, 0);
+        const int64_t isize = VFfieldisize(vs, 0);
         const char *field = VFfieldname(vs, 0);
-        if (n > 0 && field && order >= 1 && VSsetfields(vs, field) == SUCCEED &&
-            VSread(vs, buf.data(), n, FULL_INTERLACE) == n) {
+        int nt, es;
+        IMP_HdfTypeMap(type, &nt, &es);
+        // Values are taken only where the field holds them: order elements
+        // of the type's size in each record of isize bytes.
+        const bool fits = HDF_KnownType(type) && order >= 1 && int64_t(order) * es <= isize &&
+                          int64_t(n) * isize <= int64_t(buf.size());
+        if (!fits) {
+            VSdetach(vs);
+            return IMP_ERR_NODATA;
+        }
+        if (n > 0 && field && VSsetfields(vs, field) == SUCCEED && VSread(vs, buf.data(), n, FULL_INTERLACE) == n) {
             for (int32 k = 0; k < n; ++k)
-                c->values[k] = float(HDF_ValueOf(buf.data(), type, size_t(k) * size_t(order)));
+                c->values[k] = float(HDF_ValueOf(buf.data() + size_t(k) * size_t(isize), type, 0));
         }
         VSdetach(vs);
         IMP_ColumnMinMax(c);
