@@ -17,6 +17,9 @@
 //     tag 1962; Vgroups, tag 1965) fit their elements, with their counts
 //     and name lengths in range; elements HDF4 reads as headers (version,
 //     annotations, V headers, the program's own records) are plain;
+//   - every data or raster image group (tags 306, 700, 720) is a list of
+//     tag and reference pairs, none blank, whose number types, dimension
+//     records and image dimensions the file describes;
 //   - every special element (tag with bit 0x4000) has a known kind and a
 //     header of that kind's size; linked-block tables exist, have the
 //     size their header gives and their chain does not loop.
@@ -37,6 +40,7 @@ enum HdfCheckStatus {
     HDFCHECK_BAD_VERSION,    // a version element of the wrong size
     HDFCHECK_BAD_HEADER,     // a Vdata or Vgroup header that does not fit its element
     HDFCHECK_BAD_SPECIAL,    // a special element of unknown kind or with a bad header
+    HDFCHECK_BAD_GROUP,      // a data or raster image group naming a missing element
     HDFCHECK_STATUS_COUNT
 };
 
