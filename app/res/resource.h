@@ -258,6 +258,44 @@
 #define IDC_QUERY_NO        1155
 #define IDC_QUERY_NOTOALL   1156
 
+/* Axis Labels (608) and Tickmarks (640) dialogs. */
+#define IDD_AXIS            608
+#define IDC_AXIS_INCREMENT  609
+#define IDC_AXIS_INTERVALS  610
+#define IDC_AXIS_DATAMAX    611
+#define IDC_AXIS_DATAMIN    612
+#define IDC_AXIS_BOUNDMIN   613
+#define IDC_AXIS_BOUNDMAX   614
+#define IDC_AXIS_FIRST      615
+#define IDC_AXIS_LAST       616
+#define IDC_AXIS_NINTERVALS 618
+#define IDC_AXIS_MAJORS     619
+#define IDC_AXIS_MINORS     620
+#define IDC_AXIS_FORMAT     621
+#define IDC_AXIS_NAME       622
+#define IDC_AXIS_TICKMARKS  623
+#define IDC_AXIS_AUTO       624
+#define IDC_AXIS_SPACING    625
+#define IDD_TICK            640
+#define IDC_TICK_IN         641
+#define IDC_TICK_OUT        642
+#define IDC_TICK_GRID       643
+#define IDC_TICK_MIRROR     644
+#define IDC_TICK_MAJORWIDTH 645
+#define IDC_TICK_MINORWIDTH 646
+#define IDC_TICK_MAJORLEN   647
+#define IDC_TICK_MINORLEN   648
+
+/* Plot window icons: raster image, surface, line, histogram, vector,
+   contour, interpolated image. */
+#define IDI_IMAGE           259
+#define IDI_SURF            260
+#define IDI_LINE            261
+#define IDI_HIST            262
+#define IDI_VECT            263
+#define IDI_CONT            264
+#define IDI_INTERP          265
+
 /* Colour-table dialogs and their controls. */
 #define IDD_CTAB            944
 #define IDC_CTAB_LIST       945

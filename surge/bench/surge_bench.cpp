@@ -1,20 +1,27 @@
-// surge_bench: time per step of the full-size grid (646 x 786 interior
-// cells) next to the memory-bandwidth bound of the same machine.
+// surge_bench: the program's whole step on the full-size grid (646 x 786
+// interior cells) with 1, 2, 4 and 8 threads, next to the copy bandwidth of
+// the same machine.
 //
-//   surge_bench [steps]        (default 300 steps, after 20 warm-up steps)
+//   surge_bench [steps]        (default 200 timed steps, after 20 untimed)
 //
 // The case is the sample bay scaled to the full grid (about 117 m x 162 m
-// cells, 1 s steps) under the sample typhoon. Reported:
-//   - time per step of the program's step (forcing every 10 steps included)
-//     and of its parts, in ms and in ns per cell and step;
-//   - the line-by-line form of the same step, for comparison;
-//   - the bytes a step must move: per half step the level, ground, code,
-//     both fluxes, stress and pressure gradient are read once and the level
-//     and one flux written once (18 grid streams of 4 bytes per step), plus
-//     the forcing and extremes grids every 10 steps;
-//   - the copy bandwidth of this machine (memcpy, bytes read + written per
-//     second) for a buffer the size of the step's grids and for one far
-//     larger than the caches, and the time bound that gives.
+// cells, 1 s steps) under the sample typhoon. Each thread count starts from
+// the same state and runs the step as the program runs it (CAL_Step: the
+// forcing every 10 steps, both half steps, the level check, extremes every
+// 10 steps, the monitor record every 60 and the three dumps every 50 steps,
+// written to a scratch folder and removed at the end). Reported per thread
+// count: the mean time per step (and, beside it only, the best 20-step
+// chunk), in ms and in ns per cell and step; the forcing per call and the
+// solver per step on their own; the speed-up over one thread.
+//
+// The bound: the bytes a step must move (per half step the level, ground,
+// code, both fluxes, stress and pressure gradient read once and the level
+// and one flux written once: 18 grid streams of 4 bytes, plus the forcing
+// and extremes grids every 10 steps) over the copy bandwidth (memcpy, bytes
+// read + written per second) of buffers as large as the step's grids, which
+// stay in the last-level cache, with as many threads.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -22,11 +29,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Cal.h"
+#include "core/Pool.h"
 #include "core/Forcing.h"
 #include "core/Input.h"
 #include "core/Rec.h"
@@ -154,138 +164,151 @@ bool Build(SurgeState* s, const Bay& b)
     return true;
 }
 
-// Copy bandwidth in bytes (read + written) per second for buffers of n bytes.
-double CopyBandwidth(size_t n)
+// Copy bandwidth in bytes (read + written) per second for a buffer pair of
+// n bytes each, copied by `threads` threads at once, each its own slice.
+// The slices are copied in pieces of 256 KB: the C library copies large
+// blocks with stores that bypass the caches, which would measure the main
+// memory instead of the cache the step's grids stay in.
+double CopyBandwidth(size_t n, int threads)
 {
     std::vector<char> a(n, 1), b(n, 2);
+    const size_t slice = n / (size_t)threads;
     double best = 0;
-    size_t reps = std::max<size_t>(3, (size_t)(4e9 / (double)n));
+    size_t reps = std::max<size_t>(3, (size_t)(2e9 / (double)n));
     for (int round = 0; round < 5; ++round) {
         auto t0 = Clock::now();
-        for (size_t k = 0; k < reps; ++k) {
-            std::memcpy(k & 1 ? a.data() : b.data(), k & 1 ? b.data() : a.data(), n);
-        }
+        std::vector<std::thread> ts;
+        for (int t = 0; t < threads; ++t)
+            ts.emplace_back([&, t] {
+                char* x = a.data() + (size_t)t * slice;
+                char* y = b.data() + (size_t)t * slice;
+                const size_t piece = 256 << 10;
+                for (size_t k = 0; k < reps; ++k)
+                    for (size_t o = 0; o < slice; o += piece)
+                        std::memcpy((k & 1 ? x : y) + o, (k & 1 ? y : x) + o, std::min(piece, slice - o));
+            });
+        for (auto& t : ts)
+            t.join();
         double s = Seconds(t0, Clock::now());
-        best = std::max(best, 2.0 * (double)n * (double)reps / s);
-        reps = std::max<size_t>(3, reps / 2);
+        best = std::max(best, 2.0 * (double)slice * threads * (double)reps / s);
     }
     volatile char sink = a[n / 2] + b[n / 3];
     (void)sink;
     return best;
 }
+
+struct Figures {
+    int threads = 1;
+    double mean = 0, best = 0;     // s per step
+    double force = 0, solve = 0;   // s per forcing call, per solver step
+    double check = 0;              // for the sameness of the results
+};
+
+// The program's step on `threads` threads from the state `start`, with its
+// files in dir.
+bool Run(const SurgeState& start, int threads, int steps, const std::string& dir, Figures* f)
+{
+    std::unique_ptr<SurgePool, void (*)(SurgePool*)> pool(threads > 1 ? Pool_Create(threads) : nullptr,
+                                                          Pool_Destroy);
+    std::unique_ptr<SurgeState> s(new SurgeState(start));
+    std::unique_ptr<CalRun> run(new CalRun());
+    SurgeError err;
+    if (!CAL_Begin(s.get(), dir, pool.get(), run.get(), &err)) {
+        std::fprintf(stderr, "%s\n", Status_Message(err).c_str());
+        return false;
+    }
+    bool ok = true;
+    for (int k = 0; k < 20 && ok; ++k)   // untimed: through the ramp, so the storm is under way
+        ok = CAL_Step(s.get(), run.get(), nullptr, &err);
+    const int chunk = 20;
+    double total = 0, best = 1e30;
+    for (int done = 0; done < steps && ok; done += chunk) {
+        auto c0 = Clock::now();
+        for (int k = 0; k < chunk && ok; ++k)
+            ok = CAL_Step(s.get(), run.get(), nullptr, &err);
+        if (ok && done + chunk >= steps)
+            ok = RunFile_Flush(&run->files, &err);   // the files still being written count too
+        double t = Seconds(c0, Clock::now());
+        total += t;
+        best = std::min(best, t / chunk);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s\n", Status_Message(err).c_str());
+        CAL_Abandon(run.get());
+        return false;
+    }
+    f->threads = threads;
+    f->mean = total / steps;
+    f->best = best;
+    for (int I = 3; I <= NX + 2; I += 97)
+        f->check += s->ETAH(400, I);
+    // The two main parts on their own, from the state reached.
+    const int parts = 10;
+    auto p0 = Clock::now();
+    for (int k = 0; k < parts; ++k)
+        TYWIND(s.get(), s->TMIN, pool.get());
+    auto p1 = Clock::now();
+    for (int k = 0; k < parts; ++k)
+        Sweep_Step(s.get(), &run->plan);
+    auto p2 = Clock::now();
+    f->force = Seconds(p0, p1) / parts;
+    f->solve = Seconds(p1, p2) / parts;
+    CAL_Abandon(run.get());
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    int steps = argc > 1 ? std::atoi(argv[1]) : 300;
-    if (steps < 10)
-        steps = 10;
+    int steps = argc > 1 ? std::atoi(argv[1]) : 200;
+    steps = std::max(20, (steps + 19) / 20 * 20);
     std::unique_ptr<SurgeState> s(Model_Create());
     if (!s || !Build(s.get(), MakeBay()))
         return 1;
     const double cells = (double)NX * NY;
-    std::printf("surge_bench: %d x %d interior cells (%.0f), DX %.1f m, DY %.1f m, DT %.1f s, NT %d\n", NX, NY,
-                cells, s->set.DX, s->set.DY, s->set.DT, s->set.NT);
+    std::printf("surge_bench: %d x %d interior cells (%.0f), DX %.1f m, DY %.1f m, DT %.1f s; %d timed steps "
+                "per thread count, %u processors\n",
+                NX, NY, cells, s->set.DX, s->set.DY, s->set.DT, steps, std::thread::hardware_concurrency());
+    std::string dir = (std::filesystem::temp_directory_path() / ("surge_bench_" + std::to_string((long)getpid())))
+                          .string();
+    std::filesystem::create_directories(dir + "/output");
 
-    SweepPlan plan;
-    if (!Sweep_Prepare(s.get(), &plan)) {
-        std::fprintf(stderr, "fused sweeps not usable\n");
-        return 1;
-    }
-    // Warm-up through the ramp, so the storm is under way.
-    int step = 0;
-    for (int k = 0; k < 20; ++k) {
-        s->NSTEP = ++step;
-        CAL_Advance(s.get(), &plan, nullptr);
-    }
-    std::unique_ptr<SurgeState> lit(new SurgeState(*s));
-
-    // The program's step: forcing every 10 steps, both half steps, extremes.
-    // Timed in chunks of 20 steps (two forcing calls each): the mean, and the
-    // best chunk, which is what the step costs when nothing else competes
-    // for the processor and memory.
-    const int chunk = 20;
-    const int chunks = (steps + chunk - 1) / chunk;
-    steps = chunks * chunk;
-    double tForce = 0, tSolve = 0, tExt = 0, bestChunk = 1e30, bestSolve = 1e30;
-    int nForce = 0;
-    auto t0 = Clock::now();
-    for (int ch = 0; ch < chunks; ++ch) {
-        double cs = 0;
-        auto c0 = Clock::now();
-        for (int k = 0; k < chunk; ++k) {
-            s->NSTEP = ++step;
-            s->TMIN = CAL_Time(s->NSTEP, s->set.DT);
-            s->RAMP = CAL_Ramp(s->TMIN);
-            auto a = Clock::now();
-            if (s->NSTEP % 10 == 1) {
-                TYWIND(s.get(), s->TMIN);
-                ++nForce;
-            }
-            auto b = Clock::now();
-            Sweep_Step(s.get(), &plan);
-            auto c = Clock::now();
-            if (s->NSTEP % 10 == 0)
-                CAL_Extremes(s.get());
-            auto d = Clock::now();
-            tForce += Seconds(a, b);
-            tSolve += Seconds(b, c);
-            cs += Seconds(b, c);
-            tExt += Seconds(c, d);
-        }
-        bestChunk = std::min(bestChunk, Seconds(c0, Clock::now()) / chunk);
-        bestSolve = std::min(bestSolve, cs / chunk);
-    }
-    double tAll = Seconds(t0, Clock::now());
-    double perStep = tAll / steps;
-
-    // The line-by-line form of the solver, a few steps from the same state.
-    int litSteps = std::max(5, steps / 20);
-    auto l0 = Clock::now();
-    for (int k = 0; k < litSteps; ++k) {
-        lit->NSTEP = lit->NSTEP + 1;
-        lit->TMIN = CAL_Time(lit->NSTEP, lit->set.DT);
-        lit->RAMP = CAL_Ramp(lit->TMIN);
-        Solver_StepLiteral(lit.get());
-    }
-    double perLit = Seconds(l0, Clock::now()) / litSteps;
-
-    // Bytes a step must move.
+    // Bytes a step must move, and the copy bound for each thread count.
     const double streamsStep = 18;                          // per cell and step
     const double streamsEvery10 = 9 + 6;                    // forcing (8 written, 1 read) + extremes (4 read, 2 written)
     const double bytesPerCell = 4.0 * (streamsStep + streamsEvery10 / 10.0);
     const double bytes = bytesPerCell * cells;
-    // Copy bandwidth: a buffer pair as large as the grids a step touches,
-    // and one far larger than the caches.
     const size_t wsBytes = (size_t)(4.0 * 13 * cells);      // the 13 grids of the step and forcing
-    double bwWs = CopyBandwidth(wsBytes / 2);
-    double bwBig = CopyBandwidth((size_t)512 << 20);
-    double boundWs = bytes / bwWs, boundBig = bytes / bwBig;
 
-    std::printf("\nprogram step (fused sweeps), %d steps:          mean                    best %d-step chunk\n", steps,
-                chunk);
-    std::printf("  per step          %8.3f ms   %7.2f ns per cell   %8.3f ms   %7.2f ns per cell\n", 1e3 * perStep,
-                1e9 * perStep / cells, 1e3 * bestChunk, 1e9 * bestChunk / cells);
-    std::printf("    solver          %8.3f ms   %7.2f ns per cell   %8.3f ms   %7.2f ns per cell\n",
-                1e3 * tSolve / steps, 1e9 * tSolve / steps / cells, 1e3 * bestSolve, 1e9 * bestSolve / cells);
-    std::printf("    forcing         %8.3f ms   per call %.3f ms (every 10 steps)\n", 1e3 * tForce / steps,
-                nForce ? 1e3 * tForce / nForce : 0.0);
-    std::printf("    extremes        %8.3f ms\n", 1e3 * tExt / steps);
-    std::printf("line-by-line solver %8.3f ms   %7.2f ns per cell  (%.1fx the fused solver)\n", 1e3 * perLit,
-                1e9 * perLit / cells, perLit / (tSolve / steps));
-    std::printf("\nbytes a step must move: %.1f per cell, %.1f MB per step\n", bytesPerCell, bytes / 1e6);
-    std::printf("copy bandwidth, %5.1f MB buffers: %6.1f GB/s -> bound %6.3f ms per step\n", wsBytes / 2 / 1e6,
-                bwWs / 1e9, 1e3 * boundWs);
-    std::printf("copy bandwidth, %5.1f MB buffers: %6.1f GB/s -> bound %6.3f ms per step\n",
-                (double)((size_t)512 << 20) / 1e6, bwBig / 1e9, 1e3 * boundBig);
-    std::printf("step / bound (mean, best chunk):      cache-sized %5.2fx %5.2fx   memory-sized %5.2fx %5.2fx\n",
-                perStep / boundWs, bestChunk / boundWs, perStep / boundBig, bestChunk / boundBig);
-    std::printf("solver / bound (mean, best chunk):    cache-sized %5.2fx %5.2fx   memory-sized %5.2fx %5.2fx\n",
-                tSolve / steps / boundWs, bestSolve / boundWs, tSolve / steps / boundBig, bestSolve / boundBig);
-    // Keep the results alive.
-    double sum = 0;
-    for (int I = 3; I <= NX + 2; I += 97)
-        sum += s->ETAH(400, I) + lit->ETAH(400, I);
-    std::printf("\n(check %.6g)\n", sum);
+    const int counts[] = {1, 2, 4, 8};
+    std::vector<Figures> fig;
+    for (int t : counts) {
+        Figures f;
+        if (!Run(*s, t, steps, dir, &f))
+            return 1;
+        fig.push_back(f);
+    }
+    std::filesystem::remove_all(dir);
+
+    std::printf("\nwhole step (forcing, sweeps, level check, extremes, files) as the program runs it:\n");
+    std::printf("threads   mean per step  ns/cell   best chunk  ns/cell   forcing/call  solver/step   "
+                "copy bound  step/bound\n");
+    for (const Figures& f : fig) {
+        double bw = CopyBandwidth(wsBytes / 2, f.threads);
+        double bound = bytes / bw;
+        std::printf("%5d   %9.3f ms   %7.2f   %7.3f ms   %7.2f   %9.3f ms  %8.3f ms   %7.3f ms   %6.2fx\n",
+                    f.threads, 1e3 * f.mean, 1e9 * f.mean / cells, 1e3 * f.best, 1e9 * f.best / cells,
+                    1e3 * f.force, 1e3 * f.solve, 1e3 * bound, f.mean / bound);
+        if (f.check != fig[0].check)
+            std::printf("        (results differ from 1 thread!)\n");
+    }
+    std::printf("\nbytes a step must move: %.1f per cell, %.1f MB per step; copy bound: %.1f MB buffers "
+                "(last-level cache), the same thread count copying\n",
+                bytesPerCell, bytes / 1e6, (double)wsBytes / 2 / 1e6);
+    std::printf("\nspeed-up of the whole step (means):\n");
+    for (const Figures& f : fig)
+        if (f.threads > 1)
+            std::printf("  %d threads: %.2f times faster than 1 thread\n", f.threads, fig[0].mean / f.mean);
+    std::printf("\n(check %.6g)\n", fig[0].check);
     return 0;
 }

@@ -1,11 +1,13 @@
 #include "core/Cal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "core/Convert.h"
 #include "core/Face.h"
@@ -13,6 +15,7 @@
 #include "core/Forcing.h"
 #include "core/Input.h"
 #include "core/Output.h"
+#include "core/Pool.h"
 #include "core/Solver.h"
 
 int CAL_StepCount(const SurgeSettings& c)
@@ -67,7 +70,7 @@ void CAL_Advance(SurgeState* s, SweepPlan* plan, std::FILE* con)
     s->TMIN = CAL_Time(s->NSTEP, s->set.DT);
     s->RAMP = CAL_Ramp(s->TMIN);
     if (s->NSTEP % 10 == 1) {
-        TYWIND(s, s->TMIN);
+        TYWIND(s, s->TMIN, plan ? plan->pool : nullptr);
         if (con) {
             FreeLine l;
             l.str("Step=").num(s->NSTEP - 1).str("/").num(s->set.NT).str("  t(min)=").num(s->TMIN).num(s->RAMP);
@@ -80,34 +83,118 @@ void CAL_Advance(SurgeState* s, SweepPlan* plan, std::FILE* con)
         Solver_StepLiteral(s);
 }
 
-void CAL_SnapshotLevels(SurgeState* s)
+// Runs fn(c, a, b) for chunk c of the interior columns, a..b, on the
+// threads; returns the number of chunks.
+template <typename Fn>
+static int ForColumns(const SurgeState* s, SurgePool* pool, Fn fn)
 {
-    const int NY = s->set.NY, NX = s->set.NX;
-    for (int I = 3; I <= NX + 2; ++I)
-        for (int J = 3; J <= NY + 2; ++J) {
-            float e = s->ETAH(J, I);
-            float v = (e <= s->Z0(J, I) + s->set.HMIN || s->MAP(J, I) == 2) ? -999.0f : e;
-            if (s->WS(J, I) > 900.0f)
-                v = 999.0f;
-            s->ES(J, I) = v;
-        }
+    const int chunks = Pool_Chunks(pool, s->set.NX);
+    auto task = [&](int c, int) {
+        int a, b;
+        Pool_Split(3, s->set.NX + 2, c, chunks, &a, &b);
+        if (a <= b)
+            fn(c, a, b);
+    };
+    Pool_For(pool, chunks, task);
+    return chunks;
 }
 
-void CAL_Extremes(SurgeState* s)
+void CAL_SnapshotLevels(SurgeState* s, SurgePool* pool)
 {
-    const int NY = s->set.NY, NX = s->set.NX;
-    for (int I = 3; I <= NX + 2; ++I) {
-        const std::size_t o = SG(1, I) - 1;
-        const float* E = s->ETAH.data() + o;
-        const float* H = s->H0.data() + o;
-        float* mx = s->EMAX.data() + o;
-        float* mn = s->EMIN.data() + o;
-        for (int J = 3; J <= NY + 2; ++J) {
-            float e = E[J];
-            mx[J] = (e > mx[J] && e > -1.0001f * H[J]) ? e : mx[J];
-            mn[J] = Face_Min(mn[J], e);
-        }
+    const int NY = s->set.NY;
+    ForColumns(s, pool, [&](int, int a, int b) {
+        for (int I = a; I <= b; ++I)
+            for (int J = 3; J <= NY + 2; ++J) {
+                float e = s->ETAH(J, I);
+                float v = (e <= s->Z0(J, I) + s->set.HMIN || s->MAP(J, I) == 2) ? -999.0f : e;
+                if (s->WS(J, I) > 900.0f)
+                    v = 999.0f;
+                s->ES(J, I) = v;
+            }
+    });
+}
+
+// The extremes of one column, cells J = 3..ny+2.
+static void ColumnExtremes(int ny, const float* __restrict E, const float* __restrict H, float* __restrict mx,
+                           float* __restrict mn)
+{
+    for (int J = 3; J <= ny + 2; ++J) {
+        float e = E[J], m = mx[J];
+        int up = (e > m) & (e > -1.0001f * H[J]);   // no branch: the loop vectorises
+        mx[J] = up ? e : m;
+        mn[J] = Face_Min(mn[J], e);
     }
+}
+
+void CAL_Extremes(SurgeState* s, SurgePool* pool)
+{
+    const int NY = s->set.NY;
+    ForColumns(s, pool, [&](int, int a, int b) {
+        for (int I = a; I <= b; ++I) {
+            const std::size_t o = SG(1, I) - 1;
+            ColumnExtremes(NY, s->ETAH.data() + o, s->H0.data() + o, s->EMAX.data() + o, s->EMIN.data() + o);
+        }
+    });
+}
+
+bool CAL_FindBadLevel(const SurgeState* s, SurgePool* pool, int* J, int* I)
+{
+    const int NY = s->set.NY;
+    // Each chunk finds the first bad cell of its columns; the first chunk
+    // that found one holds the first of all.
+    std::vector<long> first((std::size_t)Pool_Chunks(pool, s->set.NX), -1);
+    ForColumns(s, pool, [&](int k, int a, int b) {
+        for (int i = a; i <= b && first[(std::size_t)k] < 0; ++i) {
+            const float* E = s->ETAH.data() + SG(1, i) - 1;
+            const int32_t* MP = s->MAP.data() + SG(1, i) - 1;
+            int bad = 0;
+            for (int j = 3; j <= NY + 2; ++j)
+                bad |= (MP[j] != 2) & !(std::fabs(E[j]) <= SURGE_MAXLEVEL);
+            if (!bad)
+                continue;
+            for (int j = 3; j <= NY + 2; ++j)
+                if (MP[j] != 2 && !(std::fabs(E[j]) <= SURGE_MAXLEVEL)) {
+                    first[(std::size_t)k] = (long)SG(j, i);
+                    break;
+                }
+        }
+    });
+    for (long o : first)
+        if (o >= 0) {
+            *J = (int)(o % SURGE_LD) + 1;
+            *I = (int)(o / SURGE_LD) + 1;
+            return true;
+        }
+    return false;
+}
+
+// The message of a level out of range: the step, the cell as map.dat
+// counts it, and the stability number of the time step, which is the usual
+// cause.
+static bool LevelFail(const SurgeState* s, int J, int I, SurgeError* err)
+{
+    const SurgeSettings& c = s->set;
+    float hmax = 0;
+    for (int i = 3; i <= c.NX + 2; ++i)
+        for (int j = 3; j <= c.NY + 2; ++j)
+            if (s->MAP(j, i) != 2 && s->H0(j, i) > hmax)
+                hmax = s->H0(j, i);
+    double dmin = c.DX < c.DY ? c.DX : c.DY;
+    double courant = (double)c.DT * std::sqrt(9.8 * (double)hmax) / dmin;
+    char level[32];
+    float e = s->ETAH(J, I);
+    if (std::isnan(e))
+        std::snprintf(level, sizeof level, "NaN");
+    else
+        std::snprintf(level, sizeof level, "%.4g m", (double)e);
+    char buf[400];
+    std::snprintf(buf, sizeof buf,
+                  "level %s at step %d in map.dat row %d, column %d (the range is +-%.0f m); likely cause: the time "
+                  "step is too long for the grid spacing and depth (DT sqrt(9.8 h) / min(DX, DY) = %.3g with "
+                  "DT = %g s, DX = %g m, DY = %g m, h = %g m; keep it below 1)",
+                  level, s->NSTEP, J - 2, I - 2, (double)SURGE_MAXLEVEL, courant, (double)c.DT,
+                  (double)c.DX, (double)c.DY, (double)hmax);
+    return Status_Fail(err, SURGE_ERR_LEVEL, "", 0, buf);
 }
 
 static bool IsFolder(const std::string& path)
@@ -116,49 +203,118 @@ static bool IsFolder(const std::string& path)
     return std::filesystem::is_directory(path, ec);
 }
 
-bool CAL(SurgeState* s, const std::string& dir, std::FILE* con, SurgeError* err)
+bool CAL_Begin(SurgeState* s, const std::string& dir, SurgePool* pool, CalRun* run, SurgeError* err)
 {
     CAL_Init(s);
     const SurgeSettings& c = s->set;
-    // A snapshot is due at step 1 whenever ICC >= 2: make sure its folder is
-    // there before the first file is opened.
+    run->pool = pool;
+    run->files.dir = dir;
+    run->files.files.clear();
     if (c.NT >= 1 && c.ICC >= 2) {
+        // A snapshot is due at step 1: make sure its folder is there before
+        // the first file is opened, and that every snapshot gets a name.
         std::string folder = Input_Path(dir, SURGE_SNAP_DIR);
         if (!IsFolder(folder))
             return Status_Fail(err, SURGE_ERR_FOLDER, SURGE_SNAP_DIR, 0,
                                "the snapshots need a folder \"output\" in the run folder");
+        long long snaps = (long long)(c.NT - 1) / c.ICC + 1;
+        if (snaps > SURGE_MAXSNAP)
+            return Status_Fail(err, SURGE_ERR_SNAPSHOTS, "", 0,
+                               std::to_string(snaps) + " snapshots (" + std::to_string(c.NT) + " steps, ICC = "
+                                   + std::to_string(c.ICC) + "); at most 999 fit the names e001..e999: raise ICC");
     }
-    std::string monPath = Input_Path(dir, "e_mon.out");
-    std::FILE* mon = std::fopen(monPath.c_str(), "wb");
-    if (!mon)
-        return Status_Fail(err, SURGE_ERR_WRITE, "e_mon.out", 0, std::strerror(errno));
-    std::unique_ptr<SweepPlan> plan(new SweepPlan());
-    Sweep_Prepare(s, plan.get());
+    run->mon = RunFile_Open(&run->files, "e_mon.out", err);
+    if (!run->mon) {
+        RunFile_Abandon(&run->files);
+        return false;
+    }
+    // With threads, the result files are written while the steps go on.
+    if (pool)
+        RunFile_StartWriter(&run->files);
+    Sweep_Prepare(s, &run->plan, pool);
+    return true;
+}
 
-    bool ok = true;
-    for (long long step = 1; step <= c.NT && ok; ++step) {
-        s->NSTEP = (int)step;
-        CAL_Advance(s, plan.get(), con);
-        if (s->NSTEP % c.ICC == 1) {
-            s->snapshots += s->snapshots < INT_MAX ? 1 : 0;
-            CAL_SnapshotLevels(s);
-            ok = Out_WriteSnapshot(s, dir, Out_SnapshotName(s->snapshots), err);
-        }
-        if (ok && s->NSTEP % c.ICD == 1) {
-            std::string r = Out_MonitorRecord(s);
-            if (std::fwrite(r.data(), 1, r.size(), mon) != r.size())
-                ok = Status_Fail(err, SURGE_ERR_WRITE, "e_mon.out", 0, std::strerror(errno));
-        }
-        if (ok && s->NSTEP % 10 == 0)
-            CAL_Extremes(s);
-        if (ok && s->NSTEP % 50 == 0)
-            ok = Out_WriteTemps(s, dir, err);
+bool CAL_Step(SurgeState* s, CalRun* run, std::FILE* con, SurgeError* err)
+{
+    const SurgeSettings& c = s->set;
+    SurgePool* pool = run->pool;
+    s->NSTEP += 1;
+    CAL_Advance(s, &run->plan, con);
+    if (s->NSTEP % 10 == 0 && !RunFile_Check(&run->files, err))
+        return false;   // a file written while the steps went on failed
+    // The fused sweeps check the new levels as they go.
+    int J, I;
+    if (run->plan.usable ? Sweep_BadLevel(&run->plan, &J, &I) : CAL_FindBadLevel(s, pool, &J, &I))
+        return LevelFail(s, J, I, err);
+    if (s->NSTEP % c.ICC == 1) {
+        s->snapshots += s->snapshots < INT_MAX ? 1 : 0;
+        CAL_SnapshotLevels(s, pool);
+        if (!Out_WriteSnapshot(s, &run->files, Out_SnapshotName(s->snapshots), pool, err))
+            return false;
     }
+    if (s->NSTEP % c.ICD == 1) {
+        std::string r = Out_MonitorRecord(s);
+        if (std::fwrite(r.data(), 1, r.size(), run->mon) != r.size())
+            return Status_Fail(err, SURGE_ERR_WRITE, "e_mon.out", 0, std::strerror(errno));
+    }
+    if (s->NSTEP % 10 == 0)
+        CAL_Extremes(s, pool);
+    if (s->NSTEP % 50 == 0)
+        return Out_WriteTemps(s, &run->files, pool, err);
+    return true;
+}
+
+bool CAL_Finish(SurgeState* s, CalRun* run, SurgeError* err)
+{
+    bool ok = Out_WriteExtremes(s, &run->files, run->pool, err);
+    std::FILE* mon = run->mon;
+    run->mon = nullptr;
+    if (!RunFile_Close(mon, "e_mon.out", ok ? err : nullptr))
+        ok = false;
     if (ok)
-        ok = Out_WriteExtremes(s, dir, err);
-    if (std::fclose(mon) != 0 && ok)
-        ok = Status_Fail(err, SURGE_ERR_WRITE, "e_mon.out", 0, std::strerror(errno));
+        ok = RunFile_Commit(&run->files, err);
+    if (!ok)
+        CAL_Abandon(run);
     return ok;
+}
+
+void CAL_Abandon(CalRun* run)
+{
+    if (run->mon) {
+        std::fclose(run->mon);
+        run->mon = nullptr;
+    }
+    RunFile_Abandon(&run->files);
+}
+
+bool CAL(SurgeState* s, const std::string& dir, std::FILE* con, SurgeError* err)
+{
+    int threads = 1;
+    bool set = false;
+    std::string bad;
+    if (!Pool_ThreadsFromEnv(&threads, &set, &bad))
+        return Status_Fail(err, SURGE_ERR_THREADS, "SURGE_THREADS", 0, "\"" + bad + "\"");
+    if (!set) {
+        // No more threads than a small grid has chunks of lines to share:
+        // the others could only wait.
+        int lines = std::min((s->set.NX + SWEEP_COLS - 1) / SWEEP_COLS, (s->set.NY + 15) / 16);
+        threads = std::max(1, std::min(threads, lines));
+    }
+    std::unique_ptr<SurgePool, void (*)(SurgePool*)> pool(threads > 1 ? Pool_Create(threads) : nullptr,
+                                                          Pool_Destroy);
+    if (threads > 1 && !pool)
+        return Status_Fail(err, SURGE_ERR_THREADS, "SURGE_THREADS", 0,
+                           std::to_string(threads) + " threads cannot be started");
+    std::unique_ptr<CalRun> run(new CalRun());
+    if (!CAL_Begin(s, dir, pool.get(), run.get(), err))
+        return false;
+    for (long long step = 1; step <= s->set.NT; ++step)
+        if (!CAL_Step(s, run.get(), con, err)) {
+            CAL_Abandon(run.get());
+            return false;
+        }
+    return CAL_Finish(s, run.get(), err);
 }
 
 static void Phase(std::FILE* con, const char* text)
@@ -170,7 +326,7 @@ static void Phase(std::FILE* con, const char* text)
     }
 }
 
-bool SURGE(const std::string& dir, std::FILE* con, SurgeError* err)
+bool SURGE(const std::string& dir, std::FILE* con, SurgeError* err, std::FILE* warn)
 {
     std::unique_ptr<SurgeState> s(Model_Create());
     if (!s)
@@ -187,6 +343,9 @@ bool SURGE(const std::string& dir, std::FILE* con, SurgeError* err)
     Phase(con, ":::DPREAD END:::");
     if (!TRREAD(s.get(), dir, con, err))
         return false;
+    if (warn && s->trk.unused > 0)
+        std::fprintf(warn, "surge: %s: warning: %ld more track point lines after the %dth are not used\n",
+                     SURGE_TRACK_FILE, s->trk.unused, SURGE_MAXTRK);
     SPNG(s.get());
     Phase(con, ":::SPNG END:::");
     Phase(con, ":::CAL START:::");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Model.h"
+#include "core/RunFile.h"
 #include "core/Status.h"
 #include "core/Sweep.h"
 
@@ -24,23 +25,70 @@ float CAL_Ramp(float tmin);
 // forcing and extremes 0, AH = 0.01, FRCINI, NT from the track, counters 0.
 void CAL_Init(SurgeState* s);
 
+struct SurgePool;
+
 // Steps 1-11 of step s->NSTEP (time, ramp, forcing every 10 steps with its
-// console line, both half steps). plan null: the line-by-line solver.
+// console line, both half steps). plan null: the line-by-line solver on the
+// calling thread; else the fused sweeps and the forcing on the plan's
+// threads.
 void CAL_Advance(SurgeState* s, SweepPlan* plan, std::FILE* con);
 
 // The level of a snapshot into ES: -999 where the water is at most HMIN deep
 // or MAP = 2, 999 within one cell diagonal of the typhoon centre, else ETAH.
-void CAL_SnapshotLevels(SurgeState* s);
+void CAL_SnapshotLevels(SurgeState* s, SurgePool* pool = nullptr);
 
 // EMAX = ETAH where higher and above the bed; EMIN = min(EMIN, ETAH).
-void CAL_Extremes(SurgeState* s);
+void CAL_Extremes(SurgeState* s, SurgePool* pool = nullptr);
 
-// The whole loop with its files in folder dir ("" = working directory).
-// Stops before writing anything when snapshots are due and dir/output is
-// not a folder. Returns false with *err filled when a file cannot be written.
+// Largest level the model takes, in metres from the still-water level.
+constexpr float SURGE_MAXLEVEL = SWEEP_MAXLEVEL;
+
+// The first interior cell (columns west to east, each north to south; cells
+// with MAP = 2 aside) whose ETAH is NaN or beyond +-SURGE_MAXLEVEL: true
+// with its J and I, false when every level is in range. The same cell
+// whatever the pool, and the one Sweep_BadLevel names after a fused step.
+bool CAL_FindBadLevel(const SurgeState* s, SurgePool* pool, int* J, int* I);
+
+// A run in progress: its threads, the fused sweeps, the files it has
+// written (under temporary names) and the open monitor file.
+struct CalRun {
+    SurgePool* pool = nullptr;   // not owned; null: the calling thread
+    SweepPlan plan;
+    RunFiles files;
+    std::FILE* mon = nullptr;    // e_mon.out (temporary name)
+};
+
+// Starts a run in folder dir ("" = working directory): CAL_Init, then
+// refuses a run whose snapshots have no folder dir/output or would need
+// more than 999 names, and opens e_mon.out. Returns false with *err filled
+// (nothing is then left written).
+bool CAL_Begin(SurgeState* s, const std::string& dir, SurgePool* pool, CalRun* run, SurgeError* err);
+
+// Step s->NSTEP + 1 with its output: advance, the level check, snapshot,
+// monitor record, extremes, dumps. Returns false with *err filled when a
+// level leaves the model's range (naming the step, the cell and the likely
+// cause) or a file cannot be written; the run must then be abandoned.
+bool CAL_Step(SurgeState* s, CalRun* run, std::FILE* con, SurgeError* err);
+
+// Ends a run after its last step: etamax and etamin, then every file of the
+// run put in place. On failure *err is filled and nothing of the run stays.
+bool CAL_Finish(SurgeState* s, CalRun* run, SurgeError* err);
+
+// Stops a run: removes every file it wrote; what stood at the names stays.
+void CAL_Abandon(CalRun* run);
+
+// The whole loop with its files in folder dir ("" = working directory), on
+// the number of threads SURGE_THREADS asks for, else on the processors the
+// process may run on, at most one thread for every 16 columns and for every
+// 16 rows of the grid.
+// Stops before writing anything when the thread count is unusable, or when
+// snapshots are due and dir/output is not a folder or more than 999 would
+// be written. Returns false with *err filled when the run fails; a failed
+// run leaves no file of its own and every earlier file as it was.
 bool CAL(SurgeState* s, const std::string& dir, std::FILE* con, SurgeError* err);
 
 // The main program: HMIN, the four readers, sponge, CAL, with the phase
-// lines on con. Returns false with *err filled when a phase fails; nothing
-// is written to dir before every input was read and checked.
-bool SURGE(const std::string& dir, std::FILE* con, SurgeError* err);
+// lines on con and warnings on warn. Returns false with *err filled when a
+// phase fails; nothing is written to dir before every input was read and
+// checked.
+bool SURGE(const std::string& dir, std::FILE* con, SurgeError* err, std::FILE* warn = nullptr);

@@ -1,6 +1,7 @@
 #include "core/Field.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +39,114 @@ static int NonFinite(char* out, float v, int w)
     return Place(out, w, shortForm, (int)std::strlen(shortForm));
 }
 
+// Powers of ten 1e-64 .. 1e64 (each literal is the nearest double).
+static const double kPow10[129] = {
+    1e-64, 1e-63, 1e-62, 1e-61, 1e-60, 1e-59, 1e-58, 1e-57, 1e-56, 1e-55,
+    1e-54, 1e-53, 1e-52, 1e-51, 1e-50, 1e-49, 1e-48, 1e-47, 1e-46, 1e-45,
+    1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35,
+    1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25,
+    1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15,
+    1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5,
+    1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
+    1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25,
+    1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35,
+    1e36, 1e37, 1e38, 1e39, 1e40, 1e41, 1e42, 1e43, 1e44, 1e45,
+    1e46, 1e47, 1e48, 1e49, 1e50, 1e51, 1e52, 1e53, 1e54, 1e55,
+    1e56, 1e57, 1e58, 1e59, 1e60, 1e61, 1e62, 1e63, 1e64,
+};
+static inline double Pow10(int k)
+{
+    return kPow10[k + 64];
+}
+
+// Rounds y (> 0, below 2^31, within a few units in the last place of an
+// exact product) to the nearest integer: false when y lies so close to a
+// half that the rounding of the product could decide it; the caller then
+// takes the exact path.
+static inline bool RoundClear(double y, long long* r)
+{
+    long long f = (long long)y;   // floor, y being positive
+    double frac = y - (double)f;
+    if (std::fabs(frac - 0.5) < 1e-6)
+        return false;
+    *r = f + (frac > 0.5 ? 1 : 0);
+    return true;
+}
+
+// d significant digits of |v| (finite, not zero) and the exponent of the
+// 0.ddd form, rounded to nearest on the exact value: the quick way through
+// one double product. False when the quick way cannot be sure (a near tie,
+// d above 9); the caller then takes the exact path.
+static bool QuickDigitsE(float v, int d, char* digits, int* exp10)
+{
+    if (d > 9)
+        return false;
+    double x = std::fabs((double)v);
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    int e2 = (int)((bits >> 23) & 0xff) - 127;   // binary exponent of a normal float
+    if (e2 == -127)
+        return false;                            // subnormal: the exact path
+    int k = (e2 * 1233) >> 12;                   // floor(e2 log10(2)), about floor(log10(x))
+    if (k < -50 || k > 40)
+        return false;
+    if (x < Pow10(k))
+        --k;
+    else if (x >= Pow10(k + 1))
+        ++k;
+    long long r;
+    if (!RoundClear(x * Pow10(d - 1 - k), &r))
+        return false;
+    long long lo = (long long)Pow10(d - 1), hi = lo * 10;
+    if (r == hi) {   // rounding carried into the next power of ten
+        r = lo;
+        ++k;
+    }
+    if (r < lo || r >= hi)
+        return false;
+    for (int i = d - 1; i >= 0; --i) {
+        digits[i] = (char)('0' + r % 10);
+        r /= 10;
+    }
+    *exp10 = k + 1;
+    return true;
+}
+
+// Fw.d text of v (finite), sign included, the quick way: false when it
+// cannot be sure (see QuickDigitsE) or the number is large.
+static bool QuickFixed(float v, int d, char* buf, int* len)
+{
+    if (d < 1 || d > 9)
+        return false;
+    double x = std::fabs((double)v), y = x * Pow10(d);
+    if (!(y < 2e9))
+        return false;
+    long long r;
+    if (!RoundClear(y, &r))
+        return false;
+    long long unit = (long long)Pow10(d);
+    long long ip = r / unit, fp = r % unit;
+    int n = 0;
+    if (std::signbit(v))
+        buf[n++] = '-';
+    char t[24];
+    int m = 0;
+    do {
+        t[m++] = (char)('0' + ip % 10);
+        ip /= 10;
+    } while (ip > 0);
+    while (m > 0)
+        buf[n++] = t[--m];
+    buf[n++] = '.';
+    for (int i = d - 1; i >= 0; --i) {
+        buf[n + i] = (char)('0' + fp % 10);
+        fp /= 10;
+    }
+    *len = n + d;
+    return true;
+}
+
 int Field_F(char* out, float v, int w, int d)
 {
     if (w < 1 || w > 120)
@@ -47,17 +156,20 @@ int Field_F(char* out, float v, int w, int d)
     if (!std::isfinite(v))
         return NonFinite(out, v, w);
     char buf[96];
-    auto r = std::to_chars(buf, buf + sizeof buf - 2, v, std::chars_format::fixed, d);
-    if (r.ec != std::errc())
-        return Stars(out, w);
-    int n = (int)(r.ptr - buf);
-    if (d == 0)
-        buf[n++] = '.';   // Fw.0 still shows the decimal point
-    // A negative value that rounds to zero keeps its sign; so does -0.0.
-    if (std::signbit(v) && buf[0] != '-') {
-        std::memmove(buf + 1, buf, (size_t)n);
-        buf[0] = '-';
-        ++n;
+    int n = 0;
+    if (!QuickFixed(v, d, buf, &n)) {
+        auto r = std::to_chars(buf, buf + sizeof buf - 2, v, std::chars_format::fixed, d);
+        if (r.ec != std::errc())
+            return Stars(out, w);
+        n = (int)(r.ptr - buf);
+        if (d == 0)
+            buf[n++] = '.';   // Fw.0 still shows the decimal point
+        // A negative value that rounds to zero keeps its sign; so does -0.0.
+        if (std::signbit(v) && buf[0] != '-') {
+            std::memmove(buf + 1, buf, (size_t)n);
+            buf[0] = '-';
+            ++n;
+        }
     }
     if (n > w) {
         // Drop the optional zero before the point: "0.500" -> ".500".
@@ -84,7 +196,7 @@ int Field_E(char* out, float v, int w, int d)
     if (v == 0.0f) {
         for (int k = 0; k < d; ++k)
             digits[k] = '0';
-    } else {
+    } else if (!QuickDigitsE(v, d, digits, &exp10)) {
         // d.ddd e+xx with d significant digits, then shift the point left.
         char buf[64];
         auto r = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Convert.h"
+#include "core/Pool.h"
 
 TyphoonPoint TYWIND_Centre(const SurgeState* s, float t)
 {
@@ -35,9 +36,14 @@ TyphoonPoint TYWIND_Centre(const SurgeState* s, float t)
     return p;
 }
 
-float TYWIND_Drag(float w)
+static inline float Drag(float w)
 {
     return (w <= 8.0f) ? 0.0011f * (1.29f - 0.024f * w) : 0.0011f * (0.581f + 0.063f * w);
+}
+
+float TYWIND_Drag(float w)
+{
+    return Drag(w);
 }
 
 void TYWIND_Cell(const TyphoonPoint& c, float x, float y, float diag, float* pa, float* wi,
@@ -81,18 +87,57 @@ struct ColumnWork {
 };
 }  // namespace
 
-void TYWIND(SurgeState* s, float t)
+// sin and cos of one angle. The GNU C library's sincosf is the same
+// computation as its sinf and cosf (the same reduction and polynomials; every
+// float of the angles used here, -3.7..2.7, gives the same bits) in one call.
+static inline void SinCos(float a, float* s, float* c)
+{
+#if defined(__GLIBC__)
+    sincosf(a, s, c);
+#else
+    *s = std::sin(a);
+    *c = std::cos(a);
+#endif
+}
+
+// The fields of nj cells of a column from the staged values (see
+// TYWIND_Cell for the formulas); plain arithmetic only, so it vectorises.
+static void CellFields(int nj, const TyphoonPoint& p, float diag, const float* __restrict r,
+                       const float* __restrict e, const float* __restrict cs, const float* __restrict sn,
+                       const float* __restrict p15, const float* __restrict ex, const float* __restrict mv,
+                       float* __restrict PA, float* __restrict WI, float* __restrict WJ, float* __restrict WS,
+                       float* __restrict TX, float* __restrict TY)
+{
+    const float PC = p.PC, DP = p.DP, R = p.R, GP = p.GP, VX = p.VX, VY = p.VY;
+    for (int j = 0; j < nj; ++j) {
+        const float rj = r[j], ej = e[j];
+        PA[j] = PC + DP * ej;
+        float vg = rj * (std::sqrt(SURGE_F2SQ + 100.0f * DP / SURGE_RHOA * R * ej / (rj * rj * rj)) - SURGE_F2);
+        float g = SURGE_TWOTHIRDS + (GP - SURGE_TWOTHIRDS) * p15[j] * ex[j];
+        float u = mv[j] * VX + g * vg * cs[j];
+        float v = mv[j] * VY - g * vg * sn[j];
+        float wv = std::sqrt(u * u + v * v);
+        WI[j] = u;
+        WJ[j] = v;
+        WS[j] = diag < rj ? wv : 999.0f;
+        float cd = Drag(wv);
+        TX[j] = SURGE_RHOA * u * wv * cd;
+        TY[j] = SURGE_RHOA * v * wv * cd;
+    }
+}
+
+// Columns a..b of the pressure, wind and stress grids.
+static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a, int b)
 {
     const SurgeSettings& c = s->set;
-    const int NY = c.NY, NX = c.NX, nj = NY + 4;
-    const TyphoonPoint p = TYWIND_Centre(s, t);
-    const float diag = std::sqrt(c.DX * c.DX + c.DY * c.DY);
-    static ColumnWork* w = new ColumnWork();   // reused by every call, never freed
+    const int nj = c.NY + 4;
+    ColumnWork work;
+    ColumnWork* w = &work;
     float *y = w->y, *r = w->r, *e = w->e, *th = w->th, *cs = w->cs, *sn = w->sn, *p15 = w->p15,
           *p25 = w->p25, *ex = w->ex, *mv = w->mv;
     for (int j = 0; j < nj; ++j)
         y[j] = (float)(j + 1 - 3) * c.DY - p.YC;
-    for (int I = 1; I <= NX + 4; ++I) {
+    for (int I = a; I <= b; ++I) {
         const float x = (float)(I - 3) * c.DX - p.XC;
         const std::size_t o = SG(1, I);
         float* PA = s->PA.data() + o;
@@ -109,10 +154,8 @@ void TYWIND(SurgeState* s, float t)
             e[j] = std::exp(-p.R / r[j]);
         for (int j = 0; j < nj; ++j)
             th[j] = (std::fabs(x) <= 1e-10f && std::fabs(y[j]) <= 1e-10f) ? SURGE_PI / 2.0f : std::atan2(x, y[j]);
-        for (int j = 0; j < nj; ++j) {
-            cs[j] = std::cos(th[j] - SURGE_CROSS);
-            sn[j] = std::sin(th[j] - SURGE_CROSS);
-        }
+        for (int j = 0; j < nj; ++j)
+            SinCos(th[j] - SURGE_CROSS, &sn[j], &cs[j]);
         for (int j = 0; j < nj; ++j) {
             float sr = 2.0f * r[j] / p.R;
             p15[j] = std::pow(sr, 1.5f);
@@ -122,30 +165,43 @@ void TYWIND(SurgeState* s, float t)
             ex[j] = std::exp(0.6f * (1.0f - p25[j]));
         for (int j = 0; j < nj; ++j)
             mv[j] = 0.7f * std::exp(-SURGE_PI * r[j] / 500000.0f);
-        for (int j = 0; j < nj; ++j) {
-            const float rj = r[j], ej = e[j];
-            PA[j] = p.PC + p.DP * ej;
-            float vg = rj * (std::sqrt(SURGE_F2SQ + 100.0f * p.DP / SURGE_RHOA * p.R * ej / (rj * rj * rj)) - SURGE_F2);
-            float g = SURGE_TWOTHIRDS + (p.GP - SURGE_TWOTHIRDS) * p15[j] * ex[j];
-            float u = mv[j] * p.VX + g * vg * cs[j];
-            float v = mv[j] * p.VY - g * vg * sn[j];
-            float wv = std::sqrt(u * u + v * v);
-            WI[j] = u;
-            WJ[j] = v;
-            WS[j] = diag < rj ? wv : 999.0f;
-            float cd = TYWIND_Drag(wv);
-            TX[j] = SURGE_RHOA * u * wv * cd;
-            TY[j] = SURGE_RHOA * v * wv * cd;
-        }
+        CellFields(nj, p, diag, r, e, cs, sn, p15, ex, mv, PA, WI, WJ, WS, TX, TY);
     }
-    // Face gradients in Pa/m.
+}
+
+// Face gradients in Pa/m of columns a..b (a >= 2).
+static void GradientColumns(SurgeState* s, int a, int b)
+{
+    const SurgeSettings& c = s->set;
     const float* PA = s->PA.data();
     float* PX = s->PX.data();
     float* PY = s->PY.data();
-    for (int I = 2; I <= NX + 4; ++I)
-        for (int J = 2; J <= NY + 4; ++J) {
+    for (int I = a; I <= b; ++I)
+        for (int J = 2; J <= c.NY + 4; ++J) {
             std::size_t o = SG(J, I);
             PX[o] = (PA[o] - PA[SG(J, I - 1)]) * 100.0f / c.DX;
             PY[o] = (PA[o] - PA[SG(J - 1, I)]) * 100.0f / c.DY;
         }
+}
+
+void TYWIND(SurgeState* s, float t, SurgePool* pool)
+{
+    const SurgeSettings& c = s->set;
+    const TyphoonPoint p = TYWIND_Centre(s, t);
+    const float diag = std::sqrt(c.DX * c.DX + c.DY * c.DY);
+    // The columns are independent; the gradients read the pressure of the
+    // column to the west, so they wait for every column's pressure.
+    const int chunks = Pool_Chunks(pool, c.NX + 4);
+    auto fields = [&](int k, int) {
+        int a, b;
+        Pool_Split(1, c.NX + 4, k, chunks, &a, &b);
+        ForceColumns(s, p, diag, a, b);
+    };
+    Pool_For(pool, chunks, fields);
+    auto gradients = [&](int k, int) {
+        int a, b;
+        Pool_Split(2, c.NX + 4, k, chunks, &a, &b);
+        GradientColumns(s, a, b);
+    };
+    Pool_For(pool, chunks, gradients);
 }

@@ -10,6 +10,8 @@
 
 #include "core/Model.h"
 
+struct SurgePool;
+
 // Constants of the wind model (single precision).
 constexpr float SURGE_PAMB = 1013.0f;          // ambient pressure (hPa)
 constexpr float SURGE_RHOA = 1.21f;            // air density (kg/m^3)
@@ -37,8 +39,10 @@ struct TyphoonPoint {
 TyphoonPoint TYWIND_Centre(const SurgeState* s, float t);
 
 // Overwrites PA, WI, WJ, WS, TX, TY over J = 1..NY+4, I = 1..NX+4 and PX, PY
-// over J, I >= 2 for model time t (minutes). Prints nothing.
-void TYWIND(SurgeState* s, float t);
+// over J, I >= 2 for model time t (minutes), the columns split among the
+// threads of pool (null: the calling thread); every cell gets the same bits
+// whatever the split. Prints nothing.
+void TYWIND(SurgeState* s, float t, SurgePool* pool = nullptr);
 
 // Drag coefficient at wind speed w (m/s): 0.0011 (1.29 - 0.024 w) up to
 // 8 m/s, 0.0011 (0.581 + 0.063 w) above.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Field.h"
+#include "core/Forcing.h"
 
 const char* const SURGE_CARD_FILE = "card.dat";
 const char* const SURGE_MAP_FILE = "map.dat";
@@ -25,11 +26,11 @@ static bool ReadLine(RecText* t, std::initializer_list<RecItem> items, SurgeErro
 }
 
 static bool RangeFail(SurgeError* err, const RecText* t, long line, const char* name, double v,
-                      const char* limits)
+                      const char* limits, SurgeStatus code = SURGE_ERR_RANGE)
 {
     char buf[160];
     std::snprintf(buf, sizeof buf, "%s = %.9g (%s)", name, v, limits);
-    return Status_Fail(err, SURGE_ERR_GRID, t->name, line, buf);
+    return Status_Fail(err, code, t->name, line, buf);
 }
 
 bool CREAD_Text(SurgeState* s, RecText* t, std::FILE* con, SurgeError* err)
@@ -55,6 +56,7 @@ bool CREAD_Text(SurgeState* s, RecText* t, std::FILE* con, SurgeError* err)
     if (!ReadLine(t, {{K::REAL, &c.WAVEH, "WAVEH"}, {K::REAL, &c.TPER, "TPER"}, {K::REAL, &c.TIDE, "TIDE"}},
                   err))
         return false;
+    long lineTide = Rec_LastLine(t);
     if (!Rec_Skip(t, err))
         return false;
     if (!ReadLine(t, {{K::INT, &c.NT, "NT"}, {K::INT, &c.NY, "NY"}, {K::INT, &c.NX, "NX"}}, err))
@@ -85,14 +87,16 @@ bool CREAD_Text(SurgeState* s, RecText* t, std::FILE* con, SurgeError* err)
     // What the fixed grids and the loop cannot take stops the run here,
     // before anything is written.
     if (c.NY < 1 || c.NY > SURGE_MAXNY)
-        return RangeFail(err, t, lineGrid, "NY", c.NY, "1..786");
+        return RangeFail(err, t, lineGrid, "NY", c.NY, "1..786", SURGE_ERR_GRID);
     if (c.NX < 1 || c.NX > SURGE_MAXNX)
-        return RangeFail(err, t, lineGrid, "NX", c.NX, "1..646");
+        return RangeFail(err, t, lineGrid, "NX", c.NX, "1..646", SURGE_ERR_GRID);
     if (!(c.DT > 0) || !(c.DY > 0) || !(c.DX > 0)) {
         char buf[160];
         std::snprintf(buf, sizeof buf, "DT = %.9g, DY = %.9g, DX = %.9g", c.DT, c.DY, c.DX);
         return Status_Fail(err, SURGE_ERR_SPACING, t->name, lineDT, buf);
     }
+    if (!(std::fabs(c.TIDE) <= 1000.0f))
+        return RangeFail(err, t, lineTide, "TIDE", c.TIDE, "-1000..1000 m");
     if (c.ICC < 1)
         return Status_Fail(err, SURGE_ERR_INTERVAL, t->name, lineICC, "ICC = " + std::to_string(c.ICC));
     if (c.ICD < 1)
@@ -236,6 +240,13 @@ bool TRREAD_Text(SurgeState* s, RecText* t, std::FILE* con, SurgeError* err)
                 *err = e2;
             return false;
         }
+        // Values the wind model cannot take would make every level NaN.
+        if (!(lat >= -90.0f && lat <= 90.0f))
+            return RangeFail(err, t, Rec_LastLine(t), "latitude", lat, "-90..90");
+        if (!(lon >= -360.0f && lon <= 360.0f))
+            return RangeFail(err, t, Rec_LastLine(t), "longitude", lon, "-360..360");
+        if (!(pc <= SURGE_PAMB))
+            return RangeFail(err, t, Rec_LastLine(t), "pressure", pc, "at most the ambient 1013 hPa");
         k.TRT[p] = tt;
         k.TRX[p] = (lon - 139.3333f) * c.DX * (float)c.NX / 0.83340454f;
         k.TRY[p] = (35.9833f - lat) * c.DY * (float)c.NY / 1.1499977f;
@@ -250,6 +261,14 @@ bool TRREAD_Text(SurgeState* s, RecText* t, std::FILE* con, SurgeError* err)
             return Status_Fail(err, SURGE_ERR_PRESSURE, t->name, Rec_LastLine(t), buf);
         }
         c.NTRK = p;
+    }
+    // Points the table has no room for are not read; count them for a warning.
+    k.unused = 0;
+    if (c.NTRK == SURGE_MAXTRK) {
+        std::string_view rec;
+        while (Rec_Next(t, &rec))
+            if (rec.find_first_not_of(" \t\r") != std::string_view::npos)
+                ++k.unused;
     }
     if (!(c.TRK0 > 0)) {
         char buf[64];

@@ -4,7 +4,10 @@
 // Grid layout. Every grid has SURGE_LJ x SURGE_LI (790 x 650) elements indexed
 // (J, I) from 1: J (rows, north to south) is the first index and consecutive
 // in memory, I (columns, west to east) the second, so element (J, I) sits at
-// (I-1)*790 + (J-1). The interior is J = 3..NY+2, I = 3..NX+2; two halo rows
+// (I-1)*SURGE_LD + (J-1): columns are stored SURGE_LD = 800 elements apart,
+// a whole number of 64-byte cache lines, and element (3, I) starts a line,
+// so threads that write different blocks of 16 rows of a column never
+// write into the same cache line. The interior is J = 3..NY+2, I = 3..NX+2; two halo rows
 // and columns surround it (J = 1, 2, NY+3, NY+4; I = 1, 2, NX+3, NX+4);
 // elements beyond NY+4 or NX+4 are never used.
 //
@@ -22,6 +25,7 @@
 
 constexpr int SURGE_LJ = 790;               // rows of storage (first index)
 constexpr int SURGE_LI = 650;               // columns of storage (second index)
+constexpr int SURGE_LD = 800;               // elements from one column to the next
 constexpr int SURGE_MAXNY = SURGE_LJ - 4;   // 786 interior rows at most
 constexpr int SURGE_MAXNX = SURGE_LI - 4;   // 646 interior columns at most
 constexpr int SURGE_MAXTRK = 100;           // track points kept
@@ -32,11 +36,11 @@ constexpr int SURGE_MAXSEG = (SURGE_MAXNY + 1) / 2 + 1;
 // Offset of element (J, I), both 1-based.
 inline std::size_t SG(int j, int i)
 {
-    return (std::size_t)(i - 1) * SURGE_LJ + (std::size_t)(j - 1);
+    return (std::size_t)(i - 1) * SURGE_LD + (std::size_t)(j - 1);
 }
 
-// One 790 x 650 grid of T, zero-filled when created. Element (J, I) is
-// data()[SG(J, I)]. Successive grids start at different offsets within a
+// One 790 x 650 grid of T (stored 800 x 650), zero-filled when created.
+// Element (J, I) is data()[SG(J, I)]. Successive grids start at different offsets within a
 // page: large allocations all begin at the same page offset, and the sweeps,
 // which read one element of a dozen grids at a time, would otherwise have
 // every such element compete for the same cache sets.
@@ -44,18 +48,23 @@ template <typename T>
 struct SurgeGrid {
     std::vector<T> v;
     std::size_t off;   // elements before element (1, 1)
-    SurgeGrid() : v((std::size_t)SURGE_LJ * SURGE_LI + kStagger * 32, T(0)), off(NextOffset()) {}
+    SurgeGrid() : v((std::size_t)SURGE_LD * SURGE_LI + kStagger * 32 + 2 * kLine, T(0)), off(Offset(v.data())) {}
     T& operator()(int j, int i) { return v[off + SG(j, i)]; }
     const T& operator()(int j, int i) const { return v[off + SG(j, i)]; }
     T* data() { return v.data() + off; }
     const T* data() const { return v.data() + off; }
 
 private:
-    static constexpr std::size_t kStagger = 320 / sizeof(float);   // five cache lines
-    static std::size_t NextOffset()
+    static constexpr std::size_t kLine = 64 / sizeof(T);         // elements of a cache line
+    static constexpr std::size_t kStagger = 320 / sizeof(T);     // five cache lines
+    // Element (3, 1) on a line boundary (a copy of the grid may lose that;
+    // only speed depends on it), then the stagger.
+    static std::size_t Offset(const T* base)
     {
         static unsigned next = 0;   // single-threaded: one counter for all grids
-        return (std::size_t)(next++ % 32) * kStagger;
+        std::size_t mis = (std::size_t)((uintptr_t)(base + 2) % 64) / sizeof(T);
+        std::size_t align = mis ? kLine - mis : 0;
+        return align + (std::size_t)(next++ % 32) * kStagger;
     }
 };
 using FGrid = SurgeGrid<float>;
@@ -86,6 +95,7 @@ struct SurgeTrack {
     float TRY[SURGE_MAXTRK + 1] = {};   // centre, metres south of the interior's north edge
     float TRPC[SURGE_MAXTRK + 1] = {};  // central pressure (hPa)
     float R0[SURGE_MAXTRK + 1] = {};    // radius of maximum wind (m)
+    long unused = 0;                    // lines with text after the last point kept (not read)
 };
 
 // Wet-segment tables of one direction: for line L, NSEG[L] segments with

@@ -1,10 +1,8 @@
 #include "core/Output.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "core/Field.h"
 #include "core/Input.h"
+#include "core/Pool.h"
 
 const char* const SURGE_SNAP_DIR = "output";
 
@@ -31,97 +29,122 @@ std::string Out_MonitorRecord(const SurgeState* s)
     return r;
 }
 
-std::string Out_SnapshotText(const SurgeState* s)
+// The parts of a file: part k of n formats lines a..b of lo..hi.
+template <typename Fn>
+static std::vector<std::string> Parts(SurgePool* pool, int lo, int hi, Fn format)
+{
+    const int n = Pool_Chunks(pool, hi - lo + 1);
+    std::vector<std::string> parts((std::size_t)n);
+    auto task = [&](int k, int) {
+        int a, b;
+        Pool_Split(lo, hi, k, n, &a, &b);
+        if (a <= b)
+            format(a, b, &parts[(std::size_t)k]);
+    };
+    Pool_For(pool, n, task);
+    return parts;
+}
+
+static std::string Join(const std::vector<std::string>& parts)
+{
+    std::string t;
+    std::size_t n = 0;
+    for (const auto& p : parts)
+        n += p.size();
+    t.reserve(n);
+    for (const auto& p : parts)
+        t += p;
+    return t;
+}
+
+// Snapshot lines of columns a..b: I outer, J south to north.
+static std::vector<std::string> SnapshotParts(const SurgeState* s, SurgePool* pool)
 {
     const int NY = s->set.NY, NX = s->set.NX;
     const float tide = s->set.TIDE;
-    std::string t;
-    t.reserve((std::size_t)NX * NY * 61);
-    char rec[64];
-    for (int I = 3; I <= NX + 2; ++I)
-        for (int J = NY + 2; J >= 3; --J) {
-            int n = 0;
-            n += Field_E(rec + n, (float)(I - 2), 12, 3);
-            n += Field_E(rec + n, (float)(NY + 2 - J), 12, 3);
-            n += Field_E(rec + n, s->ES(J, I) + tide, 12, 3);
-            n += Field_E(rec + n, s->WI(J, I), 12, 3);
-            n += Field_E(rec + n, -s->WJ(J, I), 12, 3);
-            rec[n++] = '\n';
-            t.append(rec, (std::size_t)n);
-        }
-    return t;
+    return Parts(pool, 3, NX + 2, [&](int a, int b, std::string* t) {
+        t->resize((std::size_t)(b - a + 1) * NY * 61);
+        char* rec = &(*t)[0];
+        for (int I = a; I <= b; ++I)
+            for (int J = NY + 2; J >= 3; --J) {
+                int n = 0;
+                n += Field_E(rec + n, (float)(I - 2), 12, 3);
+                n += Field_E(rec + n, (float)(NY + 2 - J), 12, 3);
+                n += Field_E(rec + n, s->ES(J, I) + tide, 12, 3);
+                n += Field_E(rec + n, s->WI(J, I), 12, 3);
+                n += Field_E(rec + n, -s->WJ(J, I), 12, 3);
+                rec[n++] = '\n';
+                rec += n;
+            }
+    });
 }
 
-std::string Out_TempText(const SurgeState* s, char which)
+// Rows a..b of a grid per interior row, north row first: w-wide fields of
+// value(J, I), Fw.d (fixed) or Ew.d.
+template <typename Value>
+static std::vector<std::string> RowParts(const SurgeState* s, SurgePool* pool, bool fixed, int w, int d,
+                                         Value value)
 {
-    const int NY = s->set.NY, NX = s->set.NX;
+    const int NX = s->set.NX;
+    return Parts(pool, 3, s->set.NY + 2, [&](int a, int b, std::string* t) {
+        t->resize((std::size_t)(b - a + 1) * ((std::size_t)NX * w + 1));
+        char* f = &(*t)[0];
+        for (int J = a; J <= b; ++J) {
+            for (int I = 3; I <= NX + 2; ++I)
+                f += fixed ? Field_F(f, value(J, I), w, d) : Field_E(f, value(J, I), w, d);
+            *f++ = '\n';
+        }
+    });
+}
+
+static std::vector<std::string> TempParts(const SurgeState* s, char which, SurgePool* pool)
+{
     const FGrid& g = which == 'E' ? s->ETAH : which == 'P' ? s->N : s->M;
-    std::string t;
-    t.reserve((std::size_t)NY * (NX * 11 + 1));
-    char f[16];
-    for (int J = 3; J <= NY + 2; ++J) {
-        for (int I = 3; I <= NX + 2; ++I) {
-            int n = which == 'E' ? Field_F(f, g(J, I), 9, 3) : Field_E(f, g(J, I), 11, 3);
-            t.append(f, (std::size_t)n);
-        }
-        t += '\n';
-    }
-    return t;
+    return RowParts(s, pool, which == 'E', which == 'E' ? 9 : 11, 3, [&](int J, int I) { return g(J, I); });
 }
 
-std::string Out_ExtremeText(const SurgeState* s, bool max)
+static std::vector<std::string> ExtremeParts(const SurgeState* s, bool max, SurgePool* pool)
 {
-    const int NY = s->set.NY, NX = s->set.NX;
     const FGrid& g = max ? s->EMAX : s->EMIN;
-    std::string t;
-    t.reserve((std::size_t)NY * (NX * 12 + 1));
-    char f[16];
-    for (int J = 3; J <= NY + 2; ++J) {
-        for (int I = 3; I <= NX + 2; ++I)
-            t.append(f, (std::size_t)Field_E(f, g(J, I) + s->set.TIDE, 12, 3));
-        t += '\n';
-    }
-    return t;
+    const float tide = s->set.TIDE;
+    return RowParts(s, pool, false, 12, 3, [&](int J, int I) { return g(J, I) + tide; });
 }
 
-bool Out_WriteFile(const std::string& dir, const std::string& name, const std::string& text, SurgeError* err)
+std::string Out_SnapshotText(const SurgeState* s, SurgePool* pool)
 {
-    std::string path = Input_Path(dir, name.c_str());
-    std::string tmp = path + ".part";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
-        return Status_Fail(err, SURGE_ERR_WRITE, name, 0, std::strerror(errno));
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    int e = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        e = errno;
-    }
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        e = errno;
-    }
-    if (!ok) {
-        std::remove(tmp.c_str());
-        return Status_Fail(err, SURGE_ERR_WRITE, name, 0, std::strerror(e));
-    }
-    return true;
+    return Join(SnapshotParts(s, pool));
 }
 
-bool Out_WriteSnapshot(const SurgeState* s, const std::string& dir, const std::string& name, SurgeError* err)
+std::string Out_TempText(const SurgeState* s, char which, SurgePool* pool)
 {
-    return Out_WriteFile(dir, name, Out_SnapshotText(s), err);
+    return Join(TempParts(s, which, pool));
 }
 
-bool Out_WriteTemps(const SurgeState* s, const std::string& dir, SurgeError* err)
+std::string Out_ExtremeText(const SurgeState* s, bool max, SurgePool* pool)
 {
-    return Out_WriteFile(dir, "tempE.dat", Out_TempText(s, 'E'), err)
-           && Out_WriteFile(dir, "tempP.dat", Out_TempText(s, 'P'), err)
-           && Out_WriteFile(dir, "tempQ.dat", Out_TempText(s, 'Q'), err);
+    return Join(ExtremeParts(s, max, pool));
 }
 
-bool Out_WriteExtremes(const SurgeState* s, const std::string& dir, SurgeError* err)
+static bool WriteParts(RunFiles* r, const std::string& name, std::vector<std::string> parts, SurgeError* err)
 {
-    return Out_WriteFile(dir, "etamax.out", Out_ExtremeText(s, true), err)
-           && Out_WriteFile(dir, "etamin.out", Out_ExtremeText(s, false), err);
+    return RunFile_WriteLater(r, name, std::move(parts), err);
+}
+
+bool Out_WriteSnapshot(const SurgeState* s, RunFiles* r, const std::string& name, SurgePool* pool,
+                       SurgeError* err)
+{
+    return WriteParts(r, name, SnapshotParts(s, pool), err);
+}
+
+bool Out_WriteTemps(const SurgeState* s, RunFiles* r, SurgePool* pool, SurgeError* err)
+{
+    return WriteParts(r, "tempE.dat", TempParts(s, 'E', pool), err)
+           && WriteParts(r, "tempP.dat", TempParts(s, 'P', pool), err)
+           && WriteParts(r, "tempQ.dat", TempParts(s, 'Q', pool), err);
+}
+
+bool Out_WriteExtremes(const SurgeState* s, RunFiles* r, SurgePool* pool, SurgeError* err)
+{
+    return WriteParts(r, "etamax.out", ExtremeParts(s, true, pool), err)
+           && WriteParts(r, "etamin.out", ExtremeParts(s, false, pool), err);
 }

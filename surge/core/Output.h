@@ -9,18 +9,24 @@
 //   etamax.out       EMAX + TIDE per interior row, E12.3 each
 //   etamin.out       EMIN + TIDE, the same
 //
-// Whole files are written under a temporary name and renamed over the old
-// file only when complete, so a failed write never leaves half a file in
-// place of a good one. Lines end with LF. Every function returns false with
-// *err filled (SURGE_ERR_WRITE naming the file) when a file cannot be
-// written.
+// Each file is formatted in parts that the threads of the pool share out
+// (null: one part), each part whole lines, then written part after part in
+// large writes: the bytes do not depend on the number of parts. Files go
+// through RunFiles (temporary names put in place at the end of the run; with
+// a writer, written while the steps go on). Lines end with LF. Every
+// writer returns false with *err filled (SURGE_ERR_WRITE naming the file)
+// when a file cannot be written.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/Model.h"
+#include "core/RunFile.h"
 #include "core/Status.h"
+
+struct SurgePool;
 
 // Monitor cell of e_mon.out, whatever the grid size.
 constexpr int SURGE_MON_J = 15;
@@ -29,20 +35,21 @@ constexpr int SURGE_MON_I = 99;
 // Folder of the snapshots, relative to the run folder.
 extern const char* const SURGE_SNAP_DIR;
 
+// Snapshots a run can name: e001 .. e999.
+constexpr int SURGE_MAXSNAP = 999;
+
 // Snapshot file name for counter n: "output/e001.dat" .. "output/e999.dat";
 // from 1000 on the number does not fit and the name holds "***".
 std::string Out_SnapshotName(int n);
 
 // Text of the files, for tests and the writers below.
 std::string Out_MonitorRecord(const SurgeState* s);
-std::string Out_SnapshotText(const SurgeState* s);       // uses ES, WI, WJ
-std::string Out_TempText(const SurgeState* s, char which);   // 'E', 'P' or 'Q'
-std::string Out_ExtremeText(const SurgeState* s, bool max);
+std::string Out_SnapshotText(const SurgeState* s, SurgePool* pool = nullptr);       // uses ES, WI, WJ
+std::string Out_TempText(const SurgeState* s, char which, SurgePool* pool = nullptr);   // 'E', 'P' or 'Q'
+std::string Out_ExtremeText(const SurgeState* s, bool max, SurgePool* pool = nullptr);
 
-// Writes text as the file dir/name (name as given in messages).
-bool Out_WriteFile(const std::string& dir, const std::string& name, const std::string& text, SurgeError* err);
-
-// The files, in the run folder dir ("" = working directory).
-bool Out_WriteSnapshot(const SurgeState* s, const std::string& dir, const std::string& name, SurgeError* err);
-bool Out_WriteTemps(const SurgeState* s, const std::string& dir, SurgeError* err);
-bool Out_WriteExtremes(const SurgeState* s, const std::string& dir, SurgeError* err);
+// The files of the run r.
+bool Out_WriteSnapshot(const SurgeState* s, RunFiles* r, const std::string& name, SurgePool* pool,
+                       SurgeError* err);
+bool Out_WriteTemps(const SurgeState* s, RunFiles* r, SurgePool* pool, SurgeError* err);
+bool Out_WriteExtremes(const SurgeState* s, RunFiles* r, SurgePool* pool, SurgeError* err);

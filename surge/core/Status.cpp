@@ -16,6 +16,10 @@ static const char* const kStatusText[SURGE_STATUS_COUNT] = {
     "cannot write file",
     "out of memory",
     "central pressure too low for the wind model",
+    "value outside the range the model takes",
+    "the thread count must be a whole number from 1 to 256",
+    "too many snapshots",
+    "the water level left the range of the model",
 };
 
 const char* Status_Text(SurgeStatus code)

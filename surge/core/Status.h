@@ -22,6 +22,10 @@ enum SurgeStatus {
     SURGE_ERR_WRITE,     // a result file cannot be created or written
     SURGE_ERR_MEMORY,    // the grids cannot be allocated
     SURGE_ERR_PRESSURE,  // a central pressure that gives no radius of maximum wind
+    SURGE_ERR_RANGE,     // an input value outside the range the model takes
+    SURGE_ERR_THREADS,   // SURGE_THREADS is not a usable thread count
+    SURGE_ERR_SNAPSHOTS, // more snapshots than the names e001..e999
+    SURGE_ERR_LEVEL,     // a level became NaN or left +-1000 m during the run
     SURGE_STATUS_COUNT
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Face.h"
+#include "core/Pool.h"
 #include "core/Solver.h"
 
 // Depth rules, written exactly as TOTDEP evaluates them.
@@ -26,7 +27,7 @@ static inline float FaceMaxDepth(float e0, float e1, float z0, float z1, float d
     return Face_Max(Face_Max(e0, e1) - Face_Max(z0, z1), d0);
 }
 
-bool Sweep_Prepare(const SurgeState* s, SweepPlan* p)
+bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
 {
     const int NY = s->set.NY, NX = s->set.NX;
     p->usable = false;
@@ -58,18 +59,44 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p)
     const std::size_t blockCells = (std::size_t)(SURGE_LI + 1) * SWEEP_BLOCK;
     const std::size_t groupCells = SWEEP_COLUMN_LD * SWEEP_COLS;
     const std::size_t lineCells = std::max(blockCells, groupCells);
-    p->wet.assign(lineCells, 0);
-    p->P.assign(lineCells, 0.0f);
-    p->Q.assign(lineCells, 0.0f);
-    p->mSave.assign(SURGE_LI + 1, 0.0f);
-    p->nSaveA.assign(SURGE_LJ + 2, 0.0f);
-    p->nSaveB.assign(SURGE_LJ + 2, 0.0f);
-    for (auto* v : {&p->ca, &p->cb, &p->cc, &p->cd, &p->cfirst, &p->ckind, &p->ta, &p->tb, &p->tc, &p->td,
-                    &p->tfirst, &p->tkind, &p->vbuf})
-        v->assign(groupCells, 0.0f);
-    p->vSouth.assign(SWEEP_COLS, 0.0f);
-    p->mup.assign(3 * SWEEP_BLOCK, 0.0f);   // row above, next values, zeros
-    p->zeroFlags.assign(SWEEP_BLOCK, 0);
+    p->pool = pool;
+    p->work.resize((std::size_t)Pool_Threads(pool));
+    for (SweepWork& w : p->work) {
+        w.wet.assign(lineCells, 0);
+        w.P.assign(lineCells, 0.0f);
+        w.Q.assign(lineCells, 0.0f);
+        w.mSave.assign(SURGE_LI + 1, 0.0f);
+        w.nSaveA.assign(SURGE_LJ + 2, 0.0f);
+        w.nSaveB.assign(SURGE_LJ + 2, 0.0f);
+        for (auto* v : {&w.ca, &w.cb, &w.cc, &w.cd, &w.cfirst, &w.ckind, &w.ta, &w.tb, &w.tc, &w.td, &w.tfirst,
+                        &w.tkind, &w.vbuf})
+            v->assign(groupCells, 0.0f);
+        w.vSouth.assign(SWEEP_COLS, 0.0f);
+        w.mup.assign(4 * SWEEP_BLOCK, 0.0f);   // row above, next values, zeros, row below
+        w.zeroFlags.assign(SWEEP_BLOCK, 0);
+    }
+    // Row chunks: the size that keeps the slowest thread's share of rows
+    // (with a little for each chunk's own cost) smallest, among those that
+    // give every thread two chunks to take, so a thread that starts late or
+    // is held up by the machine leaves its share to the others.
+    const int threads = Pool_Threads(pool);
+    int bestCost = -1;
+    p->rowsPerChunk = 16;
+    for (int R = 16; R <= SWEEP_BLOCK; R += 16) {
+        int chunks = (NY + R - 1) / R, rounds = (chunks + threads - 1) / threads;
+        int cost = rounds * (R + 2);
+        if ((chunks >= 2 * threads || threads == 1) && (bestCost < 0 || cost <= bestCost)) {
+            bestCost = cost;
+            p->rowsPerChunk = R;
+        }
+    }
+    p->rowChunks = (NY + p->rowsPerChunk - 1) / p->rowsPerChunk;
+    p->colChunks = (NX + SWEEP_COLS - 1) / SWEEP_COLS;
+    p->colWest.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);
+    p->colEast.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);
+    p->rowAbove.assign((std::size_t)p->rowChunks * (SURGE_LI + 1), 0.0f);
+    p->rowBelow.assign((std::size_t)p->rowChunks * (SURGE_LI + 1), 0.0f);
+    p->badLevel.assign((std::size_t)p->rowChunks, -1);
     p->usable = true;
     return true;
 }
@@ -93,7 +120,7 @@ static void UndoCopies(SurgeState* s, SweepPlan* p)
     p->keepVal.clear();
     for (std::size_t n = 0; n < p->logIdx.size(); ++n) {
         uint32_t o = p->logIdx[n];
-        int j = (int)(o % SURGE_LJ) + 1, i = (int)(o / SURGE_LJ) + 1;
+        int j = (int)(o % SURGE_LD) + 1, i = (int)(o / SURGE_LD) + 1;
         if (j >= 3 && j <= NY + 2 && i >= 3 && i <= NX + 2 && s->MAP.data()[o] == 2) {
             p->keepIdx.push_back(o);
             p->keepVal.push_back(E[o]);
@@ -144,13 +171,12 @@ static bool WetColFace(const SurgeState* s, int I, int F, float d0)
     return FaceMaxDepth(s->ETAH(F - 1, I), s->ETAH(F, I), s->Z0(F - 1, I), s->Z0(F, I), d0) > s->set.HMIN;
 }
 
-static void EndsAndCopiesRows(SurgeState* s, SweepPlan* p, float d0)
+// Wet flags of faces 4 and NX+2 of rows a..b, and the segments of those
+// beside excluded cells, from the levels before any copy.
+static void RowFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b)
 {
-    const int NY = s->set.NY, NX = s->set.NX;
-    float* E = s->ETAH.data();
-    const float* H0 = s->H0.data();
-    // Flags and segments from the levels before any copy.
-    for (int J = 3; J <= NY + 2; ++J) {
+    const int NX = s->set.NX;
+    for (int J = a; J <= b; ++J) {
         uint8_t f = 0;
         if (NX >= 2 && WetRowFace(s, J, 4, d0))
             f |= 1;
@@ -160,6 +186,14 @@ static void EndsAndCopiesRows(SurgeState* s, SweepPlan* p, float d0)
         if (p->rowCopies[J])
             Solver_LineSegments(NX, [&](int F) { return WetRowFace(s, J, F, d0); }, &s->segI, J);
     }
+}
+
+// End values and level copies of every row, in row order (after RowFlags).
+static void EndsAndCopiesRows(SurgeState* s, SweepPlan* p)
+{
+    const int NY = s->set.NY, NX = s->set.NX;
+    float* E = s->ETAH.data();
+    const float* H0 = s->H0.data();
     for (int J = 3; J <= NY + 2; ++J) {
         uint8_t f = p->rowFlags[J];
         p->westEnd[J] = (f & 1) ? -Face_Radiation(H0[SG(J, 3)], E[SG(J, 3)]) : 0.0f;
@@ -186,16 +220,25 @@ static void EndsAndCopiesRows(SurgeState* s, SweepPlan* p, float d0)
     }
 }
 
-static void EndsAndCopiesColumns(SurgeState* s, SweepPlan* p, float d0)
+// Wet flag of face NY+2 of columns a..b, and the segments of those beside
+// excluded cells, from the levels before any copy.
+static void ColumnFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b)
 {
-    const int NY = s->set.NY, NX = s->set.NX;
-    float* E = s->ETAH.data();
-    const float* H0 = s->H0.data();
-    for (int I = 3; I <= NX + 2; ++I) {
+    const int NY = s->set.NY;
+    for (int I = a; I <= b; ++I) {
         p->colFlags[I] = WetColFace(s, I, NY + 2, d0) ? 2 : 0;
         if (p->colCopies[I])
             Solver_LineSegments(NY, [&](int F) { return WetColFace(s, I, F, d0); }, &s->segJ, I);
     }
+}
+
+// End values and level copies of every column, in column order (after
+// ColumnFlags).
+static void EndsAndCopiesColumns(SurgeState* s, SweepPlan* p)
+{
+    const int NY = s->set.NY, NX = s->set.NX;
+    float* E = s->ETAH.data();
+    const float* H0 = s->H0.data();
     for (int I = 3; I <= NX + 2; ++I) {
         p->southEnd[I] = (p->colFlags[I] & 2) ? Face_Radiation(H0[SG(NY + 2, I)], E[SG(NY + 2, I)]) : 0.0f;
         if (!p->colCopies[I])
@@ -383,7 +426,11 @@ SW_KERNEL void ColumnAsNeighbour(int NY, const float* SW_R Nc, const int32_t* SW
     }
 }
 
-static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
+// Columns a..b of the column solve, on one thread's work areas. edgeWest
+// holds N of column a-1 as column a reads it, edgeEast the old N of column
+// b+1 (unless b is the last column, whose east neighbour is the halo).
+static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, float d0, int a, int bEnd,
+                             const float* edgeWest, const float* edgeEast)
 {
     const SurgeSettings& c = s->set;
     const int NY = c.NY, NX = c.NX;
@@ -408,32 +455,34 @@ static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
     constexpr int G = SWEEP_COLS;
     const std::size_t ld = SWEEP_COLUMN_LD;   // stride of one column's work arrays
     const int blocks = (NY + 3 + 15) / 16;    // 16-row blocks covering J = 0..NY+2
-    float* const col[6] = {p->ca.data(), p->cb.data(), p->cc.data(), p->cd.data(), p->cfirst.data(),
-                           p->ckind.data()};
-    float* const tr[6] = {p->ta.data(), p->tb.data(), p->tc.data(), p->td.data(), p->tfirst.data(),
-                          p->tkind.data()};
-    int32_t* wet = p->wet.data();
-    float* nw = p->nSaveA.data();      // west neighbour of the group's first column
-    float* nbuf = p->nSaveB.data();    // west neighbour of the other columns
-    float* v0 = p->vSouth.data();
+    float* const col[6] = {wk->ca.data(), wk->cb.data(), wk->cc.data(), wk->cd.data(), wk->cfirst.data(),
+                           wk->ckind.data()};
+    float* const tr[6] = {wk->ta.data(), wk->tb.data(), wk->tc.data(), wk->td.data(), wk->tfirst.data(),
+                          wk->tkind.data()};
+    int32_t* wet = wk->wet.data();
+    float* nw = wk->nSaveA.data();      // west neighbour of the group's first column
+    float* nbuf = wk->nSaveB.data();    // west neighbour of the other columns
+    float* v0 = wk->vSouth.data();
+    const float* eastEdge = bEnd < NX + 2 ? edgeEast : nullptr;
     for (int J = 1; J <= NY + 4; ++J)
-        nw[J] = N[SG(J, 2)];
+        nw[J] = edgeWest[J];
 
-    for (int I0 = 3; I0 <= NX + 2; I0 += G) {
-        const int g = std::min(G, NX + 3 - I0);
+    for (int I0 = a; I0 <= bEnd; I0 += G) {
+        const int g = std::min(G, bEnd + 1 - I0);
         for (int q = 0; q < G; ++q)
             v0[q] = 0.0f;
         for (int q = 0; q < g; ++q) {
             const int I = I0 + q;
-            const std::size_t b = SG(1, I) - 1, be = b + SURGE_LJ;
+            const std::size_t b = SG(1, I) - 1, be = b + SURGE_LD;
             int32_t* w = wet + q * ld;
             ColumnWet(NY, d0, hmin, MP[SG(2, I)], E + b, Z + b, MP + b, w);
             const float* west = nw;
             if (q > 0) {
-                ColumnAsNeighbour(NY, N + b - SURGE_LJ, w - ld, nbuf);
+                ColumnAsNeighbour(NY, N + b - SURGE_LD, w - ld, nbuf);
                 west = nbuf;
             }
-            ColumnCoefficients(NY, k, d0, p->southEnd[I], E + b, Z + b, MP + b, M + b, M + be, N + b, N + be,
+            const float* east = (I == bEnd && eastEdge) ? eastEdge : N + be;
+            ColumnCoefficients(NY, k, d0, p->southEnd[I], E + b, Z + b, MP + b, M + b, M + be, N + b, east,
                                west, TY + b, PY + b, w, col[0] + q * ld, col[1] + q * ld, col[2] + q * ld,
                                col[3] + q * ld, col[4] + q * ld, col[5] + q * ld);
             v0[q] = w[NY + 2] ? p->southEnd[I] : 0.0f;
@@ -442,9 +491,9 @@ static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
         ColumnAsNeighbour(NY, N + SG(1, I0 + g - 1) - 1, wet + (g - 1) * ld, nw);
         for (int a = 0; a < 6; ++a)
             Transpose16(blocks, col[a], ld, tr[a]);
-        ColumnEliminate(NY, tr[0], tr[1], tr[2], tr[3], tr[4], p->P.data(), p->Q.data());
-        ColumnBack(NY, v0, tr[5], p->P.data(), p->Q.data(), p->vbuf.data());
-        const float* vb = p->vbuf.data();
+        ColumnEliminate(NY, tr[0], tr[1], tr[2], tr[3], tr[4], wk->P.data(), wk->Q.data());
+        ColumnBack(NY, v0, tr[5], wk->P.data(), wk->Q.data(), wk->vbuf.data());
+        const float* vb = wk->vbuf.data();
         for (int q = 0; q < g; ++q) {
             float* Nc = N + SG(1, I0 + q) - 1;
             Nc[NY + 3] = v0[q];
@@ -454,9 +503,51 @@ static void SolveColumns(SurgeState* s, SweepPlan* p, float d0)
         }
         for (int q = 0; q < g; ++q) {
             const std::size_t b = SG(1, I0 + q) - 1;
-            ColumnContinuity(NY, hdt, c.DX, c.DY, E + b, Z + b, MP + b, M + b, M + b + SURGE_LJ, N + b);
+            ColumnContinuity(NY, hdt, c.DX, c.DY, E + b, Z + b, MP + b, M + b, M + b + SURGE_LD, N + b);
         }
     }
+}
+
+// Columns a..b of column chunk c.
+static void ColumnChunk(const SurgeState* s, int c, int* a, int* b)
+{
+    *a = 3 + c * SWEEP_COLS;
+    *b = std::min(s->set.NX + 2, *a + SWEEP_COLS - 1);
+}
+
+// The fluxes beside column chunk c as its first and last columns read them
+// (thread t's flag area is used for the moment).
+static void ColumnEdges(const SurgeState* s, SweepPlan* p, float d0, int c, int t)
+{
+    const int NY = s->set.NY, NX = s->set.NX;
+    const float* N = s->N.data();
+    const std::size_t ld = SURGE_LJ + 2;
+    int a, b;
+    ColumnChunk(s, c, &a, &b);
+    float* west = p->colWest.data() + (std::size_t)c * ld;
+    if (a == 3) {
+        for (int J = 1; J <= NY + 4; ++J)
+            west[J] = N[SG(J, 2)];
+    } else {
+        // Column a-1 as its east neighbour reads it.
+        int32_t* wet = p->work[(std::size_t)t].wet.data();
+        const std::size_t o = SG(1, a - 1) - 1;
+        ColumnWet(NY, d0, s->set.HMIN, s->MAP(2, a - 1), s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o,
+                  wet);
+        ColumnAsNeighbour(NY, N + o, wet, west);
+    }
+    if (b < NX + 2)
+        std::memcpy(p->colEast.data() + (std::size_t)c * ld + 1, N + SG(1, b + 1),
+                    sizeof(float) * (std::size_t)(NY + 4));
+}
+
+static void SolveColumnChunk(SurgeState* s, SweepPlan* p, float d0, int c, int t)
+{
+    const std::size_t ld = SURGE_LJ + 2;
+    int a, b;
+    ColumnChunk(s, c, &a, &b);
+    SolveColumnRange(s, p, &p->work[(std::size_t)t], d0, a, b, p->colWest.data() + (std::size_t)c * ld,
+                     p->colEast.data() + (std::size_t)c * ld);
 }
 
 // ---- Row solves (flux M), blocks of rows vectorised across the rows ----
@@ -473,18 +564,21 @@ struct RowBlockArgs {
 };
 
 // Grid pointers address element (J0, 1) of their grid, so column I of the
-// block starts at (I-1) * SURGE_LJ. west/east: end values of the block's
+// block starts at (I-1) * SURGE_LD. west/east: end values of the block's
 // rows; msave: per I, M of the row above the block as this block reads it,
 // replaced by the block's last row as the next block reads it. Work arrays:
-// wet, P, Q ((NX+4) x SWEEP_BLOCK), mup, nxt, zf (zeros), zi (zero flags).
-SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R Z, const int32_t* SW_R MP,
+// below: null, or per I the old M of the row after the block when another
+// thread may already have changed that row. Work arrays: wet, P, Q
+// ((NX+4) x SWEEP_BLOCK), mup, nxt, mdn, zf (zeros), zi (zero flags).
+SW_KERNEL int RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R Z, const int32_t* SW_R MP,
                         float* SW_R M, const float* SW_R N, const float* SW_R TX, const float* SW_R PX,
-                        const float* SW_R west, const float* SW_R east, float* SW_R msave, int32_t* SW_R wet,
-                        float* SW_R P, float* SW_R Q, float* SW_R mup, float* SW_R nxt, const float* SW_R zf,
+                        const float* SW_R west, const float* SW_R east, float* SW_R msave,
+                        const float* SW_R below, int32_t* SW_R wet, float* SW_R P, float* SW_R Q,
+                        float* SW_R mup, float* SW_R nxt, float* SW_R mdn, const float* SW_R zf,
                         const int32_t* SW_R zi)
 {
     constexpr int BJ = SWEEP_BLOCK;
-    constexpr std::size_t LJ = SURGE_LJ;
+    constexpr std::size_t LJ = SURGE_LD;
     const int nb = A.nb, NX = A.NX;
     const float d0 = A.d0, hmin = A.hmin;
     const FaceConst k = A.k;
@@ -554,6 +648,14 @@ SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R 
             float m = M[o + q - 1];
             mup[q] = z ? 0.0f : m;
         }
+        // M of the row below.
+        const float* Mdn = M + o + 1;
+        if (below) {
+            for (int q = 0; q + 1 < nb; ++q)
+                mdn[q] = M[o + q + 1];
+            mdn[nb - 1] = below[I];
+            Mdn = mdn;
+        }
         for (int q = 0; q < nb; ++q) {
             const std::size_t x = o + q, xm = om + q;
             float dcm = CellDepth(MP[xm], E[xm], Z[xm], d0);
@@ -561,7 +663,7 @@ SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R 
             float D = FaceAvgDepth(MP[xm], MP[x], dcm, dcc, d0);
             float F = N[xm] + N[xm + 1] + N[x] + N[x + 1];
             float a, b, c, d;
-            Face_Coef(k, M[x], mup[q], M[x + 1], F, N[x], D, TX[x], PX[x], E[x], E[xm], &a, &b, &c, &d);
+            Face_Coef(k, M[x], mup[q], Mdn[q], F, N[x], D, TX[x], PX[x], E[x], E[xm], &a, &b, &c, &d);
             int32_t first = sp[q] == 0;
             int32_t last = wn[q] == 0;
             float den1 = b + a * Pp[q];
@@ -596,6 +698,7 @@ SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R 
             nxt[q] = v;
         }
     }
+    int bad = 0;   // a new level is NaN or out of range
     for (int I = NX + 2; I >= 3; --I) {
         const std::size_t o = col(I);
         const int32_t* wc = wet + (std::size_t)I * BJ;
@@ -624,41 +727,102 @@ SW_KERNEL void RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R 
             nxt[q] = v;
             float div = (mnext - v) / DX + (N[x + 1] - N[x]) / DY;
             float e = Face_Max(E[x] - hdt * div, Z[x]);
-            E[x] = MP[x] == 2 ? E[x] : e;
+            int keep = MP[x] == 2;
+            E[x] = keep ? E[x] : e;
+            bad |= (keep ^ 1) & !(Face_Abs(e) <= SWEEP_MAXLEVEL);
         }
+    }
+    return bad;
+}
+
+// Rows a..b of row chunk c.
+static void RowChunk(const SurgeState* s, const SweepPlan* p, int c, int* a, int* b)
+{
+    *a = 3 + c * p->rowsPerChunk;
+    *b = std::min(s->set.NY + 2, *a + p->rowsPerChunk - 1);
+}
+
+// The fluxes beside row chunk c as its first and last rows read them.
+static void RowEdges(const SurgeState* s, SweepPlan* p, float d0, int c)
+{
+    const int NY = s->set.NY, NX = s->set.NX;
+    const std::size_t ld = SURGE_LI + 1;
+    int a, b;
+    RowChunk(s, p, c, &a, &b);
+    // M of row a-1 as row a reads it: with the zero a dry segment end of
+    // that row leaves (faces 4..NX+2).
+    float* ms = p->rowAbove.data() + (std::size_t)c * ld;
+    for (int I = 1; I <= NX + 4; ++I)
+        ms[I] = s->M(a - 1, I);
+    if (a > 3) {
+        bool prev = WetRowFace(s, a - 1, 3, d0);
+        for (int I = 4; I <= NX + 2; ++I) {
+            bool cur = WetRowFace(s, a - 1, I, d0);
+            if (prev && !cur)
+                ms[I] = 0.0f;
+            prev = cur;
+        }
+    }
+    if (b < NY + 2) {
+        float* below = p->rowBelow.data() + (std::size_t)c * ld;
+        for (int I = 1; I <= NX + 4; ++I)
+            below[I] = s->M(b + 1, I);
     }
 }
 
-static void SolveRows(SurgeState* s, SweepPlan* p, float d0)
+// Row chunk c on thread t's work areas (one block of rows), then the check
+// of its new levels: p->badLevel[c] is the offset of its first cell (in
+// column order, MAP = 2 cells aside) whose level is NaN or beyond
+// SWEEP_MAXLEVEL, or -1.
+static void SolveRowChunk(SurgeState* s, SweepPlan* p, float d0, int c, int t)
 {
-    const SurgeSettings& c = s->set;
-    const int NY = c.NY, NX = c.NX;
+    const SurgeSettings& cs = s->set;
+    const int NY = cs.NY, NX = cs.NX;
     constexpr int BJ = SWEEP_BLOCK;
     RowBlockArgs A;
     A.NX = NX;
     A.d0 = d0;
-    A.hmin = c.HMIN;
-    A.hdt = 0.5f * c.DT;
-    A.DX = c.DX;
-    A.DY = c.DY;
+    A.hmin = cs.HMIN;
+    A.hdt = 0.5f * cs.DT;
+    A.DX = cs.DX;
+    A.DY = cs.DY;
     A.k.ramp = s->RAMP;
-    A.k.dt = c.DT;
-    A.k.dAlong = c.DX;
-    A.k.dCross = c.DY;
+    A.k.dt = cs.DT;
+    A.k.dAlong = cs.DX;
+    A.k.dCross = cs.DY;
     A.k.spg = p->spg;
     A.k.k = Face_Max(0.001f, p->frcm);
-    A.k.h = p->ah * c.DT / (c.DX * c.DX);
-    A.k.u0 = 0.5f * c.DT / c.DX;
-    float* msave = p->mSave.data();
-    for (int I = 1; I <= NX + 4; ++I)
-        msave[I] = s->M(2, I);
-    for (int J0 = 3; J0 <= NY + 2; J0 += BJ) {
-        A.nb = std::min(BJ, NY + 3 - J0);
-        const std::size_t b = SG(J0, 1);
-        RowBlock(A, s->ETAH.data() + b, s->Z0.data() + b, s->MAP.data() + b, s->M.data() + b, s->N.data() + b,
-                 s->TX.data() + b, s->PX.data() + b, p->westEnd.data() + J0, p->eastEnd.data() + J0, msave,
-                 p->wet.data(), p->P.data(), p->Q.data(), p->mup.data(), p->mup.data() + BJ,
-                 p->mup.data() + 2 * BJ, p->zeroFlags.data());
+    A.k.h = p->ah * cs.DT / (cs.DX * cs.DX);
+    A.k.u0 = 0.5f * cs.DT / cs.DX;
+    const std::size_t ld = SURGE_LI + 1;
+    int a, b;
+    RowChunk(s, p, c, &a, &b);
+    SweepWork& w = p->work[(std::size_t)t];
+    std::memcpy(w.mSave.data(), p->rowAbove.data() + (std::size_t)c * ld, sizeof(float) * ld);
+    float* mup = w.mup.data();
+    A.nb = b - a + 1;
+    const float* below = b < NY + 2 ? p->rowBelow.data() + (std::size_t)c * ld : nullptr;
+    const std::size_t o = SG(a, 1);
+    int bad = RowBlock(A, s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o, s->M.data() + o,
+                       s->N.data() + o, s->TX.data() + o, s->PX.data() + o, p->westEnd.data() + a,
+                       p->eastEnd.data() + a, w.mSave.data(), below, w.wet.data(), w.P.data(), w.Q.data(), mup,
+                       mup + BJ, mup + 3 * BJ, mup + 2 * BJ, w.zeroFlags.data());
+    p->badLevel[(std::size_t)c] = -1;
+    if (!bad)
+        return;
+    for (int I = 3; I <= NX + 2; ++I) {
+        const float* E = s->ETAH.data() + SG(a, I);
+        const int32_t* MP = s->MAP.data() + SG(a, I);
+        int bad = 0;
+        for (int q = 0; q < A.nb; ++q)
+            bad |= (MP[q] != 2) & !(std::fabs(E[q]) <= SWEEP_MAXLEVEL);
+        if (!bad)
+            continue;
+        for (int q = 0; q < A.nb; ++q)
+            if (MP[q] != 2 && !(std::fabs(E[q]) <= SWEEP_MAXLEVEL)) {
+                p->badLevel[(std::size_t)c] = (long)SG(a + q, I);
+                return;
+            }
     }
 }
 
@@ -669,16 +833,47 @@ void Sweep_Step(SurgeState* s, SweepPlan* p)
         return;
     }
     const float d0 = Solver_DepthFloor(s);
-    // Column half step.
-    EndsAndCopiesColumns(s, p, d0);
+    // Column half step: the flags, segments and edge fluxes of every chunk
+    // (all read the state as it stands), the end values and copies in
+    // column order, then the solves.
+    auto columnPrep = [&](int c, int t) {
+        int a, b;
+        ColumnChunk(s, c, &a, &b);
+        ColumnFlags(s, p, d0, a, b);
+        ColumnEdges(s, p, d0, c, t);
+    };
+    Pool_For(p->pool, p->colChunks, columnPrep);
+    EndsAndCopiesColumns(s, p);
     UndoCopies(s, p);
-    SolveColumns(s, p, d0);
+    auto columnSolve = [&](int c, int t) { SolveColumnChunk(s, p, d0, c, t); };
+    Pool_For(p->pool, p->colChunks, columnSolve);
     RestoreKept(s, p);
     HaloLevels(s);
-    // Row half step.
-    EndsAndCopiesRows(s, p, d0);
+    // Row half step, the same way, with the check of the new levels.
+    auto rowPrep = [&](int c, int) {
+        int a, b;
+        RowChunk(s, p, c, &a, &b);
+        RowFlags(s, p, d0, a, b);
+        RowEdges(s, p, d0, c);
+    };
+    Pool_For(p->pool, p->rowChunks, rowPrep);
+    EndsAndCopiesRows(s, p);
     UndoCopies(s, p);
-    SolveRows(s, p, d0);
+    auto rowSolve = [&](int c, int t) { SolveRowChunk(s, p, d0, c, t); };
+    Pool_For(p->pool, p->rowChunks, rowSolve);
     RestoreKept(s, p);
     HaloLevels(s);
+}
+
+bool Sweep_BadLevel(const SweepPlan* p, int* J, int* I)
+{
+    long first = -1;
+    for (long o : p->badLevel)
+        if (o >= 0 && (first < 0 || o < first))
+            first = o;
+    if (first < 0)
+        return false;
+    *J = (int)(first % SURGE_LD) + 1;
+    *I = (int)(first / SURGE_LD) + 1;
+    return true;
 }

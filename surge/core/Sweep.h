@@ -25,6 +25,11 @@
 //   its two fluxes are known. The new fluxes go straight into M and N; the
 //   old values the next line still reads (with the zero the line-by-line form
 //   writes at a dry segment end) are kept in a line buffer.
+// - Columns, and rows, are solved in fixed chunks that the threads share
+//   out. A line's solve reads the old fluxes of the lines beside it, so the
+//   fluxes beside each chunk (with the zeros of their dry segment ends) are
+//   kept before any chunk is solved; every line then gets the very same
+//   operations on the same values whichever thread solves it.
 // - The kernels are built for SSE2, AVX2 and AVX-512 and the widest the
 //   processor has is chosen at start; all give the same bits.
 // ETA, MN, NN, DC, DMF, DMX, DNA and DNX are left as they were; the segment
@@ -36,15 +41,14 @@
 
 #include "core/Model.h"
 
-struct SweepPlan {
-    bool usable = false;           // false: run Solver_StepLiteral instead
-    float ah = 0, frcm = 0, frcn = 0, spg = 0;   // the uniform coefficients
-    std::vector<uint8_t> rowCopies;   // [J]: row J has an excluded cell beside it
-    std::vector<uint8_t> colCopies;   // [I]: column I has an excluded cell beside it
-    // Work areas, sized once.
-    std::vector<float> westEnd, eastEnd;     // per row: radiation end values
-    std::vector<float> southEnd;             // per column
-    std::vector<uint8_t> rowFlags, colFlags; // per line: bit 0 face 4 solved, bit 1 last face wet
+struct SurgePool;
+
+// Rows per block of the row solves; columns per group of the column solves.
+constexpr int SWEEP_BLOCK = 64;
+constexpr int SWEEP_COLS = 16;
+
+// Work areas of one thread.
+struct SweepWork {
     std::vector<int32_t> wet;                // block wet flags [I][k] / column wet flags [J]
     std::vector<float> P, Q;                 // block elimination [I][k] / column [J]
     std::vector<float> mSave;                // M of the row above the block, per I
@@ -53,26 +57,53 @@ struct SweepPlan {
     std::vector<float> cfirst, ckind;        // segment start, face kind, per column
     std::vector<float> ta, tb, tc, td, tfirst, tkind;   // the same transposed: face J of column c at J*16+c
     std::vector<float> vbuf, vSouth;         // new fluxes of a group (transposed), south end values
-    std::vector<float> mup;                  // block: M of the row above, next values, zeros
+    std::vector<float> mup;                  // block: M of the row above, next values, zeros, M of the row below
     std::vector<int32_t> zeroFlags;          // block: all 0
+};
+
+struct SweepPlan {
+    bool usable = false;           // false: run Solver_StepLiteral instead
+    float ah = 0, frcm = 0, frcn = 0, spg = 0;   // the uniform coefficients
+    std::vector<uint8_t> rowCopies;   // [J]: row J has an excluded cell beside it
+    std::vector<uint8_t> colCopies;   // [I]: column I has an excluded cell beside it
+    std::vector<float> westEnd, eastEnd;     // per row: radiation end values
+    std::vector<float> southEnd;             // per column
+    std::vector<uint8_t> rowFlags, colFlags; // per line: bit 0 face 4 solved, bit 1 last face wet
     std::vector<uint32_t> logIdx;            // level copies: cell and value replaced
     std::vector<float> logOld;
     std::vector<uint32_t> keepIdx;           // copied levels kept for MAP = 2 cells
     std::vector<float> keepVal;
+    SurgePool* pool = nullptr;               // threads of the solves (null: the calling thread)
+    std::vector<SweepWork> work;             // one per thread
+    // Chunks: the lines are solved in fixed chunks of SWEEP_COLS columns and
+    // of rowsPerChunk rows; the old fluxes beside each chunk, as its first
+    // and last lines read them, are kept before any chunk is solved.
+    int colChunks = 0, rowChunks = 0, rowsPerChunk = SWEEP_BLOCK;
+    std::vector<float> colWest, colEast;     // [chunk * (SURGE_LJ + 2) + J]
+    std::vector<float> rowAbove, rowBelow;   // [chunk * (SURGE_LI + 1) + I]
+    std::vector<long> badLevel;              // per row chunk: its first bad level (see Sweep_BadLevel)
 };
 
-// Rows per block of the row solves; columns per group of the column solves.
-constexpr int SWEEP_BLOCK = 64;
-constexpr int SWEEP_COLS = 16;
 // Length of one column's work arrays: at least NY+3 and a multiple of 16.
 constexpr std::size_t SWEEP_COLUMN_LD = (SURGE_LJ + 15) / 16 * 16 + 16;
 
 // Checks that the fused form applies (eddy viscosity, friction and sponge
 // uniform over the interior, as the program sets them) and sizes the work
-// areas. Call after the state is initialised; again if H0, AH, FRC* or SPG
-// change. Returns plan->usable.
-bool Sweep_Prepare(const SurgeState* s, SweepPlan* plan);
+// areas for the threads of pool (null: one thread; the pool is not owned and
+// must outlive the plan's use). Call after the state is initialised; again
+// if H0, AH, FRC* or SPG change. Returns plan->usable.
+bool Sweep_Prepare(const SurgeState* s, SweepPlan* plan, SurgePool* pool = nullptr);
 
-// One time step; same result as Solver_StepLiteral, bit for bit. Runs
-// Solver_StepLiteral itself when the plan is not usable.
+// One time step; same result as Solver_StepLiteral, bit for bit, whatever
+// the number of threads. Runs Solver_StepLiteral itself when the plan is
+// not usable.
 void Sweep_Step(SurgeState* s, SweepPlan* plan);
+
+// Largest level the model takes, in metres from the still-water level.
+constexpr float SWEEP_MAXLEVEL = 1000.0f;
+
+// After a Sweep_Step of a usable plan: the first interior cell (columns
+// west to east, each north to south; cells with MAP = 2 aside) whose new
+// level is NaN or beyond +-SWEEP_MAXLEVEL. True with its J and I; false
+// when every level is in range. The same cell whatever the threads.
+bool Sweep_BadLevel(const SweepPlan* plan, int* J, int* I);

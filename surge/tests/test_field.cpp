@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/Field.h"
 
@@ -90,4 +95,91 @@ TEST(Field, FreeLineStartsWithBlank)
     FreeLine s;
     s.str("Step=").num(10).str("/").num(721);
     EXPECT_EQ(s.text, " Step=         10 /        721");
+}
+
+// The formats as the result files use them, against the C library's exact
+// decimal conversion of the same value in double: random bit patterns,
+// values near halves (whose rounding the quick path must leave to the exact
+// one) and small and large magnitudes.
+namespace {
+std::string ReferenceE(float v, int w, int d)
+{
+    char b[64];
+    std::snprintf(b, sizeof b, "%.*e", d - 1, std::fabs((double)v));
+    std::string digits;
+    const char* p = b;
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.')
+            digits += *p;
+    int e = std::atoi(p + 1) + 1;
+    if (v == 0.0f)
+        e = 0;
+    std::string t = std::signbit(v) ? "-0." : "0.";
+    t += digits;
+    char x[8];
+    if (std::abs(e) <= 99)
+        std::snprintf(x, sizeof x, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
+    else
+        std::snprintf(x, sizeof x, "%c%03d", e < 0 ? '-' : '+', std::abs(e));
+    t += x;
+    if ((int)t.size() == w + 1)
+        t.erase(std::signbit(v) ? 1 : 0, 1);
+    if ((int)t.size() > w)
+        return std::string((size_t)w, '*');
+    return std::string((size_t)w - t.size(), ' ') + t;
+}
+
+std::string ReferenceF(float v, int w, int d)
+{
+    char b[80];
+    std::snprintf(b, sizeof b, "%.*f", d, (double)v);
+    std::string t = b;
+    if (std::signbit(v) && t[0] != '-')
+        t = "-" + t;
+    int z = t[0] == '-' ? 1 : 0;
+    if ((int)t.size() == w + 1 && t[z] == '0' && t[z + 1] == '.')
+        t.erase((size_t)z, 1);
+    if ((int)t.size() > w)
+        return std::string((size_t)w, '*');
+    return std::string((size_t)w - t.size(), ' ') + t;
+}
+}  // namespace
+
+TEST(Field, AgreesWithExactConversion)
+{
+    std::vector<float> values;
+    uint32_t x = 12345;
+    for (int k = 0; k < 300000; ++k) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        float f;
+        std::memcpy(&f, &x, sizeof f);
+        if (std::isfinite(f))
+            values.push_back(f);
+        values.push_back((float)(x % 2000001) / 1000.0f - 1000.0f);   // levels and fluxes
+    }
+    for (int j = -4096; j <= 4096; ++j)
+        for (float scale : {1.0f / 16, 1.0f / 1024, 1.0f / 65536, 1.0f, 1000.0f})
+            values.push_back((float)j * scale);   // exact halves of the last digit among them
+    for (float v : {0.0625f, 0.0005f, 0.125f, 2.5f, 9.9995f, 9.9996f, 999.5f, 1e-38f, 1e-45f, 3.4e38f})
+        for (float s : {1.0f, -1.0f})
+            values.push_back(v * s);
+    struct Format {
+        char kind;
+        int w, d;
+    };
+    const Format formats[] = {{'E', 12, 3}, {'E', 11, 3}, {'E', 15, 5}, {'F', 9, 3}, {'F', 8, 1}};
+    int failures = 0;
+    char out[64];
+    for (float v : values)
+        for (const Format& f : formats) {
+            int n = f.kind == 'E' ? Field_E(out, v, f.w, f.d) : Field_F(out, v, f.w, f.d);
+            std::string got(out, (size_t)n);
+            std::string want = f.kind == 'E' ? ReferenceE(v, f.w, f.d) : ReferenceF(v, f.w, f.d);
+            if (got != want && ++failures <= 10)
+                ADD_FAILURE() << f.kind << f.w << "." << f.d << " of " << std::hexfloat << v << ": got \"" << got
+                              << "\", want \"" << want << "\"";
+        }
+    EXPECT_EQ(failures, 0);
 }

@@ -7,6 +7,7 @@
 
 #include "LineReader.h"
 #include "MirelText.h"
+#include "SafeWrite.h"
 #include "common.h"
 
 namespace mirel {
@@ -153,29 +154,13 @@ void IniFile::Write(const std::string &section, const std::string &key, const st
 
 void IniFile::Save(const std::string &path) const
 {
-    std::string temp = path + ".tmp~";
-    std::string nativeTemp = NativePath(temp);
-    std::FILE *f = std::fopen(nativeTemp.c_str(), "wb");
-    if (!f)
-        throw FileError(FormatText(text::kFileWrite, path));
-    bool ok = true;
+    std::vector<uint8_t> bytes;
     for (const std::string &line : lines_) {
-        if (std::fwrite(line.data(), 1, line.size(), f) != line.size() ||
-            std::fwrite("\r\n", 1, 2, f) != 2) {
-            ok = false;
-            break;
-        }
+        bytes.insert(bytes.end(), line.begin(), line.end());
+        bytes.push_back('\r');
+        bytes.push_back('\n');
     }
-    if (std::fflush(f) != 0)
-        ok = false;
-    if (std::fclose(f) != 0)
-        ok = false;
-    if (ok && std::rename(nativeTemp.c_str(), NativePath(path).c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        std::remove(nativeTemp.c_str());
-        throw FileError(FormatText(text::kFileWrite, path));
-    }
+    WriteFileSafely(path, bytes);
 }
 
 // --------------------------------------------------------------- IniSection

@@ -31,9 +31,10 @@ public:
     // Line ends in the value become blanks; a value that would not read back
     // as written (surrounding blanks or quotes) is put in double quotes.
     void Write(const std::string &section, const std::string &key, const std::string &value);
-    // Writes the file under a temporary name beside `path` and renames it
-    // over `path`, so a failed write never leaves a half-written file in
-    // its place. Throws FileError ("ファイル %s に書き込めません").
+    // Writes the file with WriteFileSafely: under a temporary name beside
+    // the target (links followed) renamed over it, so a failed write never
+    // leaves a half-written file in its place. Throws FileError
+    // ("ファイル %s に書き込めません").
     void Save(const std::string &path) const;
 
     const std::vector<std::string> &Lines() const { return lines_; }

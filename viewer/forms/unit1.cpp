@@ -834,10 +834,10 @@ void TForm1::mensaveClick()
     };
     switch (filter) {
     case 1:
-        WriteFileAtomic(path, EncodeBmp8(raster()));
+        WriteFileSafely(path, EncodeBmp8(raster()));
         break;
     case 2:
-        WriteFileAtomic(path, EncodeBmp8(raster(), true));
+        WriteFileSafely(path, EncodeBmp8(raster(), true));
         break;
     case 3:
     case 4: {
@@ -854,7 +854,7 @@ void TForm1::mensaveClick()
                 std::vector<uint8_t> bytes = PlaceableWmfBytes(emf);
                 if (bytes.empty())
                     throw FileError(FormatText(text::kFileWrite, path));
-                WriteFileAtomic(path, bytes);
+                WriteFileSafely(path, bytes);
             }
         } catch (...) {
             if (own)
@@ -866,7 +866,7 @@ void TForm1::mensaveClick()
         break;
     }
     case 5:
-        WriteFileAtomic(path, EncodePng8(raster()));
+        WriteFileSafely(path, EncodePng8(raster()));
         break;
     }
 }

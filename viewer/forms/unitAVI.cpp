@@ -6,6 +6,7 @@
 #include <vfw.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -14,6 +15,8 @@
 #include "FormsText.h"
 #include "MirelApp.h"
 #include "MirelText.h"
+#include "NativePath.h"
+#include "SafeWrite.h"
 #include "WinUtil.h"
 #include "res/resource.h"
 #include "unit1.h"
@@ -24,8 +27,10 @@ void WriteAvi(const std::string &path, const std::vector<Raster8> &frames, int f
 {
     if (frames.empty())
         return;
-    const std::string temp = path + ".tmp.avi";
-    WText wtemp = W(temp);
+    // Written beside the name's target and renamed over it (SafeWrite).
+    const WriteTarget target = ResolveWriteTarget(path);
+    const std::string temp = MakeTempBeside(target, path);
+    WText wtemp = W(WindowsPath(temp));
     AVIFileInit();
     PAVIFILE file = nullptr;
     PAVISTREAM stream = nullptr;
@@ -71,14 +76,14 @@ void WriteAvi(const std::string &path, const std::vector<Raster8> &frames, int f
     if (file)
         AVIFileRelease(file);
     AVIFileExit();
-    if (failure.empty() && !MoveFileExW(wtemp.data(), W(path).data(), MOVEFILE_REPLACE_EXISTING))
-        failure = FormatText(text::kFileWrite, path);
-    if (!failure.empty()) {
-        DeleteFileW(wtemp.data());
-        if (frameFailed)
-            throw Exception(failure);
-        throw FileError(failure);
+    if (failure.empty()) {
+        CommitTemp(temp, target, path);   // throws FileError, removing the temporary
+        return;
     }
+    std::remove(temp.c_str());
+    if (frameFailed)
+        throw Exception(failure);
+    throw FileError(failure);
 }
 
 namespace {
@@ -277,7 +282,7 @@ private:
                 LoadOne(p);
                 form.SetStatus(2, text::kSaving, true);
                 if (form.Image1().dib)
-                    WriteFileAtomic(ChangeFileExt(p, ".bmp"), EncodeBmp8(form.Image1().dib->ToRaster()));
+                    WriteFileSafely(ChangeFileExt(p, ".bmp"), EncodeBmp8(form.Image1().dib->ToRaster()));
                 form.SetStatus(2, "");
             }
         } catch (const std::exception &e) {

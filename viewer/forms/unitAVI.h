@@ -16,8 +16,9 @@ void ShowBatchDialog(const std::vector<std::string> &names);
 
 // WriteAviFile's file part: one "vids" stream (no compression, scale 1,
 // rate fps), the first frame's header and colour table as the format,
-// every frame a key frame. The file is written beside `path` and renamed
-// over it when complete. Throws FileError when the file cannot be made and
+// every frame a key frame. The file is written beside the target of `path`
+// (links followed, SafeWrite) and renamed over it when complete; a name
+// that is not a regular file is refused. Throws FileError when the file cannot be made and
 // Exception("フレームの作成に失敗しました") when a frame write fails; no
 // partial file is left either way.
 void WriteAvi(const std::string &path, const std::vector<Raster8> &frames, int fps);

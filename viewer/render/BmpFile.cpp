@@ -1,4 +1,4 @@
-// BmpFile: 8-bit BMP encoding and the safe file write.
+// BmpFile: 8-bit BMP encoding.
 #include "BmpFile.h"
 
 #include <cstdio>
@@ -85,21 +85,6 @@ std::vector<uint8_t> EncodeBmp8(const Raster8 &r, bool rle)
             b.push_back(0);
     }
     return b;
-}
-
-void WriteFileAtomic(const std::string &path, const std::vector<uint8_t> &bytes)
-{
-    const std::string native = NativePath(path);
-    const std::string tmp = native + ".tmp";
-    std::FILE *f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
-        throw FileError(FormatText(text::kFileWrite, path));
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), native.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        throw FileError(FormatText(text::kFileWrite, path));
-    }
 }
 
 }  // namespace mirel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ColourMap.h"
+#include "SafeWrite.h"
 
 namespace mirel {
 
@@ -17,10 +18,5 @@ namespace mirel {
 // rows are run-length encoded (BI_RLE8: runs of up to 255 equal indexes,
 // an end-of-line code after every row and an end-of-bitmap code).
 std::vector<uint8_t> EncodeBmp8(const Raster8 &raster, bool rle = false);
-
-// Writes `bytes` to `path` (through NativePath): first to path + ".tmp",
-// then renamed over the target, so a failed write never leaves a half file
-// in place of a good one. Throws FileError("ファイル %s に書き込めません").
-void WriteFileAtomic(const std::string &path, const std::vector<uint8_t> &bytes);
 
 }  // namespace mirel

@@ -1,7 +1,10 @@
 // PictureGeometry: ranges and picture geometry.
 #include "PictureGeometry.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "MirelText.h"
@@ -10,6 +13,24 @@
 namespace mirel {
 
 static const double kPi = 3.14159265358979323846;
+
+// Whether a picture of W x H pixels over a level grid of gw x gh can be
+// made. It takes the 8-bit bitmap (rows padded to 4 bytes), the copy and
+// the file image made when it is saved, and the 16-bit level grid: about
+// five bytes a pixel. The bitmap must stay within what one DIB addresses
+// (2^31 - 1 bytes) and the whole within the machine's physical memory, so
+// a picture that cannot be made is refused before anything is allocated.
+static bool PictureFitsMemory(int64_t W, int64_t H, int64_t gw, int64_t gh)
+{
+    const int64_t bitmap = ((W + 3) & ~int64_t(3)) * H;
+    if (bitmap > std::numeric_limits<int32_t>::max())
+        return false;
+    const int64_t need = 3 * bitmap + 2 * gw * gh;
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return true;   // unknown: only the bitmap limit applies
+    return double(need) <= double(pages) * double(pageSize);
+}
 
 void ComputeDataRanges(PlotData &d, ControlModel &c)
 {
@@ -173,7 +194,7 @@ void PrepareImageGeometry(const RenderEnv &env, const TextMeasurer &measure)
         }
     }
     const int64_t W = g.PictureWidth(), H = g.PictureHeight();
-    if (W > side || H > side)
+    if (W > side || H > side || !PictureFitsMemory(W, H, gw, gh))
         throw Exception(text::kImageTooLarge);
     const int64_t M = c.SpinValue(Ctl::SEmaxbmp);
     if (W * H > M * 1048576) {

@@ -30,8 +30,10 @@ using TextMeasurer = std::function<TextSize(int fontRow, const std::string &text
 
 // PrepareImageGeometry: fills `layout` from the size settings, the data's
 // ranges (after ComputeDataRanges and the panel adjustment) and the
-// measured legend and title texts, then checks the sizes (asking the size
-// question through env.ui) and the chosen ranges. Every failure throws
+// measured legend and title texts, then checks the sizes (a picture whose
+// bitmap exceeds 2^31 - 1 bytes or whose memory, about five bytes a pixel,
+// exceeds the machine's is refused with kImageTooLarge before the size
+// question is asked through env.ui) and the chosen ranges. Every failure throws
 // Exception with its fixed message; the layout is then partly filled. The
 // caller sizes its picture to layout.PictureWidth() x PictureHeight().
 void PrepareImageGeometry(const RenderEnv &env, const TextMeasurer &measure);

@@ -137,7 +137,7 @@ Raster8 PaletteDib::ToRaster() const
 
 void PaletteDib::SaveBmp(const std::string &path, bool rle) const
 {
-    WriteFileAtomic(path, EncodeBmp8(ToRaster(), rle));
+    WriteFileSafely(path, EncodeBmp8(ToRaster(), rle));
 }
 
 }  // namespace mirel

@@ -69,7 +69,7 @@ void SaveMetafile(HENHMETAFILE emf, const std::string &path)
     std::vector<uint8_t> bytes = MetafileBytes(emf);
     if (bytes.empty())
         throw FileError(FormatText(text::kFileWrite, path));
-    WriteFileAtomic(path, bytes);
+    WriteFileSafely(path, bytes);
 }
 
 }  // namespace mirel

@@ -14,7 +14,11 @@
 // the file's own; --no answers No to the questions (size, unstructured
 // data; default Yes). Notices go to standard error; the picture size is
 // printed as "size W H"; --time prints the time of each phase. Exit code 0 on success, 1 with "error:
-// <message>" on standard error otherwise. Wine decodes the command line with
+// <message>" on standard error otherwise (an --ini file that cannot be
+// opened included: the flag names a file that must exist, unlike a data
+// file's INCLUDEINI, which reads a missing file as one without settings);
+// 2 for an unknown option, an option without its value or an unknown
+// control. Wine decodes the command line with
 // the Unix locale's charset, so non-ASCII arguments need a UTF-8 locale
 // (LANG=C.UTF-8); texts read from the data file do not.
 #include <windows.h>
@@ -129,8 +133,18 @@ int main(int, char **)
     try {
         for (int i = 1; i < argc; ++i) {
             const std::string a = args[i];
-            if (a == "--ini" && i + 1 < argc) {
-                settings.LoadSettingsFile(args[++i]);
+            const bool valued = a == "--ini" || a == "--set" || a == "--label";
+            if ((valued && i + 1 >= argc) || (!valued && a != "--no" && a != "--time" && a.rfind("--", 0) == 0)) {
+                std::fprintf(stderr, "error: unknown option or option without its value: %s\n", a.c_str());
+                return 2;
+            }
+            if (a == "--ini") {
+                const std::string ini = args[++i];
+                std::FILE *f = OpenNative(ini, "rb");
+                if (!f)
+                    throw FileError(FormatText(text::kFileOpen, ini));
+                std::fclose(f);
+                settings.LoadSettingsFile(ini);
             } else if (a == "--set" && i + 1 < argc) {
                 if (!SetControl(controls, args[++i])) {
                     std::fprintf(stderr, "error: unknown control or value: %s\n", args[i].c_str());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/Str.h"
 #include "core/feedback/MSG.h"
 
 static bool begins_no_case(const char *text, const char *word)
@@ -89,4 +90,19 @@ int FONT_TextWidth(const FontInfo *info, const char *text)
     for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p)
         sum += info->widths[*p];
     return sum;
+}
+
+const char *FONT_MetricTwin(const char *face)
+{
+    static const char *const twins[][2] = {
+        {"Courier New", "Liberation Mono"},
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+    };
+    if (!face)
+        return nullptr;
+    for (const auto &t : twins)
+        if (Str_CompareNoCase(face, t[0]) == 0)
+            return t[1];
+    return nullptr;
 }

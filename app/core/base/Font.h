@@ -42,7 +42,18 @@ char *FONT_FormatSpecAt(const LOGFONTA *logfont, char *out, size_t out_size, int
 // null arguments.
 int FONT_TextWidth(const FontInfo *info, const char *text);
 
+// The installed face with the same metrics as a face the settings name
+// (Liberation Mono for "Courier New", Liberation Sans for "Arial",
+// Liberation Serif for "Times New Roman"; names compared ignoring case), or
+// null when the face has no twin.
+const char *FONT_MetricTwin(const char *face);
+
 // Win32 half (win/Font.cpp).
+// When the face of logfont is not installed but its metric twin is, the
+// twin's name is written into the face (the font then keeps its layout on
+// every machine). Fonts are made from a resolved copy; the record keeps the
+// name the settings gave.
+void FONT_ResolveFace(LOGFONTA *logfont);
 // FONT_FormatSpecAt with the LOGPIXELSY of a screen DC read at each call.
 char *FONT_FormatSpec(const LOGFONTA *logfont, char *out, size_t out_size);
 // Parses spec at dpi and creates the font: on success the record's handle

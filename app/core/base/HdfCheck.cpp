@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
@@ -209,6 +210,7 @@ bool plain_only(uint16_t tag)
     case TAG_VERSION:
     case 100: case 101:   // file label and description
     case 104: case 105:   // data labels and annotations
+    case 201: case 301:   // palettes, read whole into a 768-byte table
     case TAG_VDATA_HEADER:
     case TAG_VGROUP:
     case 8000: case 8005: // the program's startup record and stored macros
@@ -280,6 +282,23 @@ struct Cursor {
     }
 };
 
+// Version 4 headers end in flags and, when bit 0 is set, an attribute
+// count and each bytes per attribute. False when the count is negative or
+// the header is too short.
+bool skip_attributes(Cursor &c, int version, size_t each)
+{
+    if (version == VSET_NEW_VERSION) {
+        uint32_t flags = c.u32();
+        if (c.ok && (flags & 1)) {
+            int32_t attrs = c.s32();
+            if (attrs < 0)
+                return false;
+            c.take(static_cast<size_t>(attrs) * each);
+        }
+    }
+    return c.ok;
+}
+
 // The Vdata header: interlace, vertex count, record size, field count;
 // per field its type, size, offset and order, then each field's name
 // (int16 length and bytes); the name and class (same form, at most 64
@@ -315,16 +334,7 @@ bool Checker::check_vdata_header(const Dd &d, const std::vector<uint8_t> &b)
     int version2 = c.s16(), more2 = c.s16();
     if (c.ok && (version2 != version || more2 != more))
         return fail_dd(HDFCHECK_BAD_HEADER, d);
-    if (version == VSET_NEW_VERSION) {
-        uint32_t flags = c.u32();
-        if (c.ok && (flags & 1)) {
-            int32_t attrs = c.s32();
-            if (attrs < 0)
-                return fail_dd(HDFCHECK_BAD_HEADER, d);
-            c.take(static_cast<size_t>(attrs) * 8);
-        }
-    }
-    return c.ok ? true : fail_dd(HDFCHECK_BAD_HEADER, d);
+    return skip_attributes(c, version, 8) ? true : fail_dd(HDFCHECK_BAD_HEADER, d);
 }
 
 // The Vgroup: entry count, the entries' tags, then their references; the
@@ -343,16 +353,7 @@ bool Checker::check_vgroup(const Dd &d, const std::vector<uint8_t> &b)
     for (int i = 0; i < 2 && c.ok; ++i)
         c.take(c.u16());
     c.take(4);
-    if (version == VSET_NEW_VERSION) {
-        uint32_t flags = c.u32();
-        if (c.ok && (flags & 1)) {
-            int32_t attrs = c.s32();
-            if (attrs < 0)
-                return fail_dd(HDFCHECK_BAD_HEADER, d);
-            c.take(static_cast<size_t>(attrs) * 4);
-        }
-    }
-    return c.ok ? true : fail_dd(HDFCHECK_BAD_HEADER, d);
+    return skip_attributes(c, version, 4) ? true : fail_dd(HDFCHECK_BAD_HEADER, d);
 }
 
 // A data or raster image group: tag and reference pairs, none of them
@@ -486,7 +487,10 @@ bool HdfCheck_File(const char *unixPath, HdfCheckResult *why)
 {
     Source src;
     Checker c{src, why, {}, {}};
-    if (!unixPath)
+    // Only a regular file can be an HDF file (HDF4 seeks in it); a pipe or
+    // device is refused before it is opened, so no read blocks.
+    struct stat st;
+    if (!unixPath || stat(unixPath, &st) != 0 || !S_ISREG(st.st_mode))
         return c.fail(HDFCHECK_UNREADABLE, -1);
     src.file = std::fopen(unixPath, "rb");
     if (!src.file)

@@ -15,8 +15,9 @@
 //     reads it into;
 //   - the headers HDF4 unpacks on opening the V interface (Vdata headers,
 //     tag 1962; Vgroups, tag 1965) fit their elements, with their counts
-//     and name lengths in range; elements HDF4 reads as headers (version,
-//     annotations, V headers, the program's own records) are plain;
+//     and name lengths in range; elements HDF4 reads as headers or into
+//     fixed tables (version, annotations, palettes, V headers, the
+//     program's own records) are plain;
 //   - every data or raster image group (tags 306, 700, 720) is a list of
 //     tag and reference pairs, none blank, whose number types, dimension
 //     records and image dimensions the file describes;
@@ -62,5 +63,6 @@ bool HdfCheck_Buffer(const uint8_t *data, size_t size, HdfCheckResult *why);
 
 // Checks the file at unixPath, reading only the descriptor blocks and the
 // headers named above (never the whole file). True when sound; false when
-// the file cannot be read or fails, with the reason in *why.
+// the file is not a regular file, cannot be read or fails, with the reason
+// in *why.
 bool HdfCheck_File(const char *unixPath, HdfCheckResult *why);

@@ -127,8 +127,17 @@ int FILE_ReplaceWrite(const char *path, const void *data, size_t size)
     FileReplace job;
     if (FILE_ReplaceBegin(&job, path, 0) != 0)
         return -1;
-    int flags = job.in_place ? O_WRONLY : (O_WRONLY | O_TRUNC);
+    // In place (a device or pipe): opened without waiting for a reader,
+    // then written blocking.
+    int flags = job.in_place ? (O_WRONLY | O_NONBLOCK) : (O_WRONLY | O_TRUNC);
     int fd = open(job.temp, flags);
+    if (fd >= 0 && job.in_place) {
+        int now = fcntl(fd, F_GETFL);
+        if (now < 0 || fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
     int ok = fd >= 0 ? write_all(fd, data, size) : -1;
     if (fd >= 0 && close(fd) != 0)
         ok = -1;
@@ -136,5 +145,33 @@ int FILE_ReplaceWrite(const char *path, const void *data, size_t size)
         FILE_ReplaceAbort(&job);
         return -1;
     }
+    return FILE_ReplaceCommit(&job);
+}
+
+int FILE_IsRegular(const char *path)
+{
+    struct stat st;
+    return path && stat(path, &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
+}
+
+int FILE_ReplaceCopy(const char *from, const char *to)
+{
+    struct stat st;
+    if (!from || stat(from, &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    FileReplace job;
+    if (FILE_ReplaceBegin(&job, to, 0) != 0)
+        return -1;
+    if (job.in_place)
+        return -1;   // a backup is a regular file
+    int fd = open(job.temp, O_WRONLY | O_TRUNC);
+    int ok = fd >= 0 ? copy_into(fd, from) : -1;
+    if (fd >= 0 && close(fd) != 0)
+        ok = -1;
+    if (ok != 0) {
+        FILE_ReplaceAbort(&job);
+        return -1;
+    }
+    job.mode = st.st_mode & 07777;
     return FILE_ReplaceCommit(&job);
 }

@@ -35,5 +35,14 @@ int FILE_ReplaceCommit(FileReplace *job);
 // Removes the temporary file (nothing when written in place).
 void FILE_ReplaceAbort(FileReplace *job);
 // Writes size bytes to path through a replacement: 0 when all were written
-// and committed, -1 otherwise (the old file stays).
+// and committed, -1 otherwise (the old file stays). A pipe nobody reads
+// fails at once instead of blocking.
 int FILE_ReplaceWrite(const char *path, const void *data, size_t size);
+// 1 when path (links followed) is an existing regular file, else 0: what a
+// backup can be made of (a device or pipe has no content to keep).
+int FILE_IsRegular(const char *path);
+// Copies the regular file from (links followed) to the path to through a
+// replacement, with from's permission bits: used for backups, so the file
+// itself stays at its name (a link stays a link). 0 ok; -1 when from is not
+// a regular file or the read or write fails (to then stands as it was).
+int FILE_ReplaceCopy(const char *from, const char *to);

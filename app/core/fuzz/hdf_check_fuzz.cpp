@@ -9,7 +9,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <unistd.h>
+
+// Open descriptors of the process: HDF4 keeps a file open (and its
+// records allocated) when it gives up on it half-way, which shows here
+// at once instead of as a leak at exit.
+static int open_descriptors()
+{
+    int n = 0;
+    if (DIR *d = opendir("/proc/self/fd")) {
+        while (readdir(d))
+            ++n;
+        closedir(d);
+    }
+    return n;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -28,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (HdfCheck_File(path, &disk) != sound || disk.status != mem.status || disk.offset != mem.offset)
             std::abort();
         if (sound) {
+            int before = open_descriptors();
             int32 fid = Hopen(path, DFACC_READ, 0);
             if (fid != FAIL) {
                 if (Vstart(fid) != FAIL) {
@@ -40,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             DFANclear();
             DFANgetdesclen(path, 700, 2);
             DFANclear();
+            if (open_descriptors() != before)
+                std::abort();
         }
     }
     unlink(path);

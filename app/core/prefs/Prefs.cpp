@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/base/File.h"
+#include "core/base/Replace.h"
 #include "core/symbols/Sym.h"
 #include "macro/lang/Macro.h"
 #include "macro/lang/MacroStatus.h"
@@ -411,6 +412,14 @@ static int rename_file(const char *from, const char *to)
     return std::rename(a, b) == 0 ? 0 : -1;
 }
 
+static int copy_file(const char *from, const char *to)
+{
+    char a[1100], b[1100];
+    if (!FILE_NativePath(from, a, sizeof a) || !FILE_NativePath(to, b, sizeof b))
+        return -1;
+    return FILE_ReplaceCopy(a, b);
+}
+
 static void remove_file(const char *path)
 {
     char native[1100];
@@ -459,10 +468,11 @@ int Prefs_Load(void)
     if (status == 0 && version && !std::strcmp(version, PREFS_VERSION_ID))
         return 0;
 
-    // A file that failed or belongs to another version: keep it as
-    // prefs.bak in the current directory and write the settings anew.
+    // A file that failed or belongs to another version: keep a copy as
+    // prefs.bak in the current directory and write the settings anew (in
+    // place of the old file: a linked prefs.qvn stays a link).
     remove_file(PREFS_BACKUP_NAME);
-    if (rename_file(path, PREFS_BACKUP_NAME) != 0)
+    if (copy_file(path, PREFS_BACKUP_NAME) != 0)
         return status;
     Sym_SetString("priv_versionid", PREFS_VERSION_ID);
     Prefs_Save();

@@ -55,8 +55,9 @@ int Prefs_Save(void);
 // "prefs.qzl" first, or writing the file from the defaults when there is
 // none). Returns the macro status of the run (0 ok; a failing line has
 // shown its box). A file that failed or left another priv_versionid is
-// renamed to "prefs.bak" in the current directory and rewritten from the
-// settings as they stand; the status is then that of running the new file.
+// copied to "prefs.bak" in the current directory and rewritten (in place
+// of the old file, through a link) from the settings as they stand; the
+// status is then that of running the new file.
 int Prefs_Load(void);
 // Runs a macro text file as the execmacrofile built-in reads it (CR LF read
 // as LF): -109 when it cannot be opened, -112 when empty or unreadable,

@@ -97,6 +97,24 @@ TEST(HdfPutElement, WritesAndReadsBack)
     EXPECT_STREQ(data, back);
     EXPECT_EQ(5, Hlength(fid, 701, 7));
     Hclose(fid);
+
+    // A damaged file (a descriptor's length made negative) is not opened
+    // and keeps its bytes.
+    FILE *f = std::fopen(p.c_str(), "r+b");
+    ASSERT_TRUE(f);
+    std::fseek(f, 0x12, SEEK_SET);
+    std::fputc(0xff, f);
+    std::fclose(f);
+    size_t before_len = 0, after_len = 0;
+    char *before = FILE_ReadAll(p.c_str(), &before_len);
+    EXPECT_EQ(-1, Hdf_PutElement(data, sizeof data, p.c_str(), 0, 701)) << "damaged file";
+    char *after = FILE_ReadAll(p.c_str(), &after_len);
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(before_len, after_len);
+    EXPECT_EQ(0, std::memcmp(before, after, before_len));
+    std::free(before);
+    std::free(after);
+
     std::remove(p.c_str());
     EXPECT_EQ(-1, Hdf_PutElement(data, sizeof data, p.c_str(), 0, 701)) << "missing file";
 }

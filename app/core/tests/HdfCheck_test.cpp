@@ -18,6 +18,7 @@ enum { HDF_FAIL = -1 };
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -33,7 +34,7 @@ protected:
         ASSERT_NE(nullptr, mkdtemp(tmpl));
         dir_ = tmpl;
     }
-    void TearDown() override { if (!std::getenv("KEEP")) ASSERT_EQ(0, std::system(("rm -rf '" + dir_ + "'").c_str())); }
+    void TearDown() override { ASSERT_EQ(0, std::system(("rm -rf '" + dir_ + "'").c_str())); }
 
     std::string path(const char *name) const { return dir_ + "/" + name; }
     static Bytes read(const std::string &p)
@@ -234,6 +235,9 @@ TEST_F(HdfCheck, DamagedFilesAreRefusedWithTheirReason)
     HdfCheckResult why{};
     EXPECT_FALSE(HdfCheck_File(path("missing.hdf").c_str(), &why));
     EXPECT_EQ(HDFCHECK_UNREADABLE, why.status);
+    ASSERT_EQ(0, mkfifo(path("pipe.hdf").c_str(), 0600));
+    EXPECT_FALSE(HdfCheck_File(path("pipe.hdf").c_str(), &why)) << "refused without blocking";
+    EXPECT_FALSE(HdfCheck_File(dir_.c_str(), &why));
     EXPECT_STREQ("not an HDF file", HdfCheck_Text(HDFCHECK_NOT_HDF));
 }
 

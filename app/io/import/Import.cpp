@@ -14,6 +14,7 @@
 #include "core/base/Num.h"
 #include "core/feedback/PROG.h"
 #include "io/import/FilePath.h"
+#include "io/text/TextScan.h"
 
 // ---- Code tables -----------------------------------------------------------
 
@@ -309,6 +310,8 @@ void IMP_FreeJob(ImportJob *job)
     }
     std::free(job->records);
     std::free(job->text);
+    TXS_Free(job->scan);
+    std::free(job->scan);
     std::free(job);
 }
 

@@ -209,7 +209,8 @@ struct ImportJob {
     ImportedArray *array;       // last appended, or null
     ImportColumn *column;       // last appended, or null
     char *text;                 // normalised whole-file text, or null
-    int32_t text_length;        // its length without the NUL
+    int32_t text_length;        // its length without the NUL (also set by a scan without text)
+    struct TextScan *scan;      // owned one-pass scan of a text file (TextScan.h), or null
     HWND owner;
 };
 

@@ -39,6 +39,15 @@ int IMP_Identify(ImportJob *job, ImportRequest *r)
     }
     int result;
     if (IMP_IsText(job->path)) {
+        // One pass over the file gives the estimate and the values the
+        // reader takes next; a plain PNM is tested on its whole text.
+        int scanned = job->text ? 0 : IMP_ScanTextFile(job, r);
+        if (scanned == -1)
+            return -1;
+        if (scanned == 1) {
+            job->file_type = r->file_type;
+            return r->file_type == IMP_TYPE_ASCII_SPECIAL ? 0 : 1;
+        }
         if (!job->text) {
             job->text = IMP_ReadWholeText(r);
             if (!job->text)

@@ -47,6 +47,7 @@ protected:
                     ++*refused;
                     ASSERT_FALSE(boxes.empty()) << i << " " << int(v);
                     EXPECT_EQ("Unable to import file", boxes.back().text) << i << " " << int(v);
+                    EXPECT_EQ(nullptr, Plan_ListHead()) << "nothing is created";
                 } else {
                     ++*opened;   // the record ran (a changed line may have failed with its own box)
                 }

@@ -10,6 +10,7 @@
 
 #include "core/base/Num.h"
 #include "io/import/FilePath.h"
+#include "io/text/TextScan.h"
 #include "io/text/Txt.h"
 
 // ---- Small helpers ---------------------------------------------------------
@@ -20,18 +21,6 @@ static const char *skip_lines(const char *text, int64_t n)
     for (int64_t i = 0; i < n && *p; ++i)
         p = TXT_NextLine(p);
     return p;
-}
-
-// The line's first token is a number (an empty line has none).
-static bool first_token_is_number(const char *line)
-{
-    const char *p = line;
-    while (*p == ' ' || *p == '\t' || *p == ',')
-        ++p;
-    if (!*p || *p == '\n')
-        return false;
-    float v;
-    return TXT_ScanFloat(&p, &v, 0) == 1;
 }
 
 // a x b x c, or INT64_MAX when that overflows (the factors are not negative).
@@ -72,7 +61,53 @@ static char *header_copy(const char *text, const char *end)
 
 static int64_t text_length(const ImportJob *job)
 {
-    return job->text_length > 0 ? job->text_length : static_cast<int64_t>(std::strlen(job->text));
+    if (job->text_length > 0)
+        return job->text_length;
+    if (job->text)
+        return static_cast<int64_t>(std::strlen(job->text));
+    return job->scan ? job->scan->length : 0;
+}
+
+static void drop_scan(ImportJob *job)
+{
+    TXS_Free(job->scan);
+    std::free(job->scan);
+    job->scan = nullptr;
+}
+
+// The job's scan of the tokens after skip header lines (every token's
+// value with all_values, else the leading numbers): the scan it holds when
+// that fits, else a new one of the job's text or, without text, of its
+// file in one pass. Null with *status 3 (no memory) or 4 (cannot read).
+static TextScan *job_scan(ImportJob *job, int skip, bool all_values, int *status)
+{
+    TextScan *s = job->scan;
+    if (s && !s->plain_pnm && s->skip == skip && s->stored == (all_values ? s->count : s->numbers))
+        return s;
+    drop_scan(job);
+    s = static_cast<TextScan *>(std::calloc(1, sizeof(TextScan)));
+    if (!s) {
+        *status = IMP_ERR_MEMORY;
+        return nullptr;
+    }
+    int flags = all_values ? TXS_ALL_VALUES : 0;
+    int r = job->text ? TXS_ScanText(job->text, text_length(job), flags, skip, s)
+                      : TXS_ScanFile(job->path, flags, skip, s);
+    if (r != 0) {
+        std::free(s);
+        *status = r == IMP_ERR_MEMORY ? IMP_ERR_MEMORY : IMP_ERR_READ;
+        return nullptr;
+    }
+    job->scan = s;
+    if (!job->text)
+        job->text_length = static_cast<int32_t>(s->length);
+    return s;
+}
+
+// The scan's header lines as notes (null when there are none).
+static char *scan_notes(const TextScan *s)
+{
+    return s->header ? header_copy(s->header, s->header + std::strlen(s->header)) : nullptr;
 }
 
 // ---- Identification --------------------------------------------------------
@@ -225,6 +260,20 @@ int IMP_ReadTextHead(const char *path, size_t n, char **out)
     return 0;
 }
 
+const char *IMP_JobText(ImportJob *job, ImportRequest *r)
+{
+    if (!job || !r)
+        return nullptr;
+    if (!job->text) {
+        // The whole text replaces a scan: the text readers start from it.
+        drop_scan(job);
+        job->text = IMP_ReadWholeText(r);
+        if (job->text)
+            job->text_length = r->length - 1;
+    }
+    return job->text;
+}
+
 int IMP_SetJobText(ImportJob *job, ImportRequest *r, const void *bytes, size_t n)
 {
     if (!job)
@@ -247,16 +296,7 @@ int IMP_IsAsciiSpecial(const char *text, int header_lines)
         return 0;
     const char *line = skip_lines(text, header_lines);
     // The first line holds exactly two tokens.
-    int tokens = 0;
-    for (const char *q = line; *q && *q != '\n';) {
-        while (*q == ' ' || *q == '\t' || *q == '\r' || *q == '\v')
-            ++q;
-        if (!*q || *q == '\n')
-            break;
-        ++tokens;
-        while (*q && *q != '\n' && *q != ' ' && *q != '\t' && *q != '\r' && *q != '\v')
-            ++q;
-    }
+    int tokens = TXT_BlankTokens(line);
     if (tokens != 2)
         return 0;
     const char *p = line;
@@ -309,7 +349,7 @@ void IMP_EstimateText(ImportRequest *r, const char *text)
     r->skip = 0;
     const char *p = text;
     int header = 0;
-    while (*p && !first_token_is_number(p)) {
+    while (*p && !TXT_FirstTokenIsNumber(p)) {
         IMP_Busy();
         ++header;
         p = TXT_NextLine(p);
@@ -342,6 +382,78 @@ void IMP_EstimateText(ImportRequest *r, const char *text)
         r->y = lines;
     }
     r->file_type = IMP_TYPE_TEXT_MATRIX;
+}
+
+// IMP_IsAsciiSpecial over a scan from the header's end.
+static bool scan_is_ascii_special(const TextScan *s)
+{
+    if (s->first_blank_tokens != 2 || s->numbers < 2)
+        return false;
+    int64_t rows = float_to_int_sat(s->values[0]), cols = float_to_int_sat(s->values[1]);
+    if (rows < 1 || cols < 1)
+        return false;
+    int64_t n = 4 + rows + cols + rows * cols;
+    return n >= 7 && s->rest >= n && s->numbers == n;
+}
+
+void IMP_EstimateFromScan(ImportRequest *r, const TextScan *s)
+{
+    if (!r || !s)
+        return;
+    if (!r->is_3d)
+        r->x = r->y = r->z = 1;
+    r->skip = s->skip;
+    if (r->is_3d)
+        return;
+    if (scan_is_ascii_special(s)) {
+        r->x = float_to_int_sat(s->values[1]);
+        r->y = float_to_int_sat(s->values[0]);
+        r->file_type = IMP_TYPE_ASCII_SPECIAL;
+        return;
+    }
+    int a = s->first_numbers;
+    if (a >= 1 && static_cast<int64_t>(r->length) - r->skip - 1 > 1 && s->scaled_rows >= 1) {
+        r->x = a;
+        r->y = static_cast<int32_t>(s->scaled_rows);
+        r->z = 1;
+        r->table_format = 1;
+        r->file_type = IMP_TYPE_TEXT_SCALED;
+        return;
+    }
+    if (s->same && s->lines > 0 && a >= 1) {
+        r->x = a;
+        r->y = static_cast<int32_t>(s->lines);
+    }
+    r->file_type = IMP_TYPE_TEXT_MATRIX;
+}
+
+int IMP_ScanTextFile(ImportJob *job, ImportRequest *r)
+{
+    if (!job || !r)
+        return -1;
+    ImportRequest named = *r;
+    IMP_DimsFromName(&named);
+    TextScan *s = static_cast<TextScan *>(std::calloc(1, sizeof(TextScan)));
+    if (!s)
+        return -1;
+    // A 3-D set is read in slices, which take every token.
+    int flags = TXS_ESTIMATE | (named.is_3d ? TXS_ALL_VALUES : 0);
+    if (TXS_ScanFile(r->path, flags, 0, s) != 0) {
+        std::free(s);
+        return -1;
+    }
+    if (s->plain_pnm) {
+        std::free(s);
+        return 0;
+    }
+    TXS_Free(job->scan);
+    std::free(job->scan);
+    job->scan = s;
+    job->text_length = static_cast<int32_t>(s->length);
+    r->length = static_cast<int32_t>(s->length + 1);
+    IMP_DimsFromName(r);
+    IMP_EstimateFromScan(r, s);
+    return 1;
 }
 
 // Header of a plain PNM: kind 1-3, width, height, maximum (1 for P1); the
@@ -477,16 +589,35 @@ int IMP_EstimateColumns(ImportJob *job, ImportRequest *r, const char *text)
 
 // ---- Readers ---------------------------------------------------------------
 
+// Takes n values from the scan at *i into out; false (the value that is
+// missing set to NaN) when the leading numbers run out first.
+static bool take_numbers(const TextScan *s, int64_t *i, float *out, int64_t n)
+{
+    int64_t have = s->numbers - *i;
+    if (have >= n) {
+        if (n > 0)
+            std::memcpy(out, s->values + *i, static_cast<size_t>(n) * sizeof(float));
+        *i += n;
+        return true;
+    }
+    if (have > 0)
+        std::memcpy(out, s->values + *i, static_cast<size_t>(have) * sizeof(float));
+    out[have > 0 ? have : 0] = float_nan();
+    *i = s->numbers;
+    return false;
+}
+
 void IMP_ReadAsciiSpecial(ImportJob *job, int header_lines, int *status)
 {
-    *status = IMP_ERR_FORMAT;
-    const char *p = skip_lines(job->text, header_lines);
-    float rows, cols, r1, r2;
-    if (TXT_ScanFloat(&p, &rows, 1) != 1 || TXT_ScanFloat(&p, &cols, 1) != 1 ||
-        TXT_ScanFloat(&p, &r1, 1) != 1 || TXT_ScanFloat(&p, &r2, 1) != 1)
+    TextScan *s = job_scan(job, header_lines, false, status);
+    if (!s)
         return;
+    *status = IMP_ERR_FORMAT;
+    if (s->numbers < 4)
+        return;
+    float rows = s->values[0], cols = s->values[1], r1 = s->values[2], r2 = s->values[3];
     int64_t y = float_to_int_sat(rows), x = float_to_int_sat(cols);
-    if (x < 1 || y < 1 || !values_fit(4 + x + y + x * y, text_length(job)))
+    if (x < 1 || y < 1 || !values_fit(4 + x + y + x * y, s->length))
         return;
     if (!job->array && IMP_AddArray(job) != 0) {
         *status = IMP_ERR_MEMORY;
@@ -503,16 +634,10 @@ void IMP_ReadAsciiSpecial(ImportJob *job, int header_lines, int *status)
         return;
     }
     a->num_type = NT_FLOAT;
-    float *data = static_cast<float *>(a->data);
-    for (int64_t i = 0; i < y; ++i)
-        if (TXT_ScanFloat(&p, &a->axis[1].scale[i], 1) != 1)
-            return;
-    for (int64_t i = 0; i < x; ++i)
-        if (TXT_ScanFloat(&p, &a->axis[0].scale[i], 1) != 1)
-            return;
-    for (int64_t i = 0; i < x * y; ++i)
-        if (TXT_ScanFloat(&p, &data[i], 1) != 1)
-            return;
+    int64_t i = 4;
+    if (!take_numbers(s, &i, a->axis[1].scale, y) || !take_numbers(s, &i, a->axis[0].scale, x) ||
+        !take_numbers(s, &i, static_cast<float *>(a->data), x * y))
+        return;
     IMP_ArrayMinMax(a);
     float lo = r1 < r2 ? r1 : r2, hi = r1 < r2 ? r2 : r1;
     if (lo != 0)
@@ -533,7 +658,10 @@ void IMP_ReadScaledText(ImportJob *job, ImportRequest *r, int *status)
         *status = IMP_ERR_FORMAT;
         return;
     }
-    if (!values_fit(x + y * (x + 1), text_length(job))) {
+    TextScan *s = job_scan(job, r->skip, false, status);
+    if (!s)
+        return;
+    if (!values_fit(x + y * (x + 1), s->length)) {
         *status = IMP_ERR_FEWER;
         return;
     }
@@ -542,26 +670,21 @@ void IMP_ReadScaledText(ImportJob *job, ImportRequest *r, int *status)
         *status = IMP_ERR_MEMORY;
         return;
     }
-    const char *p = job->text;
     if (r->skip > 0) {
-        p = skip_lines(job->text, r->skip);
         std::free(a->notes);
-        a->notes = header_copy(job->text, p);
+        a->notes = scan_notes(s);
     }
     a->num_type = NT_FLOAT;
+    int64_t i = 0;
     *status = IMP_ERR_FORMAT;
-    for (int64_t i = 0; i < x; ++i)
-        if (TXT_ScanFloat(&p, &a->axis[0].scale[i], 1) != 1)
-            return;
+    if (!take_numbers(s, &i, a->axis[0].scale, x))
+        return;
     *status = IMP_ERR_FEWER;
     float *data = static_cast<float *>(a->data);
     for (int64_t row = 0; row < y; ++row) {
         IMP_Busy();
-        if (TXT_ScanFloat(&p, &a->axis[1].scale[row], 1) != 1)
+        if (!take_numbers(s, &i, &a->axis[1].scale[row], 1) || !take_numbers(s, &i, data + row * x, x))
             return;
-        for (int64_t c = 0; c < x; ++c)
-            if (TXT_ScanFloat(&p, &data[row * x + c], 1) != 1)
-                return;
     }
     a->ndims = 2;
     IMP_ArrayMinMax(a);
@@ -580,33 +703,39 @@ void IMP_ReadTextMatrix(ImportJob *job, ImportRequest *r, int *status)
         *status = IMP_ERR_FORMAT;
         return;
     }
-    if (!values_fit(product(x, y, z), text_length(job))) {
+    TextScan *s = job_scan(job, r->skip, false, status);
+    if (!s)
+        return;
+    int64_t n = product(x, y, z);
+    if (!values_fit(n, s->length)) {
         *status = IMP_ERR_FEWER;
         return;
     }
     a->ndims = z > 1 ? 3 : 2;
-    if (!IMP_AllocArrayData(a, 0)) {
-        *status = IMP_ERR_MEMORY;
+    if (r->skip > 0) {
+        std::free(a->notes);
+        a->notes = scan_notes(s);
+    }
+    if (s->numbers < n) {
+        // Not enough numbers: refused as when the data were being filled.
+        *status = IMP_AllocArrayData(a, 0) ? IMP_ERR_FEWER : IMP_ERR_MEMORY;
+        std::free(a->data);
+        a->data = nullptr;
         return;
     }
-    const char *p = job->text;
-    if (r->skip > 0) {
-        p = skip_lines(job->text, r->skip);
-        std::free(a->notes);
-        a->notes = header_copy(job->text, p);
+    // The array takes over the scan's values: they are the data in file
+    // order, and no copy is made.
+    float *data = s->values;
+    if (s->stored > n) {
+        float *shrunk = static_cast<float *>(std::realloc(data, static_cast<size_t>(n) * sizeof(float)));
+        if (shrunk)
+            data = shrunk;
     }
-    float *data = static_cast<float *>(a->data);
-    for (int64_t row = 0; row < y * z; ++row) {
-        IMP_Busy();
-        for (int64_t c = 0; c < x; ++c) {
-            if (TXT_ScanFloat(&p, &data[row * x + c], 1) != 1) {
-                std::free(a->data);
-                a->data = nullptr;
-                *status = IMP_ERR_FEWER;
-                return;
-            }
-        }
-    }
+    s->values = nullptr;
+    drop_scan(job);
+    std::free(a->data);
+    a->data = data;
+    a->count = static_cast<int32_t>(n);
     a->num_type = NT_FLOAT;
     IMP_ArrayMinMax(a);
     set_base_name(a, job->path);
@@ -630,23 +759,21 @@ static void drop_current_array(ImportJob *job)
     std::free(a);
 }
 
-// Scans n values without keeping them; false at the end of the text.
-static bool skip_values(const char **p, int64_t n)
+// Steps over n tokens of the scan; false when the text ends first.
+static bool skip_values(const TextScan *s, int64_t *i, int64_t n)
 {
-    float v;
-    for (int64_t i = 0; i < n; ++i)
-        if (TXT_ScanFloat(p, &v, 0) == -1)
-            return false;
-    return true;
+    *i += n;
+    return *i <= s->count;
 }
 
-// One value of a slice: a token that is not a number is NaN; false at the end.
-static bool take_value(const char **p, float *out)
+// One value of a slice (NaN for a token that is not a number); false at
+// the end of the text.
+static bool take_value(const TextScan *s, int64_t *i, float *out)
 {
-    int r = TXT_ScanFloat(p, out, 1);
-    if (r == 0)
-        *out = float_nan();
-    return r != -1;
+    if (*i >= s->count)
+        return false;
+    *out = s->values[(*i)++];
+    return true;
 }
 
 void IMP_ReadTextSlices(ImportJob *job, ImportRequest *r, int *status)
@@ -665,7 +792,9 @@ void IMP_ReadTextSlices(ImportJob *job, ImportRequest *r, int *status)
         return;
     }
     const int64_t extent = plane == 0 ? z : plane == 1 ? y : x;
-    const char *data_start = skip_lines(job->text, r->skip);
+    TextScan *scan = job_scan(job, r->skip, true, status);
+    if (!scan)
+        return;
     // The slice numbers: every one, the list, or slice 0 for an empty list.
     const char *list = r->slices;
     bool empty_list = TXT_CountInts(list) == 0;
@@ -725,26 +854,26 @@ void IMP_ReadTextSlices(ImportJob *job, ImportRequest *r, int *status)
         std::snprintf(suffix_text, sizeof suffix_text, "%s%lld", suffix[plane], static_cast<long long>(s));
         set_base_name(a, job->path, suffix_text);
         float *out = static_cast<float *>(a->data);
-        const char *p = data_start;
+        int64_t p = 0;   // the token the slice reads from
         bool ok = true;
         if (plane == 0) {
-            ok = skip_values(&p, s * y * x);
+            ok = skip_values(scan, &p, s * y * x);
             for (int64_t i = 0; ok && i < y * x; ++i)
-                ok = take_value(&p, &out[i]);
+                ok = take_value(scan, &p, &out[i]);
         } else if (plane == 1) {
             for (int64_t layer = 0; ok && layer < z; ++layer) {
-                ok = skip_values(&p, s * x);
+                ok = skip_values(scan, &p, s * x);
                 for (int64_t i = 0; ok && i < x; ++i)
-                    ok = take_value(&p, &out[layer * x + i]);
+                    ok = take_value(scan, &p, &out[layer * x + i]);
                 if (ok && layer + 1 < z)
-                    ok = skip_values(&p, (y - s - 1) * x);
+                    ok = skip_values(scan, &p, (y - s - 1) * x);
             }
         } else {
             for (int64_t layer = 0; ok && layer < z; ++layer) {
                 for (int64_t row = 0; ok && row < y; ++row) {
-                    ok = skip_values(&p, s) && take_value(&p, &out[layer * y + row]);
+                    ok = skip_values(scan, &p, s) && take_value(scan, &p, &out[layer * y + row]);
                     if (ok && !(layer + 1 == z && row + 1 == y))
-                        ok = skip_values(&p, x - s - 1);
+                        ok = skip_values(scan, &p, x - s - 1);
                 }
             }
         }
@@ -874,7 +1003,7 @@ void IMP_ReadTextColumns(ImportJob *job, ImportRequest *r, int *status)
             char field[IMP_NAME_MAX];
             for (ImportColumn *c = first; c; c = c->next) {
                 if (c->first_char >= len) {
-                    c->values[row] = parse_float_or_zero("");
+                    c->values[row] = TXT_ParseField("");
                     c->row_texts[row] = kEmptyField;
                     continue;
                 }
@@ -883,7 +1012,7 @@ void IMP_ReadTextColumns(ImportJob *job, ImportRequest *r, int *status)
                 if (n > IMP_NAME_MAX - 1) n = IMP_NAME_MAX - 1;
                 std::memcpy(field, q + c->first_char, static_cast<size_t>(n));
                 field[n] = 0;
-                c->values[row] = parse_float_or_zero(field);
+                c->values[row] = TXT_ParseField(field);
                 c->row_texts[row] = q + c->first_char;
             }
         } else {
@@ -934,11 +1063,15 @@ int IMP_ReadTextKinds(ImportJob *job, ImportRequest *r)
     int status = 0;
     if (!job || !r)
         return -1;
-    if (!job->text) {
-        job->text = IMP_ReadWholeText(r);
-        if (!job->text)
-            return IMP_Report(job, IMP_ERR_READ, job->path);
-        job->text_length = r->length - 1;
+    bool layouts = r->file_type >= IMP_TYPE_TEXT_MATRIX && r->file_type <= IMP_TYPE_TEXT_SCALED;
+    if (!job->text && layouts) {
+        // The matrix layouts read the file in one pass without its text.
+        bool all_values = r->file_type == IMP_TYPE_TEXT_MATRIX && r->is_3d && r->slices_wanted;
+        if (!job_scan(job, r->skip, all_values, &status))
+            return IMP_Report(job, status, job->path);
+        r->length = job->text_length + 1;
+    } else if (!job->text && !IMP_JobText(job, r)) {
+        return IMP_Report(job, IMP_ERR_READ, job->path);
     }
     job->file_type = r->file_type;
     if (r->file_type < IMP_TYPE_TEXT_MATRIX || r->file_type > IMP_TYPE_TEXT_COLUMNS)

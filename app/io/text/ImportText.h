@@ -3,9 +3,11 @@
 // Special" (16), the matrix with scales (17), text columns (18), slices of
 // a 3-D text matrix and plain PBM/PGM/PPM (19).
 //
-// Readers work on the job's normalised whole-file text (Txt.h), read from
-// the file when the job has none yet, or set from memory with
-// IMP_SetJobText. Every count that comes from the text or the request is
+// The matrix layouts (15, 16, 17 and slices) read their values from a
+// one-pass scan of the file (TextScan.h), or of the job's text when it has
+// one (set from memory with IMP_SetJobText); text columns work on the
+// normalised whole-file text (Txt.h), read from the file when the job has
+// none yet. Every count that comes from the text or the request is
 // checked against the text before anything is allocated: a value needs at
 // least two characters (itself and a separator), so a layout that asks for
 // more values than the text can hold is refused with the reader's status.
@@ -32,6 +34,12 @@ char *IMP_ReadWholeText(ImportRequest *request);
 // *out (malloc'ed); 0, or status 5 (cannot open), 6 (cannot measure), 3
 // (no memory), 4 (cannot read).
 int IMP_ReadTextHead(const char *path, size_t n, char **out);
+// The job's normalised whole-file text, read from the request's path when
+// the job has none yet (identification leaves none for a text file it
+// scanned in one pass, so a dialog that needs the text takes it here);
+// request->length and job->text_length are set. Null when it cannot be
+// read.
+const char *IMP_JobText(ImportJob *job, ImportRequest *request);
 // Gives the job the normalised text of n bytes (replacing any text); 0, or
 // -1 when out of memory. request->length is set when request is given.
 int IMP_SetJobText(ImportJob *job, ImportRequest *request, const void *bytes, size_t n);
@@ -40,6 +48,16 @@ int IMP_SetJobText(ImportJob *job, ImportRequest *request, const void *bytes, si
 // request (dimensions from the file name) keeps its type and dimensions
 // and only gets the header count.
 void IMP_EstimateText(ImportRequest *request, const char *text);
+// IMP_DimsFromName and IMP_EstimateText for a text file in one pass over
+// the file (TextScan.h), without reading its text: the job keeps the scan,
+// whose values the matrix readers take next; job->text_length and
+// request->length are set as for the text. 1 done; 0 when the file begins
+// like a plain PNM (nothing changed: read its text); -1 when it cannot be
+// read.
+int IMP_ScanTextFile(ImportJob *job, ImportRequest *request);
+// IMP_EstimateText from a scan made with TXS_ESTIMATE (request->length
+// set to the text's length + 1).
+void IMP_EstimateFromScan(ImportRequest *request, const struct TextScan *scan);
 // 1 when the text after header lines is "Veltrix ASCII Special": a line of
 // rows and columns, then exactly 4 + rows + columns + rows x columns
 // numbers.

@@ -43,6 +43,22 @@ int TXT_CountFields(const char *line, int kind, int strict);
 // number (*out NaN), -1 at the end of the text (*out NaN). The cursor is
 // left on the character that ends the token.
 int TXT_ScanFloat(const char **cursor, float *out, int convert);
+// Checks and converts the token at p (a character that is no separator
+// and no NUL) by the rules of TXT_ScanFloat: 1 a number, 0 not a number;
+// *end receives the token's end. A plain decimal ([sign] digits [. digits]
+// [exponent letter [sign] digits]) is converted correctly rounded to double
+// and then rounded to float.
+int TXT_ScanToken(const char *p, const char **end, float *out, int convert);
+// The line's first number token (after blanks, TABs and commas) is a
+// number; false for an empty line.
+bool TXT_FirstTokenIsNumber(const char *line);
+// Tokens of the line (up to NUL or LF) split at blank, TAB, CR and VT.
+int TXT_BlankTokens(const char *line);
+// The value of a fixed field by the program's float parser
+// (parse_float_or_zero: leading blanks, NaN and Inf words, 0 for a text
+// that is not one number), a plain decimal correctly rounded as
+// TXT_ScanToken converts it.
+float TXT_ParseField(const char *text);
 // Number tokens on the line, 0 as soon as one token is not a number.
 int TXT_NumbersOnLine(const char *line);
 // Number tokens of the whole text until the first that is not a number.

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/base/File.h"
+#include "core/base/Replace.h"
 
 static char *g_text;      // the text; NUL-terminated once anything was appended
 static int g_capacity;    // bytes allocated
@@ -94,23 +96,18 @@ int MacroText_BackupName(const char *path, char *out, int out_size)
     return 1;
 }
 
-// Writes len bytes with every LF as CR LF (what a text-mode stream of the
-// Windows runtime does). 1 when every byte went out.
-static int write_text_mode(FILE *f, const char *text, int len)
+// The text with every LF as CR LF (what a text-mode stream of the Windows
+// runtime writes).
+static std::string text_mode(const char *text, int len)
 {
-    int start = 0;
+    std::string out;
+    out.reserve(static_cast<size_t>(len) + static_cast<size_t>(len) / 16);
     for (int i = 0; i < len; ++i) {
-        if (text[i] != '\n')
-            continue;
-        size_t run = static_cast<size_t>(i - start);
-        if (run && std::fwrite(text + start, 1, run, f) != run)
-            return 0;
-        if (std::fwrite("\r\n", 1, 2, f) != 2)
-            return 0;
-        start = i + 1;
+        if (text[i] == '\n')
+            out += '\r';
+        out += text[i];
     }
-    size_t run = static_cast<size_t>(len - start);
-    return !run || std::fwrite(text + start, 1, run, f) == run;
+    return out;
 }
 
 int MacroText_WriteFile(const char *path, int keep)
@@ -122,32 +119,24 @@ int MacroText_WriteFile(const char *path, int keep)
         !FILE_NativePath(backup, native_backup, sizeof native_backup))
         return -1;
 
+    // The old file (a regular one: a device has nothing to keep) stays at
+    // its name until the new text has replaced it; its backup is a copy, so
+    // a link stays a link and its target keeps its mode.
     bool backed_up = false;
-    if (FILE *old = std::fopen(native, "rb")) {
-        std::fclose(old);
+    if (FILE_IsRegular(native)) {
         std::remove(native_backup);
-        if (std::rename(native, native_backup) != 0)
-            return -1;   // the file stays as it was
-        backed_up = true;
+        if (keep) {
+            if (FILE_ReplaceCopy(native, native_backup) != 0)
+                return -1;   // the file stays as it was
+            backed_up = true;
+        }
     }
-
-    FILE *f = std::fopen(native, "wb");
-    if (!f) {
+    const std::string out = text_mode(g_text ? g_text : "", g_text ? g_length : 0);
+    if (FILE_ReplaceWrite(native, out.data(), out.size()) != 0) {
+        // Nothing that was saved is lost: the old file was never touched.
         if (backed_up)
-            std::rename(native_backup, native);
+            std::remove(native_backup);
         return -1;
     }
-    int ok = write_text_mode(f, g_text ? g_text : "", g_text ? g_length : 0);
-    if (std::fclose(f) != 0)
-        ok = 0;
-    if (!ok) {
-        // Nothing that was saved is lost: the old file comes back.
-        std::remove(native);
-        if (backed_up)
-            std::rename(native_backup, native);
-        return -1;
-    }
-    if (backed_up && !keep)
-        std::remove(native_backup);
     return 0;
 }

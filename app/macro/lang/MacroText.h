@@ -29,14 +29,16 @@ void MacroText_Free(void);
 // Capacity of the buffer in bytes (0 when not begun).
 int MacroText_Capacity(void);
 
-// Writes the text to the file at path (Windows form), every LF as CR LF.
-// An existing file is first renamed to its backup: the file name (after
-// the last backslash) with its extension, from its first point, replaced
-// by ".bak" (appended when the name has no point); an older backup is
-// deleted first. On any failure (the file cannot be opened, a byte is not
-// written, the close fails) the partial file is removed, the backup is
-// renamed back and -1 returned, so the previous file survives. On success
-// the backup is deleted unless keep is non-zero. 0 ok.
+// Writes the text to the file at path (Windows form), every LF as CR LF,
+// through a replacement (Replace): in full under a temporary name beside the
+// file (links followed) that then replaces it, keeping its mode; a device
+// or pipe is written in place. When the file exists, an older backup (the
+// file name after the last backslash with its extension, from its first
+// point, replaced by ".bak"; appended when the name has no point) is
+// deleted, and with keep non-zero the old file is first copied to it. On
+// any failure (the temporary cannot be made, a byte is not written, the
+// close or the rename fails) -1 is returned and the previous file stands
+// as it was (a backup made for this write is removed). 0 ok.
 int MacroText_WriteFile(const char *path, int keep);
 // The ".bak" backup name of path as MacroText_WriteFile forms it into out
 // (out_size bytes). 1 ok, 0 when path is null or the name does not fit.

@@ -139,6 +139,12 @@ bool grow_directory(MacroDirectory *d, Growing *g, int need_bytes)
 
 } // namespace
 
+int MacLib_IsDamaged(const char *path)
+{
+    char native[NATIVE_MAX];
+    return native_path(path, native) && file_exists(native) && !HdfCheck_File(native, nullptr) ? 1 : 0;
+}
+
 char *MacLib_Path(char *buffer)
 {
     if (!buffer)

@@ -35,6 +35,12 @@ struct MacroDirectory {
     int hdf_error;        // the last HDF error code (HEvalue(1)), 0 when none
 };
 
+// 1 when the library at path exists but fails the structure check
+// (HdfCheck_File): it is then never opened or written. 0 otherwise.
+int MacLib_IsDamaged(const char *path);
+// The start-up report of a damaged library; %s is its path.
+#define MACLIB_DAMAGED_TEXT "The macro library %s is damaged and cannot be opened. It is left unchanged."
+
 // Builds the program folder, a backslash and "macros.qvn" into buffer
 // (MACLIB_PATH_MAX bytes), renaming a legacy "macros.qzl" first. Returns
 // buffer (empty when the path does not fit).

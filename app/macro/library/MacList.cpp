@@ -32,6 +32,9 @@ int MAC_LoadList(void)
     }
     if (!g_names)
         return -1;
+    char path[MACLIB_PATH_MAX];
+    if (MacLib_IsDamaged(MacLib_Path(path)))
+        return MAC_LIBRARY_DAMAGED;
     int r = MacLib_ListNames(g_names);
     sort_list();
     return r;

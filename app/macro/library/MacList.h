@@ -11,8 +11,11 @@
 struct StringList;
 
 // Builds the name list (the library's names, sorted) and registers the exit
-// handler that frees it. The result of MacLib_ListNames: 0, or -1 when the
-// library cannot be read (the caller then installs the samples).
+// handler that frees it. 0; -1 when the library cannot be read (the caller
+// then installs the samples); MAC_LIBRARY_DAMAGED when the library exists
+// but is damaged (the caller reports it and installs nothing: the file is
+// left as it is).
+enum { MAC_LIBRARY_DAMAGED = -2 };
 int MAC_LoadList(void);
 // Stores the four sample macros (Grayscale_Image, Import_Weather,
 // MakeSaddleData, MakeWaves) with MAC_Store; returns the last result.

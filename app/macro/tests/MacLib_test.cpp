@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -279,6 +280,35 @@ TEST_F(MacLibFile, ImportCopiesOnlyTheMacrosTheLibraryLacks)
     EXPECT_EQ(1, MAC_Exists("only_old"));
     EXPECT_EQ(0, MacLib_ImportFrom("nofolder"));
     EXPECT_EQ(0, MacLib_ImportFrom((win_dir_ + "\\none\\prefs.qvn").c_str()));
+}
+
+// A damaged library (the version element's length made negative) is never
+// handed to HDF4: it reads as empty, start-up reports it instead of
+// installing the samples, and no store, delete or rename changes a byte.
+TEST_F(MacLibFile, DamagedLibraryIsReportedAndLeftAsItIs)
+{
+    std::ifstream in(VP_APP_DIR "/macro/fuzz/hdf_macro_fuzz/samples.qvn", std::ios::binary);
+    std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(good.size(), 0x20u);
+    const std::string native = dir_ + "/macros.qvn";
+    std::ofstream(native, std::ios::binary) << good;
+    EXPECT_EQ(0, MacLib_IsDamaged(lib_.c_str()));
+    EXPECT_EQ(0, MAC_LoadList());
+
+    std::string bad = good;
+    bad[0x12] = static_cast<char>(0xff);
+    std::ofstream(native, std::ios::binary | std::ios::trunc) << bad;
+    EXPECT_EQ(1, MacLib_IsDamaged(lib_.c_str()));
+    EXPECT_EQ(0, MacLib_IsDamaged((win_dir_ + "\\none.qvn").c_str()));
+    EXPECT_EQ(MAC_LIBRARY_DAMAGED, MAC_LoadList());
+    EXPECT_EQ(nullptr, MacLib_Directory(lib_.c_str()));
+    EXPECT_EQ(-1, MAC_Store("new", "x = 1", 5));
+    EXPECT_EQ(-1, MacLib_Store("MakeWaves", "x = 1", 5, lib_.c_str()));
+    EXPECT_EQ(-1, MacLib_Rename("MakeWaves", lib_.c_str(), "other"));
+    EXPECT_EQ(-1, MacLib_Delete("MakeWaves", lib_.c_str()));
+    EXPECT_EQ(-105, Macro_RunNamed("MakeWaves"));
+    std::ifstream after(native, std::ios::binary);
+    EXPECT_EQ(bad, std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()));
 }
 
 TEST(MacSamples, EveryLineParses)

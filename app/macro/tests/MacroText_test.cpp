@@ -132,6 +132,39 @@ TEST_F(MacroTextFile, WritesCrLfAndKeepsOrDropsTheBackup)
     EXPECT_FALSE(exists(unix_("prefs.bak")));
 }
 
+// A linked file is written through its link (the target keeps its mode
+// and the backup is a copy beside the link); a device is written in place,
+// and one that refuses the bytes fails without being replaced.
+TEST_F(MacroTextFile, LinksAndDevicesKeepWhatTheNameIs)
+{
+    ASSERT_EQ(0, mkdir(unix_("real").c_str(), 0700));
+    {
+        std::ofstream(unix_("real/m.txt"), std::ios::binary) << "old\r\n";
+    }
+    ASSERT_EQ(0, chmod(unix_("real/m.txt").c_str(), 0600));
+    ASSERT_EQ(0, symlink("real/m.txt", unix_("m.txt").c_str()));
+    ASSERT_EQ(0, MacroText_Begin());
+    ASSERT_EQ(0, MacroText_Append("new\n"));
+    ASSERT_EQ(0, MacroText_WriteFile(win("m.txt").c_str(), 1));
+    struct stat st;
+    ASSERT_EQ(0, lstat(unix_("m.txt").c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ("new\r\n", slurp(unix_("real/m.txt")));
+    ASSERT_EQ(0, stat(unix_("real/m.txt").c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777u);
+    EXPECT_EQ("old\r\n", slurp(unix_("m.bak")));
+
+    EXPECT_EQ(0, MacroText_WriteFile("Z:\\dev\\null", 1));
+    ASSERT_EQ(0, stat("/dev/null", &st));
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_FALSE(exists("/dev/null.bak"));
+    if (access("/dev/full", W_OK) == 0) {
+        EXPECT_EQ(-1, MacroText_WriteFile("Z:\\dev\\full", 1));
+        ASSERT_EQ(0, stat("/dev/full", &st));
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+}
+
 TEST_F(MacroTextFile, FailedWriteKeepsThePreviousFile)
 {
     ASSERT_EQ(0, MacroText_Begin());

@@ -5,8 +5,18 @@
 static int min_of(int a, int b) { return a < b ? a : b; }
 static int max_of(int a, int b) { return a > b ? a : b; }
 
-void SEL_Resolve(const Dataset *d, const SelectionRequest *r, ResolvedSelection *out)
+static int clamp_to(int v, int count) { return v < 0 ? 0 : v >= count ? (count > 0 ? count - 1 : 0) : v; }
+
+void SEL_Resolve(const Dataset *d, const SelectionRequest *in, ResolvedSelection *out)
 {
+    // Corners come from macros, project files and pasted text unchecked:
+    // every corner is clamped into the dataset.
+    SelectionRequest clamped = *in;
+    clamped.movingColumn = clamp_to(in->movingColumn, d->ncols);
+    clamped.anchorColumn = clamp_to(in->anchorColumn, d->ncols);
+    clamped.movingRow = clamp_to(in->movingRow, d->nrows);
+    clamped.anchorRow = clamp_to(in->anchorRow, d->nrows);
+    const SelectionRequest *r = &clamped;
     int whole_rows = d->whole_rows, whole_cols = d->whole_cols;
     if (r->takeWholeFlags) {
         whole_rows = r->wholeRows;

@@ -33,7 +33,8 @@ struct ResolvedSelection {
     int moving_col, moving_row;
 };
 
-// Resolves request against dataset's flags and counts (no change to either).
+// Resolves request against dataset's flags and counts (no change to either);
+// every corner is clamped into the dataset first.
 void SEL_Resolve(const Dataset *dataset, const SelectionRequest *request, ResolvedSelection *out);
 // Writes a resolved selection into the dataset.
 void SEL_StoreInDataset(Dataset *dataset, const ResolvedSelection *sel);

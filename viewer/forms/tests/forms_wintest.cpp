@@ -2,7 +2,8 @@
 // every dropped name whole (also past 255 characters) with the drop point,
 // refuses a target it cannot hook, and gives the window its own procedure
 // back; the control binding carries a user's edit into the model (its rule
-// runs) and the model's changes back to the real controls.
+// runs) and the model's changes back to the real controls. An AVI saved
+// under a link is written through to the link's target, keeping its mode.
 #include "vp_gtest.h"
 
 #include <windows.h>
@@ -12,9 +13,16 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "MirelApp.h"
+#include "NativePath.h"
 #include "NewCtrls.h"
 #include "WinUtil.h"
+#include "unitAVI.h"
 
 using namespace mirel;
 
@@ -141,4 +149,42 @@ TEST(ControlBinding, EditsReachTheModelAndChangesReachTheControls)
     app.controls.SetText(Ctl::EDenZmin, "7");
     EXPECT_EQ(WindowText(zmin), "7");
     DestroyWindow(parent);
+}
+
+TEST(AviFile, WrittenThroughALinkKeepingTheTargetsMode)
+{
+    InstallNativePath();
+    char tmp[MAX_PATH];
+    ASSERT_GT(GetTempPathA(sizeof tmp, tmp), 0u);
+    const std::string dir = std::string(tmp) + "mirel_avi_link";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    const std::string unixDir = UnixPath(dir);
+    const std::string target = unixDir + "/target.avi", link = unixDir + "/link.avi";
+    std::remove(link.c_str());
+    std::FILE *f = std::fopen(target.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("old", f);
+    std::fclose(f);
+    ASSERT_EQ(0, chmod(target.c_str(), 0600));
+    ASSERT_EQ(0, symlink("target.avi", link.c_str()));
+
+    Raster8 frame;
+    frame.width = 8;
+    frame.height = 4;
+    frame.pixels.assign(32, 1);
+    WriteAvi(dir + "\\link.avi", {frame, frame}, 5);
+    struct stat st;
+    ASSERT_EQ(0, lstat(link.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(0, stat(target.c_str(), &st));
+    EXPECT_EQ(0600u, unsigned(st.st_mode) & 07777u);
+    char head[5] = {};
+    f = std::fopen(target.c_str(), "rb");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(4u, std::fread(head, 1, 4, f));
+    std::fclose(f);
+    EXPECT_STREQ("RIFF", head);
+    std::remove(link.c_str());
+    std::remove(target.c_str());
+    EXPECT_TRUE(RemoveDirectoryA(dir.c_str())) << "no temporary left";
 }

@@ -197,6 +197,9 @@ TEST(Geometry, Refusals)
         {"zero EDv", [](Picture &p) { p.Set(Ctl::EDv, "0"); }, text::kTooLow},
         {"huge EDh", [](Picture &p) { p.Set(Ctl::EDh, "1e30"); }, text::kImageTooLarge},
         {"wide", [](Picture &p) { p.Set(Ctl::SEsize, "40000"); p.Set(Ctl::EDh, "2"); }, text::kImageTooLarge},
+        // Within the side limit but more than one bitmap can hold: refused
+        // before the size question and before any allocation.
+        {"50000 a side", [](Picture &p) { p.Set(Ctl::SEsize, "50000"); }, text::kImageTooLarge},
         {"nodata", [](Picture &p) { p.data.fileName = "nodata"; }, text::kNothingToDraw},
         {"constant Z", [](Picture &p) { p.Points({0, 1}, {0, 1}, {5, 5}); }, text::kZRangeBad},
         {"all Z missing", [](Picture &p) { p.Points({0, 1}, {0, 1}, {MissingValue(), MissingValue()}); },

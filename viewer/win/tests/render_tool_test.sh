@@ -3,7 +3,12 @@
 # with a reader of this script's own; scattered points with "MESH
 # AUTOCREATE", a label and embedded settings, whose outside of the mesh's
 # hull stays background; a file without data fails with the reader's message
-# and exit code 1, leaving no picture.
+# and exit code 1, leaving no picture. Names keep what they are: a link is
+# written through to its target (which keeps its mode), a pipe nobody reads
+# is refused and stays a pipe. The tool's own flags fail loudly (a missing
+# --ini file, an unknown option), while a data file's INCLUDEINI of a
+# missing file reads as no settings; a picture of 50000 pixels a side is
+# refused with the program's "too large" message.
 #   render_tool_test.sh <wine state dir> <mirel_render.exe.so> <work dir>
 set -eu
 state=$1 tool=$2 work=$3
@@ -68,4 +73,46 @@ for x, y in [(32, 40), (327, 40), (32, 330), (327, 330)]:
 assert px(180, 182) < 200, ('centre', px(180, 182))
 print('mesh ok')
 PY
+
+panel="--set menenpanel=1 --set CBpanel=1"
+# A link keeps being a link; its target gets the picture and keeps mode 600.
+rm -f "$work/target.bmp" "$work/link.bmp" "$work/pipe.bmp"
+printf 'old' >"$work/target.bmp"
+chmod 600 "$work/target.bmp"
+ln -s target.bmp "$work/link.bmp"
+sh "$run" "$state" "$tool" $panel "$work/panel.txt" "$work/link.bmp" >/dev/null
+[ -L "$work/link.bmp" ] || { echo "the link was replaced" >&2; exit 1; }
+[ "$(head -c 2 "$work/target.bmp")" = "BM" ] || { echo "the link's target was not written" >&2; exit 1; }
+[ "$(stat -c %a "$work/target.bmp")" = "600" ] || { echo "the target's mode changed" >&2; exit 1; }
+# A pipe nobody reads: refused with the write message, still a pipe.
+mkfifo "$work/pipe.bmp"
+if sh "$run" "$state" "$tool" $panel "$work/panel.txt" "$work/pipe.bmp" >/dev/null 2>"$work/err.txt"; then
+  echo "a pipe nobody reads was written" >&2; exit 1
+fi
+grep -q 'error: ファイル .*pipe.bmp に書き込めません' "$work/err.txt" || { cat "$work/err.txt" >&2; exit 1; }
+[ -p "$work/pipe.bmp" ] || { echo "the pipe was replaced" >&2; exit 1; }
+rm -f "$work/pipe.bmp"
+# --ini of a missing file fails loudly, writing nothing.
+rm -f "$work/ini.bmp"
+if sh "$run" "$state" "$tool" $panel --ini "$work/missing.ini" "$work/panel.txt" "$work/ini.bmp" >/dev/null 2>"$work/err.txt"; then
+  echo "a missing --ini file was ignored" >&2; exit 1
+fi
+grep -q 'error: ファイル .*missing.ini を開けません' "$work/err.txt" || { cat "$work/err.txt" >&2; exit 1; }
+[ ! -e "$work/ini.bmp" ] || { echo "a failed run left a picture" >&2; exit 1; }
+set +e
+sh "$run" "$state" "$tool" $panel --bogus "$work/panel.txt" "$work/ini.bmp" >/dev/null 2>"$work/err.txt"
+rc=$?
+set -e
+[ "$rc" = 2 ] || { echo "an unknown option gave exit code $rc" >&2; cat "$work/err.txt" >&2; exit 1; }
+# A data file's INCLUDEINI of a missing file: no settings, the picture is made.
+printf 'INCLUDEINI nosuch.ini\r\n0 1\r\n2 3\r\n' >"$work/include.txt"
+out=$(sh "$run" "$state" "$tool" $panel "$work/include.txt" "$work/include.bmp")
+[ "$(head -c 2 "$work/include.bmp")" = "BM" ] || { echo "INCLUDEINI of a missing file stopped the picture: $out" >&2; exit 1; }
+# 50000 pixels a side: refused before allocating, with the program's message.
+rm -f "$work/huge.bmp"
+if sh "$run" "$state" "$tool" $panel --set SEsize=50000 "$work/panel.txt" "$work/huge.bmp" >/dev/null 2>"$work/err.txt"; then
+  echo "a picture of 50000 pixels a side was made" >&2; exit 1
+fi
+grep -q 'error: 作成するイメージが大きすぎます' "$work/err.txt" || { cat "$work/err.txt" >&2; exit 1; }
+[ ! -e "$work/huge.bmp" ] || { echo "a refused picture left a file" >&2; exit 1; }
 echo ok

@@ -1,6 +1,7 @@
 // File (Win32 half): Windows paths to native paths, and the overwrite
 // question with its backup.
 #include "core/base/File.h"
+#include "core/base/Replace.h"
 
 #include <windows.h>
 
@@ -68,9 +69,21 @@ int FILE_ConfirmOverwrite(HWND owner, const char *path, char *backup, size_t bac
         MSG_SystemError(0, IDS_PATHNAME, path);
         return 0;
     }
+    // Without its backup the old file would be lost if the new write
+    // failed. The backup is a copy: the file stays at its name (a link stays
+    // a link, its target keeps its mode) for the caller to overwrite; a
+    // device or pipe has nothing to keep and gets no backup.
+    char native[MAX_PATH * 4], native_backup[MAX_PATH * 4];
+    if (!FILE_NativePath(path, native, sizeof native) || !FILE_NativePath(name, native_backup, sizeof native_backup)) {
+        MSG_SystemError(0, IDS_PATHNAME, path);
+        return 0;
+    }
+    if (!FILE_IsRegular(native)) {
+        backup[0] = 0;
+        return 1;
+    }
     DeleteFileA(name);
-    // Without its backup the old file would be lost if the new write failed.
-    if (!MoveFileA(path, name)) {
+    if (FILE_ReplaceCopy(native, native_backup) != 0) {
         MSG_SystemError(GetLastError(), IDS_PATHNAME, name);
         return 0;
     }

@@ -22,13 +22,45 @@ char *FONT_FormatSpec(const LOGFONTA *logfont, char *out, size_t out_size)
     return FONT_FormatSpecAt(logfont, out, out_size, screen_dpi());
 }
 
+static int CALLBACK note_face(const LOGFONTA *, const TEXTMETRICA *, DWORD, LPARAM found)
+{
+    *reinterpret_cast<int *>(found) = 1;
+    return 0;
+}
+
+static bool face_installed(HDC screen, const char *face)
+{
+    LOGFONTA q;
+    std::memset(&q, 0, sizeof q);
+    q.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(q.lfFaceName, face, LF_FACESIZE);
+    int found = 0;
+    EnumFontFamiliesExA(screen, &q, note_face, reinterpret_cast<LPARAM>(&found), 0);
+    return found != 0;
+}
+
+void FONT_ResolveFace(LOGFONTA *logfont)
+{
+    const char *twin = logfont ? FONT_MetricTwin(logfont->lfFaceName) : nullptr;
+    if (!twin)
+        return;
+    HDC screen = GetDC(nullptr);
+    if (!screen)
+        return;
+    if (!face_installed(screen, logfont->lfFaceName) && face_installed(screen, twin))
+        lstrcpynA(logfont->lfFaceName, twin, LF_FACESIZE);
+    ReleaseDC(nullptr, screen);
+}
+
 int FONT_CreateFromSpec(const char *spec, FontInfo *info, int dpi)
 {
     if (!info)
         return 0;
     LOGFONTA lf;
     FONT_ParseSpec(spec, &lf, dpi);
-    HFONT font = CreateFontIndirectA(&lf);
+    LOGFONTA made = lf;
+    FONT_ResolveFace(&made);
+    HFONT font = CreateFontIndirectA(&made);
     if (!font) {
         MSG_SystemError(GetLastError(), IDS_NOFONT, lf.lfFaceName, static_cast<int>(lf.lfHeight));
         return 0;

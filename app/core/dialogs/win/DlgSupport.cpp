@@ -1,5 +1,7 @@
 #include "core/dialogs/win/DlgSupport.h"
 
+#include "core/base/File.h"
+#include "core/base/Replace.h"
 #include "core/feedback/MSG.h"
 #include "core/symbols/Sym.h"
 #include "core/frame/win/App.h"
@@ -205,20 +207,10 @@ std::string DlgSupport_FormatReport(HWND dialog)
 int DlgSupport_WriteReport(HWND dialog, const char *path)
 {
     std::string report = DlgSupport_FormatReport(dialog);
-    // The report goes to a new file first, so a failed write leaves an
-    // existing file as it was.
-    std::string temp = std::string(path) + ".tmp";
-    HANDLE f = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    bool ok = f != INVALID_HANDLE_VALUE &&
-              WriteFile(f, report.data(), static_cast<DWORD>(report.size()), &written, nullptr) &&
-              written == report.size();
-    if (f != INVALID_HANDLE_VALUE)
-        ok = CloseHandle(f) && ok;
-    if (ok)
-        ok = MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING) != 0;
-    if (!ok) {
-        DeleteFileA(temp.c_str());
+    // The report goes to a temporary beside the file first (Replace), so
+    // a failed write leaves an existing file as it was; a link stays a link.
+    char native[MAX_PATH * 4];
+    if (!FILE_NativePath(path, native, sizeof native) || FILE_ReplaceWrite(native, report.data(), report.size()) != 0) {
         MSG_Warning("Unable to create configuration save file.", dialog);
         return 0;
     }

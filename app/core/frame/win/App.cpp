@@ -28,6 +28,8 @@
 #include "macro/builtins/win/Pending.h"
 #include "plot/color/ClrMacro.h"
 #include "plot/select/win/Pending.h"
+#include "plot/windows/win/MacPlot.h"
+#include "plot/windows/win/PlotClasses.h"
 #include "tools/strips/win/Pending.h"
 #include "macro/numerics/NumWorkers.h"
 #include "macro/windows/win/MacWindowsWin.h"
@@ -163,13 +165,20 @@ int App_InitInstance(int show)
     }
 
     PROG_SetText("Initializing macros");
-    if (MAC_LoadList() != 0)
+    int library = MAC_LoadList();
+    if (library == MAC_LIBRARY_DAMAGED) {
+        char path[MACLIB_PATH_MAX], text[MACLIB_PATH_MAX + 100];
+        std::snprintf(text, sizeof text, MACLIB_DAMAGED_TEXT, MacLib_Path(path));
+        MAC_ShowMessage(text);
+    } else if (library != 0) {
         MAC_InstallSamples();
+    }
 
     PROG_SetText("Initializing color tables");
     CLR_InstallBuiltins();
     ClrMacro_Register();   // createcolortable, loadhdfpalette
 
+    MacPlot_Register();   // the window-opening built-ins, for Startup_Macro too
     PROG_SetText("Executing Startup_Macro");
     Macro_RunNamed("Startup_Macro");   // a missing or failing macro does not stop start-up
 

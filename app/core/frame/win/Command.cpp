@@ -20,6 +20,7 @@
 #include "io/import/win/Pending.h"
 #include "macro/library/win/MacMenu.h"
 #include "macro/builtins/win/Pending.h"
+#include "plot/create/win/Create.h"
 #include "plot/select/win/Pending.h"
 #include "resource.h"
 

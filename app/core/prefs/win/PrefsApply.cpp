@@ -26,7 +26,9 @@ void Prefs_ApplyImage(Plan *plan)
     plan->image_w = w;
     plan->image_h = h;
     plan->image_origin_rect = {0, 0, w, h};
-    int left = Sym_GetInt("image_marginleft"), top = Sym_GetInt("image_margintop");
+    // Margins from macros and files are bounded as set_image_margins bounds them.
+    int left = DLG_ClampInt(Sym_GetInt("image_marginleft"), -16383, 16383);
+    int top = DLG_ClampInt(Sym_GetInt("image_margintop"), -16383, 16383);
     plan->image_rect = {left, top, left + w, top + h};
     plan->initial_w = Sym_GetInt("pref_windowh");
     plan->initial_h = Sym_GetInt("pref_windowv");

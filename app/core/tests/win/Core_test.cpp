@@ -442,9 +442,12 @@ TEST_F(CoreWin, OverwriteQuestionKeepsABackup)
     EXPECT_EQ(1, FILE_ConfirmOverwrite(nullptr, path.c_str(), backup, sizeof backup));
     EXPECT_EQ(bak, backup);
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(bak.c_str()));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str()));
+    // The backup is a copy: the file stays at its name for the caller to
+    // overwrite (a link stays a link, its target keeps its mode).
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str()));
     EXPECT_EQ(-1, FILE_ConfirmOverwrite(nullptr, nullptr, nullptr, 0));
     DeleteFileA(bak.c_str());
+    DeleteFileA(path.c_str());
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "core/base/File.h"
+#include "core/base/Replace.h"
 #include "core/feedback/MSG.h"
 #include "core/base/Str.h"
 #include "core/base/StrList.h"
@@ -245,20 +247,17 @@ void on_export(HWND dlg)
     ofn.lpstrTitle = "Export Macro";
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
     if (GetSaveFileNameA(&ofn)) {
-        char native[4096];
-        FILE *f = FILE_NativePath(file, native, sizeof native) ? std::fopen(native, "wb") : nullptr;
-        if (!f) {
-            MSG_Warning("Unable to open file for macro export", dlg);
-        } else {
-            // Text-mode line ends: stored macros already hold CR LF; a lone LF becomes CR LF.
-            for (int i = 0; i < len; ++i) {
-                if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-                    std::fputc('\r', f);
-                std::fputc(text[i], f);
-            }
-            if (std::fclose(f) != 0)
-                MSG_Warning("Unable to open file for macro export", dlg);
+        // Text-mode line ends: stored macros already hold CR LF; a lone LF
+        // becomes CR LF. Written whole before it replaces a file (Replace).
+        std::string out;
+        for (int i = 0; i < len; ++i) {
+            if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+                out += '\r';
+            out += text[i];
         }
+        char native[4096];
+        if (!FILE_NativePath(file, native, sizeof native) || FILE_ReplaceWrite(native, out.data(), out.size()) != 0)
+            MSG_Warning("Unable to open file for macro export", dlg);
     }
     std::free(text);
 }

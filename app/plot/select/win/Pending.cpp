@@ -1,10 +1,33 @@
 #include "plot/select/win/Pending.h"
 
-int Image_RegisterClass(void) { return 1; }
-int Surf_RegisterClass(void) { return 1; }
-int Line_RegisterClass(void) { return 1; }
-int Hist_RegisterClass(void) { return 1; }
-int Vect_RegisterClass(void) { return 1; }
-int Cont_RegisterClass(void) { return 1; }
-int Interp_RegisterClass(void) { return 1; }
-void DlgISize_RunDialog(HWND, Plan *, int) {}
+#include "core/feedback/MSG.h"
+#include "core/model/Plan.h"
+
+// Until the contour and surface windows exist, opening one (Image menu,
+// contour(), surface()) says so instead of doing nothing.
+static Plan *no_contour(Plan *)
+{
+    MSG_SystemError(0, IDS_NOTIMPL, "Cont_Create");
+    return nullptr;
+}
+static Plan *no_surface(Plan *)
+{
+    MSG_SystemError(0, IDS_NOTIMPL, "Surf_Create");
+    return nullptr;
+}
+
+int Surf_RegisterClass(void)
+{
+    PlanKindOps ops = {};
+    ops.open = no_surface;
+    Plan_RegisterKind(PK_SURF, &ops);
+    return 1;
+}
+
+int Cont_RegisterClass(void)
+{
+    PlanKindOps ops = {};
+    ops.open = no_contour;
+    Plan_RegisterKind(PK_CONT, &ops);
+    return 1;
+}

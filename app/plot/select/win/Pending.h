@@ -7,18 +7,12 @@
 // Built since, in their own headers; included here until their callers
 // include those headers.
 #include "plot/color/ClrLib.h"
+#include "plot/color/ClrWindow.h"
 #include "plot/color/win/ClrPalette.h"
 #include "plot/color/win/DlgCTab.h"
+#include "plot/create/win/Create.h"
 
 struct Plan;
 
-int Image_RegisterClass(void);
 int Surf_RegisterClass(void);
-int Line_RegisterClass(void);
-int Hist_RegisterClass(void);
-int Vect_RegisterClass(void);
 int Cont_RegisterClass(void);
-int Interp_RegisterClass(void);
-
-// The Image Size dialog.
-void DlgISize_RunDialog(HWND owner, Plan *plan, int apply);

@@ -93,7 +93,17 @@ VP_STRIP(range, 27)
 VP_STRIP(psize, 28)
 #undef VP_STRIP
 
-void Tool_UpdateMenu(HMENU, int, int) {}
+void Tool_UpdateMenu(HMENU menu, int tool, int greyed_mask)
+{
+    if (!menu)
+        return;
+    for (int t = 0; t < 9; ++t) {
+        UINT id = static_cast<UINT>(IDM_TOOL_SELECT + t);
+        bool greyed = (static_cast<unsigned>(greyed_mask) >> t) & 1u;
+        EnableMenuItem(menu, id, MF_BYCOMMAND | (greyed ? MF_GRAYED : MF_ENABLED));
+        CheckMenuItem(menu, id, MF_BYCOMMAND | (t == tool ? MF_CHECKED : MF_UNCHECKED));
+    }
+}
 int gwc_rowcol_init(void) { return 1; }
 int gwc_value_init(void) { return 1; }
 int gwc_note_init(void) { return 1; }

@@ -1,0 +1,51 @@
+#include "plot/windows/win/Pending.h"
+
+#include "core/feedback/MSG.h"
+#include "core/model/Plan.h"
+#include "core/model/win/PlanClass.h"
+
+// ---- overlays, clipboard, printing -------------------------------------------------
+
+void Overlay_DrawAll(Plan *, HDC) {}
+void Overlay_RemoveLast(Plan *) {}
+bool CLIP_HasGraphics(void) { return false; }
+void CLIP_PasteGraphics(HWND, Plan *) { MSG_SystemError(0, IDS_NOTIMPL, "CLIP_PasteGraphics"); }
+int CLIP_CopyWindow(Plan *)
+{
+    MSG_SystemError(0, IDS_NOTIMPL, "CLIP_CopyWindow");
+    return 0;
+}
+int PRINT_Tiles(HDC, Plan *) { return 0; }
+void DrawHandleFrame(Plan *, const RECT *) {}
+
+// ---- mouse tools ------------------------------------------------------------------------
+
+WNDPROC Tool_SetWindowProc(HWND window, WNDPROC proc)
+{
+    return reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+}
+
+static LRESULT to_class(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    Plan *p = WND_GetPlan(w);
+    if (p && p->class_record && p->class_record->proc)
+        return CallWindowProcA(p->class_record->proc, w, msg, wp, lp);
+    return DefMDIChildProcA(w, msg, wp, lp);
+}
+
+#define VP_TOOL(name) \
+    LRESULT CALLBACK name(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return to_class(w, msg, wp, lp); }
+VP_TOOL(Tool_SelectProc)
+VP_TOOL(Tool_FiddleProc)
+VP_TOOL(Tool_ResizeProc)
+VP_TOOL(Tool_OverlayProc)
+VP_TOOL(Tool_LabelProc)
+VP_TOOL(Tool_ContourProc)
+VP_TOOL(Tool_HistSelectProc)
+VP_TOOL(Tool_HistMinMaxProc)
+VP_TOOL(Tool_LineSelectProc)
+VP_TOOL(Tool_SurfRotateProc)
+VP_TOOL(Tool_SurfResizeProc)
+#undef VP_TOOL
+
+void Hist_DrawMinMaxMarkers(Plan *) {}

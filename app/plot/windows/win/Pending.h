@@ -1,0 +1,36 @@
+// Entry points the plot windows call whose modules are not built yet: the
+// overlays, clipboard and printing, and the mouse tools. Each stand-in does the least that keeps a window sound (a
+// user-reachable one reports "Feature not implemented [name]."); the module
+// that builds one moves its declaration to its own header and deletes the
+// stand-in.
+#pragma once
+#include <windows.h>
+
+struct Plan;
+
+// ---- overlays, clipboard, printing -------------------------------------------------
+void Overlay_DrawAll(Plan *plan, HDC target);
+void Overlay_RemoveLast(Plan *plan);
+bool CLIP_HasGraphics(void);
+void CLIP_PasteGraphics(HWND window, Plan *plan);
+int CLIP_CopyWindow(Plan *plan);
+int PRINT_Tiles(HDC printer, Plan *plan);
+void DrawHandleFrame(Plan *plan, const RECT *rect);
+
+// ---- mouse tools ------------------------------------------------------------------------
+// Installs proc as the window's procedure; returns the previous one.
+WNDPROC Tool_SetWindowProc(HWND window, WNDPROC proc);
+// The tool procedures: until the tools exist each hands every message to
+// the class procedure of the window's PlanClass (a tool that does nothing).
+LRESULT CALLBACK Tool_SelectProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK Tool_FiddleProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK Tool_ResizeProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK Tool_OverlayProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK Tool_LabelProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK Tool_ContourProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK Tool_HistSelectProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK Tool_HistMinMaxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK Tool_LineSelectProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK Tool_SurfRotateProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK Tool_SurfResizeProc(HWND, UINT, WPARAM, LPARAM);
+void Hist_DrawMinMaxMarkers(Plan *plan);
