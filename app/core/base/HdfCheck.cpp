@@ -349,7 +349,16 @@ bool Checker::check_vgroup(const Dd &d, const std::vector<uint8_t> &b)
         return true;
     Cursor c{b};
     uint32_t entries = c.u16();
-    c.take(static_cast<size_t>(entries) * 4);
+    // Members: entries tags, then entries references. None is blank, and
+    // member Vgroups and Vdatas are described by the file (SDstart walks
+    // the members and does not come back from a blank one).
+    const uint8_t *members = c.take(static_cast<size_t>(entries) * 4);
+    for (uint32_t i = 0; members && i < entries; ++i) {
+        const uint16_t tag = be16(members + 2 * i), ref = be16(members + 2 * (entries + i));
+        if (tag == 0 || tag == TAG_NULL || ref == 0 ||
+            ((tag == TAG_VGROUP || tag == TAG_VDATA_HEADER) && !find(tag, ref)))
+            return fail_dd(HDFCHECK_BAD_HEADER, d);
+    }
     for (int i = 0; i < 2 && c.ok; ++i)
         c.take(c.u16());
     c.take(4);

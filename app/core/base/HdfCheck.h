@@ -15,7 +15,8 @@
 //     reads it into;
 //   - the headers HDF4 unpacks on opening the V interface (Vdata headers,
 //     tag 1962; Vgroups, tag 1965) fit their elements, with their counts
-//     and name lengths in range; elements HDF4 reads as headers or into
+//     and name lengths in range, and no Vgroup member is blank or names a
+//     Vgroup or Vdata the file does not describe; elements HDF4 reads as headers or into
 //     fixed tables (version, annotations, palettes, V headers, the
 //     program's own records) are plain;
 //   - every data or raster image group (tags 306, 700, 720) is a list of
