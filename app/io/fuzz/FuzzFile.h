@@ -9,20 +9,14 @@
 #include <string>
 #include <unistd.h>
 
+#include "FuzzText.h"
 #include "io/import/Import.h"
 #include "io/readers/Readers.h"
 
 namespace fuzz_file {
 
-inline void quiet_host()
-{
-    ImportHost host = {};
-    host.box = [](HWND, const char *, const char *, unsigned) { return 1; };
-    host.busy = [] { return 0; };
-    IMP_SetHost(&host);
-}
-
-inline uint8_t param(const uint8_t *data, size_t size, size_t i) { return size > i ? data[i] : 0; }
+using fuzz_text::param;
+using fuzz_text::quiet_host;
 
 // Writes bytes to this process's input file; its path.
 inline const char *write_input(const uint8_t *data, size_t size)
@@ -59,14 +53,7 @@ inline ImportJob *job_for(const uint8_t *data, size_t size, size_t params, Impor
     return job;
 }
 
-// Converts every array the reader made, as the engine does next.
-inline void convert_all(ImportJob *job)
-{
-    for (int i = 1; i <= job->count; ++i)
-        if (ImportedArray *a = IMP_NthArray(job, i))
-            if (a->data)
-                IMP_ArrayToFloat(a, nullptr);
-}
+using fuzz_text::convert_all;
 
 // Lists the records (when lister is given), selects each in turn or all,
 // then reads.

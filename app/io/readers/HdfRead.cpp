@@ -669,6 +669,23 @@ struct VFile {
 };
 }
 
+// Attaches the Vdata ref and reads its record count and name (name holds
+// VSNAMELENMAX + 1 bytes); the Vdata, or FAIL (nothing left attached).
+static int32 attach_vdata(int32 file, int32 ref, int32 *records, char *name)
+{
+    int32 vs = VSattach(file, ref, "r");
+    if (vs == FAIL)
+        return FAIL;
+    int32 il = 0, size = 0;
+    char fields[VSFIELDMAX * FIELDNAMELENMAX + 1] = {0};
+    name[0] = 0;
+    if (VSinquire(vs, records, &il, fields, &size, name) != SUCCEED || VFnfields(vs) < 1) {
+        VSdetach(vs);
+        return FAIL;
+    }
+    return vs;
+}
+
 static int vdata_group(ImportJob *job, int32 file, int32 vg, std::vector<uint8_t> &buf)
 {
     const int32 members = Vntagrefs(vg);
@@ -681,23 +698,20 @@ static int vdata_group(ImportJob *job, int32 file, int32 vg, std::vector<uint8_t
         int32 tag = 0, ref = 0;
         if (Vgettagref(vg, i, &tag, &ref) == FAIL || tag != DFTAG_VH)
             continue;
-        int32 vs = VSattach(file, ref, "r");
+        int32 n = 0;
+        char name[VSNAMELENMAX + 1];
+        const int32 vs = attach_vdata(file, ref, &n, name);
         if (vs == FAIL)
             continue;
-        int32 n = 0, il = 0, size = 0;
-        char fields[VSFIELDMAX * FIELDNAMELENMAX + 1] = {0};
-        char name[VSNAMELENMAX + 1] = {0};
-        if (VSinquire(vs, &n, &il, fields, &size, name) == SUCCEED && VFnfields(vs) > 0) {
-            if (HDF_Is64BitInt(VFfieldtype(vs, 0))) {
-                VSdetach(vs);
-                IMP_ErrorBox(job, "64 bit integers in HDF files are not supported.");
-                return IMP_ERR_SHOWN;
-            }
-            const int64_t fsize = int64_t(VFfieldisize(vs, 0));
-            if (n > most_records) most_records = n;
-            if (fsize > most_size) most_size = fsize;
-            refs.push_back(ref);
+        if (HDF_Is64BitInt(VFfieldtype(vs, 0))) {
+            VSdetach(vs);
+            IMP_ErrorBox(job, "64 bit integers in HDF files are not supported.");
+            return IMP_ERR_SHOWN;
         }
+        const int64_t fsize = int64_t(VFfieldisize(vs, 0));
+        if (n > most_records) most_records = n;
+        if (fsize > most_size) most_size = fsize;
+        refs.push_back(ref);
         VSdetach(vs);
     }
     if (refs.empty())
@@ -707,13 +721,12 @@ static int vdata_group(ImportJob *job, int32 file, int32 vg, std::vector<uint8_t
         return IMP_ERR_MEMORY;
     buf.resize(size_t(most_records * most_size + 8));
     for (int32 ref : refs) {
-        int32 vs = VSattach(file, ref, "r");
+        int32 n = 0;
+        char name[VSNAMELENMAX + 1];
+        const int32 vs = attach_vdata(file, ref, &n, name);
         if (vs == FAIL)
             continue;
-        int32 n = 0, il = 0, size = 0;
-        char fields[VSFIELDMAX * FIELDNAMELENMAX + 1] = {0};
-        char name[VSNAMELENMAX + 1] = {0};
-        if (VSinquire(vs, &n, &il, fields, &size, name) != SUCCEED || n > most_records) {
+        if (n > most_records) {
             VSdetach(vs);
             continue;
         }
