@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "core/base/File.h"
@@ -345,6 +346,26 @@ int IMP_ListHdf(ImportJob *job, ImportRequest *r)
 
 // ---- Images ----------------------------------------------------------------
 
+// The longest element of the given tags in the file (0 when none): the
+// image interfaces read a whole uncompressed element into the caller's
+// buffer whatever its length, so the buffers are made at least this long.
+static int64_t longest_element(const char *native, std::initializer_list<uint16> tags)
+{
+    int32 f = Hopen(native, DFACC_READ, 0);
+    if (f == FAIL)
+        return -1;
+    int64_t most = 0;
+    for (uint16 tag : tags) {
+        uint16 ftag = 0, fref = 0;
+        int32 off = 0, len = 0;
+        while (Hfind(f, tag, DFREF_WILDCARD, &ftag, &fref, &off, &len, DF_FORWARD) == SUCCEED)
+            if (len > most)
+                most = len;
+    }
+    Hclose(f);
+    return most;
+}
+
 static void read_image(ImportJob *job, ImportRequest *r, const ImportRecord *rec, char *native, int *status)
 {
     *status = IMP_ERR_MEMORY;
@@ -360,14 +381,20 @@ static void read_image(ImportJob *job, ImportRequest *r, const ImportRecord *rec
     if (rec->x < 1 || rec->y < 1 || !count_fits(count) || count * 3 > HDF_BYTES_MAX)
         return;
     ImportedArray *a = job->array;
-    uint8_t *buf = static_cast<uint8_t *>(alloc_bytes(count * (rgb ? 3 : 1)));
+    const int64_t image_max = longest_element(native, {DFTAG_RI8, DFTAG_RI, DFTAG_CI8, DFTAG_CI});
+    const int64_t palette_max = longest_element(native, {DFTAG_IP8, DFTAG_LUT});
+    if (image_max < 0 || palette_max < 0 || image_max > HDF_BYTES_MAX)
+        return;
+    const int64_t bytes = count * (rgb ? 3 : 1);
+    uint8_t *buf = static_cast<uint8_t *>(alloc_bytes(bytes > image_max ? bytes : image_max));
     if (!buf)
         return;
     a->data = buf;
     *status = IMP_ERR_NODATA;
     if (!rgb) {
         uint8_t *pal = nullptr;
-        if (rec->hdf_extra == 1 && !(pal = a->palette = static_cast<uint8_t *>(std::calloc(768, 1)))) {
+        if (rec->hdf_extra == 1 &&
+            !(pal = a->palette = static_cast<uint8_t *>(std::calloc(size_t(palette_max > 768 ? palette_max : 768), 1)))) {
             *status = IMP_ERR_MEMORY;
             return;
         }
