@@ -123,7 +123,7 @@ int main(int argc, char **argv)
     if (Sym_Init("Z:\\prog") != 0)
         return 1;
     const char *tmp = std::getenv("TMPDIR");
-    const std::string dir = std::string(tmp && *tmp ? tmp : "/tmp");
+    const std::string dir = std::string(tmp && *tmp ? tmp : P_tmpdir);
     const std::string raw = dir + "/vp_readers_bench.f32", hdf = dir + "/vp_readers_bench.hdf";
     // The files: numpy writes the raw floats, pyhdf the data set.
     const std::string make = python() + " -c \"import sys,numpy as np\nfrom pyhdf.SD import SD,SDC\n"

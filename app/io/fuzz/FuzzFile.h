@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -23,7 +24,9 @@ inline const char *write_input(const uint8_t *data, size_t size)
 {
     static std::string path;
     if (path.empty()) {
-        const char *dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        // The memory file system when there is one, else the temporary folder.
+        const char *env = std::getenv("TMPDIR");
+        const char *dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : env && *env ? env : P_tmpdir;
         path = std::string(dir) + "/vp_fuzz_" + std::to_string(getpid()) + ".in";
     }
     if (FILE *f = std::fopen(path.c_str(), "wb")) {
