@@ -366,9 +366,9 @@ bool Checker::check_vgroup(const Dd &d, const std::vector<uint8_t> &b)
 }
 
 // A data or raster image group: tag and reference pairs, none of them
-// blank, and the members HDF4's readers of the old interfaces unpack as
-// headers (number types, dimension records, image dimensions) described by
-// the file (those readers free what they unpacked twice when one is
+// blank, and the members HDF4's readers of the old interfaces unpack
+// (number types, dimension records, image dimensions, the data and image
+// elements) described by the file (those readers free what they unpacked twice when one is
 // missing). Tag 721 marks a data group written through SD and is never an
 // element.
 bool Checker::check_group(const Dd &d)
@@ -380,7 +380,8 @@ bool Checker::check_group(const Dd &d)
         return fail(HDFCHECK_UNREADABLE, d.at, d.tag, d.ref);
     for (size_t i = 0; i < b.size(); i += 4) {
         const uint16_t tag = be16(b.data() + i), ref = be16(b.data() + i + 2);
-        const bool header = tag == 106 || tag == 701 || tag == 200 || tag == 300;
+        // number types, dimension records, image dimensions, data and image data
+        const bool header = tag == 106 || tag == 701 || tag == 200 || tag == 300 || tag == 702 || tag == 202 || tag == 302;
         if (tag == 0 || tag == TAG_NULL || ref == 0 || (header && !find(tag, ref)))
             return fail_dd(HDFCHECK_BAD_GROUP, d);
     }

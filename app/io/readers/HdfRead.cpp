@@ -386,6 +386,10 @@ static void read_image(ImportJob *job, ImportRequest *r, const ImportRecord *rec
     if (image_max < 0 || palette_max < 0 || image_max > HDF_BYTES_MAX)
         return;
     const int64_t bytes = count * (rgb ? 3 : 1);
+    // An image no element of the file can hold even compressed a thousand
+    // times is refused before its buffer is made.
+    if (bytes > image_max * 1024 + (int64_t(1) << 20))
+        return;
     uint8_t *buf = static_cast<uint8_t *>(alloc_bytes(bytes > image_max ? bytes : image_max));
     if (!buf)
         return;
