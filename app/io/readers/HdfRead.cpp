@@ -515,6 +515,30 @@ static void read_slices(ImportJob *job, ImportRequest *r, const ImportRecord *re
     }
 }
 
+// The whole data set into data: through SD's strided read when the set
+// is found there (HDF4 converts it in the caller's buffer, without a
+// temporary copy of the whole set), else through DFSD; false when neither
+// delivers it.
+static bool read_whole(char *native, uint16_t ref, intn rank, int32 *sizes, void *data)
+{
+    {
+        SdSet s;
+        char name[H4_MAX_NC_NAME + 1];
+        int32 srank = 0, dims[H4_MAX_VAR_DIMS], type = 0, nattrs = 0;
+        if (find_set(native, ref, &s) && SDgetinfo(s.sds, name, &srank, dims, &type, &nattrs) == SUCCEED &&
+            srank == rank) {
+            bool same = true;
+            for (int i = 0; i < rank; ++i)
+                same = same && dims[i] == sizes[i];
+            int32 start[3] = {0, 0, 0}, stride[3] = {1, 1, 1};
+            if (same && SDreaddata(s.sds, start, stride, sizes, data) == SUCCEED)
+                return true;
+        }
+    }
+    DFSDrestart();
+    return DFSDreadref(native, ref) == SUCCEED && DFSDgetdata(native, rank, sizes, data) == SUCCEED;
+}
+
 static float *new_scale(int32 n) { return static_cast<float *>(std::malloc(sizeof(float) * size_t(n > 0 ? n : 1))); }
 
 static void read_sds(ImportJob *job, ImportRequest *r, const ImportRecord *rec, char *native, int *status)
@@ -601,7 +625,7 @@ static void read_sds(ImportJob *job, ImportRequest *r, const ImportRecord *rec, 
     if (X < 1 || Y < 1 || !count_fits(count) || count * es > HDF_BYTES_MAX || !(a->data = alloc_bytes(count * es)))
         return;
     *status = IMP_ERR_NODATA;
-    if (DFSDgetdata(native, rank, sizes, a->data) != SUCCEED)
+    if (!read_whole(native, rec->hdf_ref, rank, sizes, a->data))
         return;
     a->num_type = nt;
     char label[256] = {0}, unit[256] = {0}, format[256] = {0}, coords[256] = {0};
