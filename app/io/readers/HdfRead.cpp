@@ -154,8 +154,36 @@ struct SdSet {
 };
 }
 
+// True when the file was written through SD (it holds SD's root Vgroup,
+// of class "CDF0.0"). SDstart on any other file converts its old-style data
+// groups, and that conversion frees twice on damaged groups; such files are
+// read through DFSD alone.
+static bool written_by_sd(const char *native)
+{
+    int32 f = Hopen(native, DFACC_READ, 0);
+    if (f == FAIL)
+        return false;
+    bool yes = false;
+    if (Vinitialize(f) != FAIL) {
+        int n = 0;
+        for (int32 ref = Vgetid(f, -1); ref > 0 && !yes && n < 65536; ref = Vgetid(f, ref), ++n) {
+            int32 vg = Vattach(f, ref, "r");
+            if (vg == FAIL)
+                continue;
+            char cls[VGNAMELENMAX + 1] = {0};
+            yes = Vgetclass(vg, cls) != FAIL && std::strcmp(cls, "CDF0.0") == 0;
+            Vdetach(vg);
+        }
+        Vfinish(f);
+    }
+    Hclose(f);
+    return yes;
+}
+
 static bool find_set(const char *native, uint16_t ref, SdSet *s)
 {
+    if (!written_by_sd(native))
+        return false;
     s->sd = SDstart(native, DFACC_READ);
     if (s->sd == FAIL)
         return false;
@@ -178,7 +206,26 @@ int HDF_DimScale(int dim, int32_t n, float *out, const char *native, uint16_t re
     label[0] = format[0] = 0;
     SdSet s;
     bool ok = false;
-    if (n > 0 && find_set(native, ref, &s)) {
+    int32 dtype = 0;
+    DFSDrestart();
+    if (n > 0 && !written_by_sd(native) && DFSDreadref(const_cast<char *>(native), ref) == SUCCEED) {
+        // A DFSD scale has the data set's number type.
+        intn rank = 0;
+        int32 sizes[H4_MAX_VAR_DIMS];
+        if (DFSDgetdims(native, &rank, sizes, H4_MAX_VAR_DIMS) == SUCCEED && dim >= 1 && dim <= rank &&
+            sizes[dim - 1] == n && DFSDgetNT(&dtype) == SUCCEED && HDF_KnownType(dtype)) {
+            std::vector<uint8_t> buf(size_t(n + 1) * 8);
+            if (DFSDgetdimscale(dim, n, buf.data()) == SUCCEED) {
+                char lab[256] = {0}, unit[256] = {0}, fmt[256] = {0};
+                DFSDgetdimstrs(dim, lab, unit, fmt);
+                std::snprintf(label, IMP_NAME_MAX, "%s", lab);
+                std::snprintf(format, IMP_FORMAT_MAX, "%s", fmt);
+                for (int32 i = 0; i < n; ++i)
+                    out[i] = float(HDF_ValueOf(buf.data(), dtype, size_t(i)));
+                ok = true;
+            }
+        }
+    } else if (n > 0 && find_set(native, ref, &s)) {
         int32 dimid = SDgetdimid(s.sds, dim - 1);
         char name[H4_MAX_NC_NAME + 1] = {0};
         int32 size = 0, type = 0, nattrs = 0;
