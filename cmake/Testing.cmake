@@ -13,8 +13,16 @@
 set(VP_WINE_RUN ${CMAKE_SOURCE_DIR}/tests/wine/run.sh)
 set(VP_WINE_STATE ${CMAKE_BINARY_DIR}/wine)
 
+# Without GoogleTest both leave the test out: nothing else depends on it.
+if(NOT GTest_FOUND)
+  message(STATUS "GoogleTest not found: the GoogleTest programs are left out")
+endif()
+
 function(vp_add_native_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT GTest_FOUND)
+    return()
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
@@ -24,7 +32,7 @@ endfunction()
 
 function(vp_add_wine_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
-  if(NOT VP_WIN32)
+  if(NOT VP_WIN32 OR NOT GTest_FOUND)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})

@@ -6,6 +6,10 @@
 #   and <target>.exe.so (the program wine loads).
 # vp_add_resources(<target> <file.rc> [include dirs...])
 #   Compiles a resource script with wrc and links the result into <target>.
+# vp_win32_compile_database()
+#   After every target is known: rewrites the compile database at each
+#   build so the entries of the Win32 targets name wineg++ (the launcher
+#   runs it; CMake records the native compiler).
 
 set(VP_WINE_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/wine-cxx.sh)
 
@@ -27,6 +31,21 @@ function(vp_win32_target target)
   endif()
   # A winelib program is a shared object that wine loads.
   target_compile_options(${target} PRIVATE -fPIC)
+  set_property(GLOBAL APPEND PROPERTY VP_WIN32_TARGETS ${target})
+endfunction()
+
+function(vp_win32_compile_database)
+  get_property(targets GLOBAL PROPERTY VP_WIN32_TARGETS)
+  if(NOT targets OR NOT VP_WINEGXX)
+    return()
+  endif()
+  set(list ${CMAKE_BINARY_DIR}/win32_targets.txt)
+  string(REPLACE ";" "\n" lines "${targets}")
+  file(WRITE ${list} "${lines}\n")
+  add_custom_target(vp_compile_database ALL
+    COMMAND ${CMAKE_COMMAND} -DDATABASE=${CMAKE_BINARY_DIR}/compile_commands.json
+            -DTARGETS=${list} -DWINEGXX=${VP_WINEGXX} -P ${CMAKE_SOURCE_DIR}/cmake/CompileDatabase.cmake
+    COMMENT "compile database: wineg++ for the Win32 targets" VERBATIM)
 endfunction()
 
 function(vp_add_resources target rcfile)

@@ -1,18 +1,20 @@
-// TriMeshMake: the advancing-front triangulation, the diagonal flips and the
-// triangle fill, with a uniform cell grid behind the three searches that
-// would otherwise scan every point or edge (points inside a triangle, points
-// blocking a segment, edges crossing a segment).
+// TriMeshMake: the mesh's geometric tests, the diagonal flips and the
+// triangle fill; the advancing front itself is in MeshFront.
 #include "TriMeshMake.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
-#include <unordered_set>
+#include <unordered_map>
 
+#include "MeshFront.h"
 #include "MirelText.h"
 
 namespace mirel {
+
+using mesh::Percent;
+using mesh::ShowProgress;
 
 // ----------------------------------------------------------------- progress
 
@@ -26,22 +28,6 @@ void TMeshProgress::Show(const std::string *label, int32_t bar1, int32_t bar2)
         onChange(*this);
 }
 
-static void ShowProgress(TMeshProgress *p, const char *format, long a, long b, int32_t bar1,
-                         int32_t bar2)
-{
-    if (!p)
-        return;
-    if (format) {
-        char buf[96];
-        std::snprintf(buf, sizeof buf, format, static_cast<int>(a), static_cast<int>(b));
-        std::string label(buf);
-        p->Show(&label, bar1, bar2);
-    } else {
-        p->Show(nullptr, bar1, bar2);
-    }
-}
-
-static int32_t Percent(double v) { return static_cast<int32_t>(RoundEven(v)); }
 
 // A float64 result rounded to float32; values beyond its range become the
 // infinity of their sign, as the floating-point unit rounds them.
@@ -160,725 +146,100 @@ void MeshGeometry::OrientCCW(Triangle &t) const
         std::swap(t.v[1], t.v[2]);
 }
 
-// ----------------------------------------------------------------- searches
-
 namespace {
 
-// The three searches of the build, either by a scan over everything or
-// through a grid of square cells over the points' bounding box. A cell
-// search visits every cell within a margin of the region, then applies the
-// same exact test to what it finds, so both give the same answers; points
-// and edges with coordinates that are not finite stay outside the grid and
-// are always tested, as are regions the grid cannot bound.
-class Searches {
+// Two triangle slots for each edge key, in an open-addressing table that
+// only grows (flips keep the number of edges).
+class EdgeSlots {
 public:
-    Searches(const MeshGeometry &g, bool indexed) : g_(g), indexed_(indexed)
+    explicit EdgeSlots(size_t expected)
     {
-        if (indexed_)
-            BuildGrid();
-    }
-
-    const std::vector<FrontEdge> &Edges() const { return edges_; }
-
-    void AddEdge(const FrontEdge &e)
-    {
-        int32_t id = static_cast<int32_t>(edges_.size());
-        edges_.push_back(e);
-        if (!indexed_)
-            return;
-        stamps_.push_back(0);
-        if (!Finite(e.a) || !Finite(e.b)) {
-            outsideEdges_.push_back(id);
-            return;
+        size_t size = 16;
+        shift_ = 60;
+        while (size < 2 * expected) {
+            size *= 2;
+            --shift_;
         }
-        VisitCorridor(e.a, e.b, kCrossMargin, [&](int32_t cell) {
-            edgeCells_[cell].push_back(id);
-            return false;
-        });
+        keys_.assign(size, kEmpty);
+        slots_.assign(2 * size, -1);
     }
-
-    // Whether a point other than the vertices of t, with an index above
-    // `above` (and unused when `used` is given), lies in t.
-    bool AnyPointInside(const Triangle &t, int32_t above, const std::vector<char> *used) const
+    // The two slots of key k; null when it is absent and `add` is false.
+    int32_t *Find(uint64_t k, bool add)
     {
-        auto test = [&](int32_t k) {
-            if (k <= above || (used && (*used)[k]) || Excluded(k))
-                return false;
-            return g_.PointStrictlyInTriangle(k, t);
-        };
-        if (!indexed_ || !Finite(t.v[0]) || !Finite(t.v[1]) || !Finite(t.v[2]) ||
-            std::fabs(g_.TriangleArea(t.v[0], t.v[1], t.v[2])) <= flatArea_) {
-            // A flat triangle holds every point of its line, however far
-            // (and a near-flat one may, by rounding): scan them all.
-            for (int32_t k = above + 1; k < g_.n; ++k)
-                if (test(k))
-                    return true;
-            return false;
-        }
-        for (int32_t k : outsidePoints_)
-            if (test(k))
-                return true;
-        double x0 = std::min({g_.X[t.v[0]], g_.X[t.v[1]], g_.X[t.v[2]]});
-        double x1 = std::max({g_.X[t.v[0]], g_.X[t.v[1]], g_.X[t.v[2]]});
-        double y0 = std::min({g_.Y[t.v[0]], g_.Y[t.v[1]], g_.Y[t.v[2]]});
-        double y1 = std::max({g_.Y[t.v[0]], g_.Y[t.v[1]], g_.Y[t.v[2]]});
-        int32_t cx0 = CellX(x0 - margin_), cx1 = CellX(x1 + margin_);
-        int32_t cy0 = CellY(y0 - margin_), cy1 = CellY(y1 + margin_);
-        for (int32_t cy = cy0; cy <= cy1; ++cy) {
-            for (int32_t cx = cx0; cx <= cx1; ++cx) {
-                int32_t cell = cy * nx_ + cx;
-                if (used) {
-                    // Only the unused points can count: search their cells.
-                    for (int32_t k : unusedCells_[cell])
-                        if (test(k))
-                            return true;
-                } else {
-                    for (int32_t p = cellStart_[cell]; p < cellStart_[cell + 1]; ++p)
-                        if (test(cellPoints_[p]))
-                            return true;
+        size_t mask = keys_.size() - 1;
+        // The high bits of a multiplicative hash (Fibonacci hashing).
+        for (size_t i = (k * 0x9E3779B97F4A7C15ull) >> shift_;; i = (i + 1) & mask) {
+            if (keys_[i] == k)
+                return &slots_[2 * i];
+            if (keys_[i] == kEmpty) {
+                if (!add)
+                    return nullptr;
+                if (2 * ++used_ > keys_.size()) {
+                    Grow();
+                    return Find(k, true);
                 }
-            }
-        }
-        return false;
-    }
-
-    // A quick look for an unused point above `above` inside t, in the cells
-    // around its centroid only: true means AnyPointInside is true; false
-    // decides nothing.
-    bool ProbeInside(const Triangle &t, int32_t above) const
-    {
-        if (!indexed_ || !Finite(t.v[0]) || !Finite(t.v[1]) || !Finite(t.v[2]))
-            return false;
-        double cx = (double(g_.X[t.v[0]]) + g_.X[t.v[1]] + g_.X[t.v[2]]) / 3;
-        double cy = (double(g_.Y[t.v[0]]) + g_.Y[t.v[1]] + g_.Y[t.v[2]]) / 3;
-        int32_t ccx = CellX(cx), ccy = CellY(cy);
-        for (int32_t y = std::max(ccy - 1, 0); y <= std::min(ccy + 1, ny_ - 1); ++y)
-            for (int32_t x = std::max(ccx - 1, 0); x <= std::min(ccx + 1, nx_ - 1); ++x)
-                for (int32_t k : unusedCells_[y * nx_ + x])
-                    if (k > above && g_.PointStrictlyInTriangle(k, t))
-                        return true;
-        return false;
-    }
-
-    // Up to `want` unused points in the cells nearest to (x, y), at most
-    // `rings` rings of cells out.
-    void NearUnused(double x, double y, int32_t rings, size_t want, std::vector<int32_t> *out) const
-    {
-        out->clear();
-        if (!indexed_ || !std::isfinite(x) || !std::isfinite(y))
-            return;
-        int32_t ccx = CellX(x), ccy = CellY(y);
-        for (int32_t r = 0; r <= rings && out->size() < want; ++r) {
-            for (int32_t cy = ccy - r; cy <= ccy + r; ++cy) {
-                if (cy < 0 || cy >= ny_)
-                    continue;
-                bool edgeRow = cy == ccy - r || cy == ccy + r;
-                for (int32_t cx = ccx - r; cx <= ccx + r; cx += (edgeRow || r == 0) ? 1 : 2 * r) {
-                    if (cx < 0 || cx >= nx_)
-                        continue;
-                    for (int32_t k : unusedCells_[cy * nx_ + cx])
-                        out->push_back(k);
-                }
+                keys_[i] = k;
+                return &slots_[2 * i];
             }
         }
     }
 
-    // Point k no longer counts in any search (a point left out of the mesh).
-    void Exclude(int32_t k)
+    // Removes key k when both its slots are empty (linear probing with
+    // backward shift, so no tombstones pile up as flips replace edges).
+    void EraseIfEmpty(uint64_t k)
     {
-        if (excluded_.empty())
-            excluded_.assign(g_.n, 0);
-        excluded_[k] = 1;
-    }
-    bool Excluded(int32_t k) const { return !excluded_.empty() && excluded_[k]; }
-
-    // Point k is now a vertex of the mesh.
-    void MarkUsed(int32_t k)
-    {
-        if (!indexed_ || cellOf_[k] < 0)
+        size_t mask = keys_.size() - 1;
+        size_t i = (k * 0x9E3779B97F4A7C15ull) >> shift_;
+        while (keys_[i] != k) {
+            if (keys_[i] == kEmpty)
+                return;
+            i = (i + 1) & mask;
+        }
+        if (slots_[2 * i] >= 0 || slots_[2 * i + 1] >= 0)
             return;
-        std::vector<int32_t> &list = unusedCells_[cellOf_[k]];
-        auto it = std::lower_bound(list.begin(), list.end(), k);
-        if (it != list.end() && *it == k)
-            list.erase(it);
-    }
-
-    // EdgeBlocked(i, j).
-    bool Blocked(int32_t i, int32_t j) const
-    {
-        if (!indexed_ || !Finite(i) || !Finite(j)) {
-            for (int32_t k = 0; k < g_.n; ++k)
-                if (k != i && k != j && !Excluded(k) && g_.Blocks(k, i, j))
-                    return true;
-            return false;
+        --used_;
+        for (size_t j = (i + 1) & mask;; j = (j + 1) & mask) {
+            if (keys_[j] == kEmpty)
+                break;
+            size_t home = (keys_[j] * 0x9E3779B97F4A7C15ull) >> shift_;
+            // Entry j may move into the hole at i when its home is not in
+            // the cyclic range (i, j].
+            bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (stays)
+                continue;
+            keys_[i] = keys_[j];
+            slots_[2 * i] = slots_[2 * j];
+            slots_[2 * i + 1] = slots_[2 * j + 1];
+            i = j;
         }
-        // A point farther than kBlockMargin from the line cannot block; the
-        // exact test runs only on the points near it.
-        double xi = g_.X[i], yi = g_.Y[i];
-        double dx = g_.X[j] - xi, dy = g_.Y[j] - yi;
-        double len = std::sqrt(dx * dx + dy * dy);
-        double near = (kBlockMargin + margin_) * len;
-        auto test = [&](int32_t k) {
-            if (k == i || k == j || Excluded(k))
-                return false;
-            double cross = dx * (g_.Y[k] - yi) - dy * (g_.X[k] - xi);
-            if (std::fabs(cross) > near)
-                return false;
-            return g_.Blocks(k, i, j);
-        };
-        for (int32_t k : outsidePoints_)
-            if (test(k))
-                return true;
-        return VisitCorridor(i, j, kBlockMargin, [&](int32_t cell) {
-            for (int32_t p = cellStart_[cell]; p < cellStart_[cell + 1]; ++p)
-                if (test(cellPoints_[p]))
-                    return true;
-            return false;
-        });
-    }
-
-    // Whether segment p-q crosses any edge made so far.
-    bool CrossesAnyEdge(int32_t p, int32_t q)
-    {
-        if (!indexed_ || !Finite(p) || !Finite(q)) {
-            for (const FrontEdge &e : edges_)
-                if (g_.SegmentsCross(p, q, e.a, e.b))
-                    return true;
-            return false;
-        }
-        ++stamp_;
-        auto test = [&](int32_t id) {
-            if (stamps_[id] == stamp_)
-                return false;
-            stamps_[id] = stamp_;
-            return g_.SegmentsCross(p, q, edges_[id].a, edges_[id].b);
-        };
-        for (int32_t id : outsideEdges_)
-            if (test(id))
-                return true;
-        return VisitCorridor(p, q, kCrossMargin, [&](int32_t cell) {
-            for (int32_t id : edgeCells_[cell])
-                if (test(id))
-                    return true;
-            return false;
-        });
+        keys_[i] = kEmpty;
+        slots_[2 * i] = slots_[2 * i + 1] = -1;
     }
 
 private:
-    static constexpr double kBlockMargin = 0.05;   // the blocking distance is 0.02
-    static constexpr double kCrossMargin = 0.001;  // crossings lie on both segments
-
-    bool Finite(int32_t i) const { return std::isfinite(g_.X[i]) && std::isfinite(g_.Y[i]); }
-
-    void BuildGrid()
+    static constexpr uint64_t kEmpty = ~uint64_t(0);
+    void Grow()
     {
-        double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL, big = 0;
-        int32_t finite = 0;
-        for (int32_t k = 0; k < g_.n; ++k) {
-            if (!Finite(k))
+        std::vector<uint64_t> keys;
+        std::vector<int32_t> slots;
+        keys.swap(keys_);
+        slots.swap(slots_);
+        keys_.assign(2 * keys.size(), kEmpty);
+        slots_.assign(4 * keys.size(), -1);
+        --shift_;
+        used_ = 0;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == kEmpty)
                 continue;
-            ++finite;
-            x0 = std::min(x0, double(g_.X[k]));
-            x1 = std::max(x1, double(g_.X[k]));
-            y0 = std::min(y0, double(g_.Y[k]));
-            y1 = std::max(y1, double(g_.Y[k]));
-            big = std::max({big, std::fabs(double(g_.X[k])), std::fabs(double(g_.Y[k]))});
-        }
-        if (finite == 0) {
-            x0 = x1 = y0 = y1 = 0;
-        }
-        // About two points a cell; a flat box still gets square cells.
-        double w = x1 - x0, h = y1 - y0, span = std::max(w, h);
-        double area = std::max(w * h, span * span / std::max(finite, 1));
-        size_ = std::sqrt(area / std::max(finite / 2, 1));
-        if (!(size_ > 0) || !std::isfinite(size_))
-            size_ = 1;
-        nx_ = static_cast<int32_t>(std::min(w / size_ + 1, 2048.0));
-        ny_ = static_cast<int32_t>(std::min(h / size_ + 1, 2048.0));
-        nx_ = std::max(nx_, 1);
-        ny_ = std::max(ny_, 1);
-        ox_ = x0;
-        oy_ = y0;
-        // Rounding of the float tests never reaches past this.
-        margin_ = 1e-3 + 1e-6 * big;
-        flatArea_ = 1e-12 * span * span;
-        size_t cells = static_cast<size_t>(nx_) * ny_;
-        cellStart_.assign(cells + 1, 0);
-        edgeCells_.assign(cells, {});
-        std::vector<int32_t> &cellOf = cellOf_;
-        cellOf.assign(g_.n, -1);
-        unusedCells_.assign(cells, {});
-        for (int32_t k = 0; k < g_.n; ++k) {
-            if (!Finite(k)) {
-                outsidePoints_.push_back(k);
-                continue;
-            }
-            cellOf[k] = CellY(g_.Y[k]) * nx_ + CellX(g_.X[k]);
-            ++cellStart_[cellOf[k] + 1];
-            unusedCells_[cellOf[k]].push_back(k);
-        }
-        for (size_t c = 0; c < cells; ++c)
-            cellStart_[c + 1] += cellStart_[c];
-        cellPoints_.assign(static_cast<size_t>(cellStart_[cells]), 0);
-        std::vector<int32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-        for (int32_t k = 0; k < g_.n; ++k)
-            if (cellOf[k] >= 0)
-                cellPoints_[fill[cellOf[k]]++] = k;  // ascending indices in each cell
-    }
-
-    int32_t CellX(double x) const
-    {
-        double c = std::floor((x - ox_) / size_);
-        return static_cast<int32_t>(std::clamp(c, 0.0, double(nx_ - 1)));
-    }
-    int32_t CellY(double y) const
-    {
-        double c = std::floor((y - oy_) / size_);
-        return static_cast<int32_t>(std::clamp(c, 0.0, double(ny_ - 1)));
-    }
-
-    // Calls visit(cell) for every cell within `margin` (plus the rounding
-    // margin) of segment i-j, column by column; stops when visit says so.
-    template <typename Fn>
-    bool VisitCorridor(int32_t i, int32_t j, double margin, Fn visit) const
-    {
-        double xa = g_.X[i], ya = g_.Y[i], xb = g_.X[j], yb = g_.Y[j];
-        double m = margin + margin_;
-        double minx = std::min(xa, xb), maxx = std::max(xa, xb);
-        double miny = std::min(ya, yb), maxy = std::max(ya, yb);
-        int32_t cx0 = CellX(minx - m), cx1 = CellX(maxx + m);
-        double dx = xb - xa, dy = yb - ya;
-        bool steep = std::fabs(dx) * 1e6 <= std::fabs(dy) || dx == 0;
-        double slope = steep ? 0 : dy / dx;
-        double thick = steep ? 0 : m * std::sqrt(1 + slope * slope);
-        // From the end at i, so a search that stops early stops near it.
-        int32_t step = xa <= xb ? 1 : -1;
-        if (step < 0)
-            std::swap(cx0, cx1);
-        for (int32_t cx = cx0;; cx += step) {
-            double lo = miny - m, hi = maxy + m;
-            if (!steep) {
-                double cl = std::max(ox_ + cx * size_, minx), cr = std::min(ox_ + (cx + 1) * size_, maxx);
-                if (cx == 0)
-                    cl = minx;
-                if (cx == nx_ - 1)
-                    cr = maxx;
-                cl = std::clamp(cl, minx, maxx);
-                cr = std::clamp(cr, minx, maxx);
-                double yl = ya + (cl - xa) * slope, yr = ya + (cr - xa) * slope;
-                lo = std::max(lo, std::min(yl, yr) - thick);
-                hi = std::min(hi, std::max(yl, yr) + thick);
-            }
-            if (lo <= hi) {
-                int32_t cy0 = CellY(lo), cy1 = CellY(hi);
-                for (int32_t cy = cy0; cy <= cy1; ++cy)
-                    if (visit(cy * nx_ + cx))
-                        return true;
-            }
-            if (cx == cx1)
-                break;
-        }
-        return false;
-    }
-
-    const MeshGeometry &g_;
-    bool indexed_;
-    std::vector<FrontEdge> edges_;
-    // grid
-    double ox_ = 0, oy_ = 0, size_ = 1, margin_ = 0, flatArea_ = 0;
-    int32_t nx_ = 1, ny_ = 1;
-    std::vector<int32_t> cellStart_, cellPoints_, outsidePoints_;
-    std::vector<std::vector<int32_t>> edgeCells_;
-    std::vector<std::vector<int32_t>> unusedCells_;  // ascending indices of unused points
-    std::vector<int32_t> cellOf_;
-    std::vector<char> excluded_;  // empty until a point is left out
-    std::vector<int32_t> outsideEdges_;
-    std::vector<uint32_t> stamps_;
-    uint32_t stamp_ = 0;
-};
-
-// --------------------------------------------------------------- the front
-
-struct FrontEntry {
-    FrontEdge e;
-    bool dead;
-};
-
-class FrontBuilder {
-public:
-    FrontBuilder(const MeshGeometry &g, bool indexed, TMeshProgress *progress)
-        : g_(g), search_(g, indexed), progress_(progress), used_(g.n, 0)
-    {
-    }
-
-    std::vector<Triangle> Build()
-    {
-        if (!Seed())
-            return {};
-        Advance();
-        // A point the advance could not reach lies in a pocket of the front
-        // from which it sees no whole edge. The closing triangles test no
-        // points, so they would cover it and lose its value; instead the
-        // corners that hold no free point are closed first, which opens the
-        // pocket to the point, and the advance runs again, for as long as
-        // either makes progress. With every point used, this is the plain
-        // close.
-        auto closeAndAdvance = [this] {
-            while (!unused_.empty()) {
-                bool closed = Close(true);
-                for (FrontEntry &fe : front_)
-                    fe.dead = false;
-                bool took = Advance();
-                if (!closed && !took)
-                    break;
-            }
-        };
-        closeAndAdvance();
-        // A point still left lies within the blocking distance of every
-        // segment that could reach it: the same again with the blocking
-        // test off.
-        if (!unused_.empty()) {
-            blocking_ = false;
-            closeAndAdvance();
-            blocking_ = true;
-        }
-        // What is left cannot join at all (it nearly coincides with another
-        // point). It is left out, so it neither blocks nor holds open the
-        // corners around it, which then close over it.
-        for (int32_t k : unused_) {
-            search_.Exclude(k);
-            search_.MarkUsed(k);
-        }
-        unused_.clear();
-        Close(false);
-        FillHoles(true);
-        FillHoles(false);
-        return std::move(triangles_);
-    }
-
-private:
-    bool Seed()
-    {
-        int32_t n = g_.n;
-        for (int32_t i = 0; i + 2 < n; ++i) {
-            for (int32_t j = i + 1; j + 1 < n; ++j) {
-                if (search_.Blocked(i, j))
-                    continue;
-                for (int32_t k = j + 1; k < n; ++k) {
-                    Triangle t{{i, j, k}};
-                    g_.OrientCCW(t);
-                    if (search_.AnyPointInside(t, -1, nullptr))
-                        continue;
-                    if (search_.Blocked(j, k) || search_.Blocked(k, i))
-                        continue;
-                    triangles_.push_back(t);
-                    for (int v = 0; v < 3; ++v) {
-                        FrontEdge e{t.v[v], t.v[(v + 1) % 3]};
-                        search_.AddEdge(e);
-                        if (!g_.IsHullEdge(e))
-                            front_.push_back({e, false});
-                        used_[t.v[v]] = 1;
-                        search_.MarkUsed(t.v[v]);
-                    }
-                    for (int32_t p = 0; p < n; ++p)
-                        if (!used_[p])
-                            unused_.push_back(p);
-                    usedCount_ = 3;
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    // The first unused point, in index order, that closes a triangle on the
-    // outer side of front edge a-b holding no other unused point, whose new
-    // sides cross no edge and pass no point; -1 when there is none.
-    int32_t Candidate(int32_t a, int32_t b)
-    {
-        // The tests have no side effects, so they run cheapest-to-fail first:
-        // a far point usually has points inside its triangle or crosses the
-        // mesh, while a blocked segment is rare.
-        // Unused points near the edge lie in the triangle of most far
-        // candidates and rule them out at once.
-        double mx = (double(g_.X[a]) + g_.X[b]) / 2, my = (double(g_.Y[a]) + g_.Y[b]) / 2;
-        search_.NearUnused(mx, my, 1, 8, &probes_);
-        for (int32_t d : unused_) {
-            if (g_.TriangleArea(b, a, d) < 0)
-                continue;
-            Triangle t{{b, a, d}};
-            bool covered = false;
-            for (int32_t p : probes_) {
-                if (g_.PointStrictlyInTriangle(p, t)) {
-                    covered = true;
-                    break;
-                }
-            }
-            if (covered || search_.ProbeInside(t, -1))
-                continue;
-            if (search_.CrossesAnyEdge(a, d) || search_.CrossesAnyEdge(d, b))
-                continue;
-            // No unused point at all may lie in the new triangle: one with a
-            // lower index than d, left inside, could never join the mesh and
-            // its value would be lost.
-            if (search_.AnyPointInside(t, -1, &used_))
-                continue;
-            if (blocking_ && (search_.Blocked(a, d) || search_.Blocked(d, b)))
-                continue;
-            return d;
-        }
-        return -1;
-    }
-
-    // Returns whether it took a point.
-    bool Advance()
-    {
-        int32_t n = g_.n;
-        bool tookAny = false;
-        // A front edge dies when no point can be added on it at that moment;
-        // points that later become free would otherwise stay out of the
-        // mesh (and the closing triangles, which test no points, would cover
-        // them). So while points are left, the dead edges get another try as
-        // long as a try adds a point.
-        bool tookSinceRevival = false;
-        while (true) {
-            bool took = false;
-            for (int32_t m = static_cast<int32_t>(front_.size()) - 1; m >= 0; --m) {
-                if (front_[m].dead)
-                    continue;
-                int32_t a = front_[m].e.a, b = front_[m].e.b;
-                int32_t d = Candidate(a, b);
-                if (d < 0) {
-                    front_[m].dead = true;
-                    continue;
-                }
-                triangles_.push_back({{b, a, d}});
-                used_[d] = 1;
-                search_.MarkUsed(d);
-                unused_.erase(std::lower_bound(unused_.begin(), unused_.end(), d));
-                ++usedCount_;
-                FrontEdge e1{d, b};
-                search_.AddEdge(e1);
-                if (!g_.IsHullEdge(e1))
-                    front_.push_back({e1, false});
-                FrontEdge e2{a, d};
-                search_.AddEdge(e2);
-                if (g_.IsHullEdge(e2)) {
-                    front_[m] = front_.back();
-                    front_[m].dead = false;
-                    front_.pop_back();
-                } else {
-                    front_[m] = {e2, false};
-                }
-                took = true;
-                break;
-            }
-            int32_t pct = Percent(100.0 * usedCount_ / n);
-            ShowProgress(progress_, text::kMeshStep1, usedCount_, n, pct, pct);
-            if (took) {
-                tookSinceRevival = true;
-                tookAny = true;
-                continue;
-            }
-            bool anyDead = false;
-            for (const FrontEntry &fe : front_)
-                anyDead = anyDead || fe.dead;
-            if (unused_.empty() || !anyDead || !tookSinceRevival)
-                break;
-            for (FrontEntry &fe : front_)
-                fe.dead = false;
-            tookSinceRevival = false;
-        }
-        ShowProgress(progress_, nullptr, 0, 0, 100, 0);
-        return tookAny;
-    }
-
-    // Removes front entry i: the last entry moves into its place.
-    void RemoveEntry(size_t i)
-    {
-        front_[i] = front_.back();
-        front_.pop_back();
-    }
-
-    // Closes the inward corners of the front; with `spareFree`, a corner
-    // whose triangle would hold an unused point stays open. Returns whether
-    // it closed anything.
-    bool Close(bool spareFree)
-    {
-        const int32_t f = static_cast<int32_t>(front_.size());
-        bool closedAny = false;
-        refused_.clear();
-        if (f <= 1) {
-            ShowProgress(progress_, nullptr, 0, 0, 200, 0);
-            return false;
-        }
-        std::vector<std::vector<int32_t>> endsAt(g_.n), startsAt(g_.n);
-        std::vector<int32_t> joins, touched;
-        while (true) {
-            // Positions of the edges ending / starting at each point, so the
-            // pass visits, for each m from the second last down, only the
-            // entries d > m that join it, from the last down.
-            for (int32_t p : touched) {
-                endsAt[p].clear();
-                startsAt[p].clear();
-            }
-            touched.clear();
-            for (int32_t i = 0; i < static_cast<int32_t>(front_.size()); ++i) {
-                touched.push_back(front_[i].e.a);
-                touched.push_back(front_[i].e.b);
-                endsAt[front_[i].e.b].push_back(i);
-                startsAt[front_[i].e.a].push_back(i);
-            }
-            bool took = false;
-            for (int32_t m = static_cast<int32_t>(front_.size()) - 2; m >= 0 && !took; --m) {
-                FrontEdge em = front_[m].e;
-                joins.clear();
-                for (int32_t d : endsAt[em.a])
-                    if (d > m)
-                        joins.push_back(d);
-                for (int32_t d : startsAt[em.b])
-                    if (d > m)
-                        joins.push_back(d);
-                std::sort(joins.begin(), joins.end());
-                joins.erase(std::unique(joins.begin(), joins.end()), joins.end());
-                for (size_t q = joins.size(); q-- > 0 && !took;)
-                    took = TryCorner(m, joins[q], spareFree);
-            }
-            int32_t now = static_cast<int32_t>(front_.size());
-            int32_t pct = Percent(100.0 * (f - now) / f);
-            ShowProgress(progress_, text::kMeshStep2, f - now, f, pct + 100, pct);
-            if (!took)
-                break;
-            closedAny = true;
-        }
-        ShowProgress(progress_, nullptr, 0, 0, 200, progress_ ? progress_->ProgressBar2 : 0);
-        return closedAny;
-    }
-
-    // What the corners leave open is a hole of the mesh inside the hull
-    // whose closing ears lie at a gap of the hull (corners are found only
-    // between front edges, and the hull edge across the gap is none). Every
-    // edge of such a hole belongs to some empty triangle inside it whose
-    // apex is a corner of the hole, so each front edge in turn takes the
-    // first front vertex, in index order, that closes an empty triangle on
-    // its outer side without crossing or passing anything; the new sides
-    // meet the hole's other edges or join the front. A mesh without holes has nothing to fill here. A last pass with
-    // `strict` false lets a new side pass within the blocking distance of a
-    // point, so the holes between nearly collinear vertices (which the long
-    // thin triangles of the advance make) close too; only slivers thinner
-    // than that distance stay open.
-    void FillHoles(bool strict)
-    {
-        bool progress = true;
-        while (progress) {
-            progress = false;
-            corners_.clear();
-            for (const FrontEntry &fe : front_) {
-                corners_.push_back(fe.e.a);
-                corners_.push_back(fe.e.b);
-            }
-            std::sort(corners_.begin(), corners_.end());
-            corners_.erase(std::unique(corners_.begin(), corners_.end()), corners_.end());
-            for (int32_t m = static_cast<int32_t>(front_.size()) - 1; m >= 0 && !progress; --m) {
-                int32_t a = front_[m].e.a, b = front_[m].e.b;
-                for (size_t ci = 0; ci < corners_.size() && !progress; ++ci) {
-                    int32_t c = corners_[ci];
-                    if (c == a || c == b || search_.Excluded(c) || !(g_.TriangleArea(b, a, c) > 0))
-                        continue;
-                    Triangle t{{b, a, c}};
-                    if (search_.AnyPointInside(t, -1, nullptr))
-                        continue;
-                    if (search_.CrossesAnyEdge(a, c) || search_.CrossesAnyEdge(c, b))
-                        continue;
-                    if (strict && (search_.Blocked(a, c) || search_.Blocked(c, b)))
-                        continue;
-                    // Never a triangle thinner than the blocking distance.
-                    if (!strict && (g_.Blocks(c, a, b) || g_.Blocks(a, b, c) || g_.Blocks(b, c, a)))
-                        continue;
-                    triangles_.push_back(t);
-                    RemoveEntry(m);
-                    for (FrontEdge e : {FrontEdge{c, b}, FrontEdge{a, c}}) {
-                        bool met = false;
-                        for (size_t i = 0; i < front_.size(); ++i) {
-                            if (front_[i].e.a == e.b && front_[i].e.b == e.a) {
-                                RemoveEntry(i);
-                                met = true;
-                                break;
-                            }
-                        }
-                        if (met)
-                            continue;
-                        search_.AddEdge(e);
-                        if (!g_.IsHullEdge(e))
-                            front_.push_back({e, false});
-                    }
-                    progress = true;
-                }
-            }
+            int32_t *s = Find(keys[i], true);
+            s[0] = slots[2 * i];
+            s[1] = slots[2 * i + 1];
         }
     }
-
-    // The corner of front entries m and d (d > m), when they join: closed by
-    // a triangle when it turns inwards and its new edge is free.
-    bool TryCorner(int32_t m, int32_t d, bool spareFree)
-    {
-        FrontEdge em = front_[m].e, ed = front_[d].e;
-        if (em.a == ed.b && em.b == ed.a) {
-            // The same edge from both sides: it is inner, and both entries
-            // leave the front (no zero-area triangle is made for it).
-            RemoveEntry(d);
-            RemoveEntry(m);
-            return true;
-        }
-        int32_t p, q, r;
-        if (ed.b == em.a) {
-            p = ed.a;
-            q = em.a;
-            r = em.b;
-        } else if (em.b == ed.a) {
-            p = em.a;
-            q = em.b;
-            r = ed.b;
-        } else {
-            return false;
-        }
-        if (g_.TriangleArea(p, q, r) > 0)
-            return false;
-        // Edges are only ever added, so a diagonal that crosses one keeps
-        // crossing; and within one close the blocking test does not change.
-        // Refused diagonals are remembered, as later passes meet them again.
-        uint64_t key = (uint64_t(uint32_t(p)) << 32) | uint32_t(r);
-        if (refused_.count(key))
-            return false;
-        if (search_.CrossesAnyEdge(p, r) || (blocking_ && search_.Blocked(p, r))) {
-            refused_.insert(key);
-            return false;
-        }
-        if (spareFree && search_.AnyPointInside(Triangle{{p, r, q}}, -1, &used_))
-            return false;
-        triangles_.push_back({{p, r, q}});
-        FrontEdge pr{p, r};
-        search_.AddEdge(pr);
-        RemoveEntry(d);
-        if (g_.IsHullEdge(pr))
-            RemoveEntry(m);
-        else
-            front_[m] = {pr, false};
-        return true;
-    }
-
-    const MeshGeometry &g_;
-    Searches search_;
-    TMeshProgress *progress_;
-    std::vector<char> used_;
-    std::vector<int32_t> unused_;  // ascending
-    std::vector<int32_t> probes_;
-    bool blocking_ = true;  // segments passing within 0.02 pixel of a point are refused
-    std::unordered_set<uint64_t> refused_;  // diagonals the running close refused
-    std::vector<int32_t> corners_;          // the front's vertices, for FillHoles
-    int32_t usedCount_ = 0;
-    std::vector<FrontEntry> front_;
-    std::vector<Triangle> triangles_;
+    std::vector<uint64_t> keys_;
+    std::vector<int32_t> slots_;
+    size_t used_ = 0;
+    int shift_ = 60;  // 64 - log2 of the table size
 };
 
 // SharesEdge(i, j): exactly two common vertices s0, s1 (in i's order), with
@@ -915,34 +276,120 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
 {
     std::vector<Triangle> &tri = *triangles;
     const int32_t count = static_cast<int32_t>(tri.size());
-    std::vector<char> active(tri.size(), 1);
-    // Triangles at each point, so the neighbours of a triangle are found
-    // without a scan; they are tried in index order, as a scan would meet them.
-    std::vector<std::vector<int32_t>> at(g.n);
+    // The active triangles as bits, so a pass skips the inactive ones a
+    // word at a time.
+    std::vector<uint64_t> active((tri.size() + 63) / 64, 0);
     for (int32_t t = 0; t < count; ++t)
-        for (int v = 0; v < 3; ++v)
-            at[tri[t].v[v]].push_back(t);
-    auto detach = [&](int32_t point, int32_t t) {
-        std::vector<int32_t> &list = at[point];
-        list.erase(std::find(list.begin(), list.end(), t));
+        active[t >> 6] |= uint64_t(1) << (t & 63);
+    auto nextActive = [&](int32_t from) {
+        if (from >= count)
+            return count;
+        size_t w = static_cast<size_t>(from) >> 6;
+        uint64_t word = active[w] & (~uint64_t(0) << (from & 63));
+        while (!word) {
+            if (++w == active.size())
+                return count;
+            word = active[w];
+        }
+        return static_cast<int32_t>((w << 6) + __builtin_ctzll(word));
     };
+    // The triangles at each edge, so the neighbours of a triangle are found
+    // without a scan; they are tried in index order, as a scan would meet
+    // them. Most edges have one or two triangles; the few with more keep the
+    // rest in `more`.
+    EdgeSlots at(static_cast<size_t>(count) * 2);
+    std::unordered_map<uint64_t, std::vector<int32_t>> more;
+    auto key = [](int32_t u, int32_t v) {
+        if (u > v)
+            std::swap(u, v);
+        return (uint64_t(uint32_t(u)) << 32) | uint32_t(v);
+    };
+    // Edge k loses triangle `from` and gains `to` (either may be -1).
+    auto replace = [&](uint64_t k, int32_t from, int32_t to) {
+        int32_t *s = at.Find(k, true);
+        if (from >= 0) {
+            if (s[0] == from)
+                s[0] = -1;
+            else if (s[1] == from)
+                s[1] = -1;
+            else
+                more[k].erase(std::find(more[k].begin(), more[k].end(), from));
+        }
+        if (to >= 0) {
+            if (s[0] < 0)
+                s[0] = to;
+            else if (s[1] < 0)
+                s[1] = to;
+            else
+                more[k].push_back(to);
+        }
+    };
+    bool manifold = true;  // every edge has at most two triangles, each three corners
+    for (int32_t t = 0; t < count; ++t) {
+        const int32_t *v = tri[t].v;
+        manifold = manifold && v[0] != v[1] && v[1] != v[2] && v[2] != v[0];
+        for (int e = 0; e < 3; ++e)
+            replace(key(v[e], v[(e + 1) % 3]), -1, t);
+    }
+    manifold = manifold && more.empty();
+    // While the mesh is manifold, the neighbour across each side (side e runs
+    // from corner e to the next), kept through the flips without the table.
+    std::vector<std::array<int32_t, 3>> across;
+    auto sideOf = [&](int32_t t, int32_t u, int32_t w) {
+        const int32_t *v = tri[t].v;
+        for (int e = 0; e < 3; ++e)
+            if ((v[e] == u && v[(e + 1) % 3] == w) || (v[e] == w && v[(e + 1) % 3] == u))
+                return e;
+        return -1;
+    };
+    if (manifold) {
+        across.resize(tri.size());
+        for (int32_t t = 0; t < count; ++t) {
+            for (int e = 0; e < 3; ++e) {
+                const int32_t *s = at.Find(key(tri[t].v[e], tri[t].v[(e + 1) % 3]), false);
+                across[t][e] = s[0] == t ? s[1] : s[0];
+            }
+        }
+    }
     ShowProgress(progress, text::kMeshFitting, 0, count, progress ? progress->ProgressBar1 : 0, 0);
     std::vector<int32_t> neighbours;
     int32_t flips;
     do {
         flips = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            if (!active[i])
-                continue;
+        for (int32_t i = nextActive(0); i < count; i = nextActive(i + 1)) {
             neighbours.clear();
-            for (int v = 0; v < 3; ++v) {
-                for (int32_t j : at[tri[i].v[v]]) {
-                    int32_t s0, s1, pi, pj;
-                    if (j != i && SharesEdge(tri[i], tri[j], &s0, &s1, &pi, &pj))
-                        neighbours.push_back(j);
+            auto candidate = [&](int32_t j) {
+                int32_t s0, s1, pi, pj;
+                if (j >= 0 && j != i && SharesEdge(tri[i], tri[j], &s0, &s1, &pi, &pj))
+                    neighbours.push_back(j);
+            };
+            for (int e = 0; e < 3; ++e) {
+                if (manifold) {
+                    candidate(across[i][e]);
+                    continue;
+                }
+                uint64_t k = key(tri[i].v[e], tri[i].v[(e + 1) % 3]);
+                if (const int32_t *slot = at.Find(k, false)) {
+                    candidate(slot[0]);
+                    candidate(slot[1]);
+                }
+                if (!more.empty()) {
+                    auto m = more.find(k);
+                    if (m != more.end())
+                        for (int32_t j : m->second)
+                            candidate(j);
                 }
             }
-            std::sort(neighbours.begin(), neighbours.end());
+            if (neighbours.size() <= 3) {
+                // At most three (one a side): sorted by hand.
+                int32_t *v = neighbours.data();
+                size_t n = neighbours.size();
+                for (size_t x = 1; x < n; ++x)
+                    for (size_t y = x; y > 0 && v[y - 1] > v[y]; --y)
+                        std::swap(v[y - 1], v[y]);
+            } else {
+                std::sort(neighbours.begin(), neighbours.end());
+            }
             neighbours.erase(std::unique(neighbours.begin(), neighbours.end()), neighbours.end());
             bool flipped = false;
             int tried = 0;
@@ -952,13 +399,45 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
                 float l = g.SquaredDistance(pi, pj);
                 if (g.SegmentsCross(pi, pj, s0, s1) && l < g.SquaredDistance(s0, s1) &&
                     !g.Blocks(s0, pi, pj) && !g.Blocks(s1, pi, pj)) {
-                    detach(s1, i);
-                    at[pj].push_back(i);
-                    detach(s0, j);
-                    at[pi].push_back(j);
+                    if (manifold) {
+                        // A new side that some triangle has already would
+                        // make the mesh non-manifold: the table takes over.
+                        const int32_t *s = at.Find(key(pi, pj), false);
+                        if (s && (s[0] >= 0 || s[1] >= 0)) {
+                            manifold = false;
+                        } else {
+                            int32_t A = across[i][sideOf(i, s0, pi)], B = across[i][sideOf(i, s1, pi)];
+                            int32_t C = across[j][sideOf(j, s0, pj)], D = across[j][sideOf(j, s1, pj)];
+                            if (B >= 0)
+                                across[B][sideOf(B, s1, pi)] = j;
+                            if (C >= 0)
+                                across[C][sideOf(C, s0, pj)] = i;
+                            across[i] = {j, C, A};
+                            across[j] = {i, D, B};
+                        }
+                    }
+                    // Four sides change hands: s0-s1 goes, pi-pj comes,
+                    // s1-pi passes from i to j and s0-pj from j to i.
+                    if (manifold) {
+                        int32_t *gone = at.Find(key(s0, s1), false);
+                        gone[0] = gone[1] = -1;
+                        at.EraseIfEmpty(key(s0, s1));
+                        int32_t *made = at.Find(key(pi, pj), true);
+                        made[0] = i;
+                        made[1] = j;
+                    } else {
+                        replace(key(s0, s1), i, -1);
+                        replace(key(s0, s1), j, -1);
+                        if (more.empty())
+                            at.EraseIfEmpty(key(s0, s1));
+                        replace(key(pi, pj), -1, i);
+                        replace(key(pi, pj), -1, j);
+                    }
+                    replace(key(s1, pi), i, j);
+                    replace(key(s0, pj), j, i);
                     tri[i] = {{pi, pj, s0}};
                     tri[j] = {{pi, pj, s1}};
-                    active[j] = 1;
+                    active[j >> 6] |= uint64_t(1) << (j & 63);
                     flipped = true;
                     break;
                 }
@@ -968,7 +447,7 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
             if (flipped)
                 ++flips;
             else
-                active[i] = 0;
+                active[i >> 6] &= ~(uint64_t(1) << (i & 63));
         }
         int32_t pct = count ? Percent(100.0 * (count - flips) / count) : 100;
         ShowProgress(progress, text::kMeshFitting, count - flips, count, pct + 200, pct);
@@ -981,12 +460,10 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
 // --------------------------------------------------------------- the mesh
 
 namespace detail {
-std::vector<Triangle> BuildTriangleMesh(const float *x, const float *y, int32_t n,
-                                        TMeshProgress *progress, bool indexed)
+std::vector<Triangle> BuildTriangleMesh(const float *x, const float *y, int32_t n, TMeshProgress *progress)
 {
     MeshGeometry g(x, y, n);
-    FrontBuilder builder(g, indexed, progress);
-    std::vector<Triangle> triangles = builder.Build();
+    std::vector<Triangle> triangles = mesh::BuildFrontMesh(g, progress);
     FlipDiagonals(g, &triangles, progress);
     return triangles;
 }
@@ -1002,7 +479,7 @@ void MakeTriangleMesh(PlotData &data, TMeshProgress *progress)
     if (n < 3)
         throw Exception(text::kFewPoints);
     data.triangles = detail::BuildTriangleMesh(data.meshX.data(), data.meshY.data(),
-                                               static_cast<int32_t>(n), progress, true);
+                                               static_cast<int32_t>(n), progress);
     data.meshBuilt = true;
 }
 

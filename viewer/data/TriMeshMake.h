@@ -15,8 +15,8 @@
 // The geometric tests run on the float32 coordinates in float64 arithmetic;
 // TriangleArea, SquaredDistance and DistanceToLine round their results to
 // float32, as do the two parameters of SegmentsCross. Searches over all
-// points and edges go through a uniform grid of cells; the answers are those
-// of a scan over every point and edge.
+// points and edges go through spatial indexes (MeshSearch); the answers are
+// those of a scan over every point and edge.
 #pragma once
 
 #include <cstdint>
@@ -105,10 +105,8 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
 void FillTriangles(PlotData &data, TMeshProgress *progress);
 
 namespace detail {
-// The mesh of MakeTriangleMesh on bare arrays; `indexed` false runs every
-// search as a scan over all points and edges (the tests' reference).
-std::vector<Triangle> BuildTriangleMesh(const float *x, const float *y, int32_t n,
-                                        TMeshProgress *progress, bool indexed);
+// The mesh of MakeTriangleMesh on bare arrays.
+std::vector<Triangle> BuildTriangleMesh(const float *x, const float *y, int32_t n, TMeshProgress *progress);
 }  // namespace detail
 
 }  // namespace mirel

@@ -69,13 +69,7 @@ void RunWithProgress(PlotData &data, void (*step)(PlotData &, TMeshProgress *))
 
 RenderEnv MirelApp::Env()
 {
-    RenderEnv env;
-    env.data = &data;
-    env.layout = &layout;
-    env.controls = &controls;
-    env.bands = &bands;
-    env.ui = &ui;
-    env.spline = &spline;
+    RenderEnv env = RenderEnvOf(&data, &layout, &controls, &bands, &ui, &spline);
     env.mesh.make = [](PlotData &d) { RunWithProgress(d, MakeTriangleMesh); };
     env.mesh.fill = [](PlotData &d) { RunWithProgress(d, FillTriangles); };
     return env;

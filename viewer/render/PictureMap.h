@@ -41,6 +41,21 @@ struct RenderEnv {
     MeshHooks mesh;
 };
 
+// The set-up of a picture over the program's records (the mesh hooks
+// unset: the caller gives them, with or without a progress window).
+inline RenderEnv RenderEnvOf(PlotData *data, ImageLayout *layout, ControlModel *controls, ColourBands *bands,
+                             const UiHooks *ui, TInterpolate *spline)
+{
+    RenderEnv env;
+    env.data = data;
+    env.layout = layout;
+    env.controls = controls;
+    env.bands = bands;
+    env.ui = ui;
+    env.spline = spline;
+    return env;
+}
+
 struct PixelPoint {
     int32_t x = 0;
     int32_t y = 0;

@@ -1,6 +1,7 @@
 // The triangular mesh: the small cases, random point sets checked for a
-// valid triangulation of the convex hull, the cell-grid searches against a
-// scan over everything, and the triangle fill on planar data.
+// valid triangulation of the convex hull, and the triangle fill on planar
+// data (mesh_reference_test compares the triangles with the mesh as first
+// built).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,9 +26,9 @@ struct Points {
     }
 };
 
-std::vector<Triangle> Mesh(const Points &p, bool indexed = true)
+std::vector<Triangle> Mesh(const Points &p)
 {
-    return detail::BuildTriangleMesh(p.x.data(), p.y.data(), p.n(), nullptr, indexed);
+    return detail::BuildTriangleMesh(p.x.data(), p.y.data(), p.n(), nullptr);
 }
 
 // Twice the signed area, exact for the small integer and float coordinates
@@ -300,33 +301,6 @@ TEST(Mesh, LatticePointsTriangulate)
     std::vector<Triangle> t = Mesh(p);
     ExpectValidTriangulation(p, t);
     EXPECT_EQ(t.size(), 2u * 11 * 8);
-}
-
-TEST(Mesh, CellSearchesAnswerAsTheFullScan)
-{
-    std::vector<Points> sets;
-    for (uint32_t seed = 100; seed < 106; ++seed)
-        sets.push_back(RandomPoints(seed, 150, seed % 2 ? 300.0f : 40.0f));
-    // Clustered points with duplicates and a lattice with collinear runs.
-    Points clustered;
-    std::mt19937 rng(5);
-    std::normal_distribution<float> nd(0, 3);
-    for (int i = 0; i < 120; ++i) {
-        float cx = (i % 3) * 40.0f, cy = (i % 2) * 25.0f;
-        clustered.Add(std::round(cx + nd(rng)), std::round(cy + nd(rng)));
-    }
-    sets.push_back(clustered);
-    Points lattice;
-    for (int i = 0; i < 100; ++i)
-        lattice.Add(static_cast<float>((i * 37) % 10), static_cast<float>((i * 53) % 11));
-    sets.push_back(lattice);
-    for (size_t s = 0; s < sets.size(); ++s) {
-        std::vector<Triangle> a = Mesh(sets[s], true), b = Mesh(sets[s], false);
-        ASSERT_EQ(a.size(), b.size()) << "set " << s;
-        for (size_t i = 0; i < a.size(); ++i)
-            for (int v = 0; v < 3; ++v)
-                ASSERT_EQ(a[i].v[v], b[i].v[v]) << "set " << s << " triangle " << i;
-    }
 }
 
 TEST(Mesh, ProgressReachesEveryStage)

@@ -165,13 +165,7 @@ int main(int, char **)
             return 2;
         }
         BuildLevelColours(bands, controls.SpinValue(Ctl::SEcolor), controls.Checked(Ctl::CBfold));
-        RenderEnv env;
-        env.data = &data;
-        env.layout = &layout;
-        env.controls = &controls;
-        env.bands = &bands;
-        env.ui = &ui;
-        env.spline = &spline;
+        RenderEnv env = RenderEnvOf(&data, &layout, &controls, &bands, &ui, &spline);
         env.mesh.make = [](PlotData &d) { MakeTriangleMesh(d, nullptr); };
         env.mesh.fill = [](PlotData &d) { FillTriangles(d, nullptr); };
         ReaderEnv reader;

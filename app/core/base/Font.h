@@ -68,6 +68,10 @@ int FONT_CreateForResolution(const FontInfo *from, int dpi, FontInfo *to);
 // null, logfont unchanged; OK: the choice is copied into logfont and a new
 // font made from it is returned (the caller deletes it).
 HFONT FONT_Choose(HWND owner, LOGFONTA *logfont);
+// The font dialog of a window's Font command: starts from current; on OK
+// out gets the new font and its LOGFONT (the rest of out cleared) and 1 is
+// returned; Cancel returns 0 with out untouched.
+int FONT_ChooseInto(HWND owner, const LOGFONTA *current, FontInfo *out);
 // With the record's font selected into hdc by the caller: metrics, widths
 // of codes 0-255 (each negative or above tmMaxCharWidth replaced by
 // tmAveCharWidth, all of them when the call fails) and font type bits.

@@ -56,6 +56,8 @@ static int show_box(HWND owner, const char *text, const char *caption, unsigned 
     return 1;   // IDOK
 }
 
+int MSG_NotImplemented(const char *name) { return MSG_SystemError(0, IDS_NOTIMPL, name ? name : ""); }
+
 int MSG_SystemError(uint32_t code, unsigned id, ...)
 {
     char text[MSG_TEXT_MAX];

@@ -55,6 +55,9 @@ size_t MSG_FormatSystemError(char *out, size_t out_size, uint32_t code, unsigned
 // failed system calls and 0 otherwise; program errors pass 0, MSG_LITERAL
 // and a literal format (never data as the format).
 int MSG_SystemError(uint32_t code, unsigned id, ...);
+// The answer of a command whose routine is not built yet: the error box
+// with "Feature not implemented [name]." (IDS_NOTIMPL). Returns its result.
+int MSG_NotImplemented(const char *name);
 // Shows text in a box captioned "Warning!" over owner (the frame when
 // null); returns its result.
 int MSG_Warning(const char *text, HWND owner);

@@ -144,21 +144,6 @@ void RangeMinMax(const float *values, size_t count, float *out_max, float *out_m
 // when every selected value is NaN both become NaN. Cached in the window.
 void SelectionMinMax(Plan *plan);
 
-// Text-window metrics (they fill the window's TextLayout), from the
-// window's measured font (FONT_Measure): the character width is the
-// maximum width for a fixed-pitch font, else the widest of the characters
-// used in numbers ("0"-"9", "+", "-", ".", "d", "e", "D", "E", blank, "*"),
-// the maximum width when those measure 0. Cell width = (FMT_PrintfWidth of
-// the data format + 1) x character width, likewise for the scale format,
-// both becoming the larger; row height = text height + external leading
-// (also the header height); the external leading and half the character
-// width are the text offsets. Nothing without a dataset or layout.
-void Text_ComputeCellMetrics(Plan *plan);
-// Visible columns = ceiling(cell-area width / cell width), visible rows =
-// ceiling(cell-area height / row height), each at least 1 (1 for a zero
-// cell size); the scroll position is limited to ncols and nrows.
-void Text_ComputeVisibleCells(Plan *plan);
-
 // name + suffix made a valid identifier; while a dataset of that name
 // exists the digits 2, 3, ... are appended in turn. Writes at most 256
 // bytes to out (which may be name itself). 1, or 0 when out or name is null.

@@ -106,6 +106,12 @@ Plan *find_plan_of_kind(Plan *plan, int kind)
     return nullptr;
 }
 
+bool Plan_KindCanOpen(int kind)
+{
+    const PlanKindOps *ops = kind_ops(kind);
+    return ops && ops->open && kind != PK_TEXT;
+}
+
 Plan *open_plan_of_kind(Plan *source, int kind)
 {
     const PlanKindOps *ops = kind_ops(kind);
@@ -255,8 +261,14 @@ static int ask_and_save(Plan *text_plan, int allow_no_to_all, int *answer_out)
     if (answer == PLAN_ANSWER_CANCEL)
         return 1;
     if (answer == PLAN_ANSWER_YES) {
-        if (!g_host.save_dataset || g_host.save_dataset(text_plan) != 0)
+        if (!g_host.save_dataset || g_host.save_dataset(text_plan) != 0) {
+            // The failed save counts as Cancel: the window stays, and says why.
+            char text[sizeof(Dataset::name) + 64];
+            const Dataset *d = text_plan->dataset;
+            std::snprintf(text, sizeof text, "The dataset '%s' could not be saved.", d ? d->name : "");
+            MSG_Warning(text, nullptr);
             return 1;
+        }
     }
     return 0;
 }

@@ -215,6 +215,9 @@ Plan *find_plan_of_kind(Plan *plan, int kind);
 // Opens a window of the kind on source's dataset through the kind's open
 // routine; the new Plan, or null (also for a kind without one).
 Plan *open_plan_of_kind(Plan *source, int kind);
+// True when a window of the kind can be opened (its module registered an
+// open routine).
+bool Plan_KindCanOpen(int kind);
 // Creates the window through the kind's create_window. An unknown kind:
 // message "create_window type [%x]", 0; a kind whose windows are not built
 // yet: "Feature not implemented [Plan_CreateWindow]." and 0. On success the
@@ -311,16 +314,3 @@ bool DS_IsByteValued(const Dataset *dataset);
 // Sets the modified flag of the window's dataset to flag when their truth
 // values differ; nothing for a null window. Returns plan.
 Plan *DS_SetModified(Plan *plan, int flag);
-
-// Win32 side (win/Plan.cpp).
-#ifdef _WIN32
-// The Plan in window long 0, null for a window without one.
-Plan *WND_GetPlan(HWND window);
-// Kind 1 sounds 440 Hz for 100 ms, kind 3 880 Hz; others are silent.
-void UTIL_Beep(int kind);
-// Sends UM_CloseWindow to the window of one of the nine kinds (message
-// 65280 for another kind) and clears the handle; nothing without a window.
-void PC_PlanCloseWindow(Plan *plan);
-// Installs the Win32 PlanHost (titles, scroll ranges, the close message).
-void Plan_InstallWin32Host(void);
-#endif

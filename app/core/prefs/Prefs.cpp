@@ -7,9 +7,9 @@
 #include "core/base/File.h"
 #include "core/base/Replace.h"
 #include "core/symbols/Sym.h"
-#include "macro/lang/Macro.h"
 #include "macro/lang/MacroStatus.h"
-#include "macro/lang/MacroText.h"
+#include "macro/text/MacroQuote.h"
+#include "macro/text/MacroText.h"
 
 static int g_full_w = 1024, g_full_h = 768;
 static char g_program_dir[1024];
@@ -427,8 +427,24 @@ static void remove_file(const char *path)
         std::remove(native);
 }
 
+static PrefsMacroRunner g_runner = nullptr;
+
+static int load_preferences(void)
+{
+    Prefs_SetDefaults();
+    return Prefs_Load();
+}
+
+void Prefs_Install(PrefsMacroRunner runner)
+{
+    g_runner = runner;
+    Sym_SetPreferencesLoader(load_preferences);
+}
+
 int Prefs_RunFile(const char *path)
 {
+    if (!g_runner)
+        return MS_CANNOT_COMPLETE;
     size_t size = 0;
     char *text = FILE_ReadAll(path, &size);
     if (!text)
@@ -441,7 +457,7 @@ int Prefs_RunFile(const char *path)
         text[n++] = text[i];
     }
     text[n] = 0;
-    int status = n == 0 ? MS_FILE_ACCESS : Macro_ExecText(text);
+    int status = n == 0 ? MS_FILE_ACCESS : g_runner(text);
     std::free(text);
     return status;
 }

@@ -29,6 +29,15 @@ const char *Prefs_ProgramDir(void);
 // "prefs.qvn", into out (out_size bytes). 1 ok, 0 when it does not fit.
 int Prefs_FilePath(char *out, int out_size);
 
+// The macro interpreter's runner of a macro text (Macro_ExecText), which
+// executes preference files: the interpreter sits above this module, so
+// the start-up (and a test's set-up) hands it over here.
+typedef int (*PrefsMacroRunner)(const char *text);
+// Installs the runner and makes Sym_Init load the preferences (the
+// defaults, then Prefs_Load). Without a runner a preferences file is not
+// run: Prefs_RunFile answers -100 and the defaults stay in force.
+void Prefs_Install(PrefsMacroRunner runner);
+
 // Assigns every program default to the program table (numbers as their
 // "%d" / "%g" text, booleans as "true"/"false").
 void Prefs_SetDefaults(void);

@@ -2,7 +2,7 @@
 
 #include "core/model/Dataset.h"
 #include "core/model/Plan.h"
-#include "plot/select/Sel.h"
+#include "core/model/Selection.h"
 
 // Scroll-bar codes (Win32 values).
 enum { SB_LINE_BACK = 0, SB_LINE_ON = 1, SB_PAGE_BACK = 2, SB_PAGE_ON = 3, SB_START = 6, SB_END = 7 };

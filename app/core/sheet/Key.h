@@ -42,12 +42,3 @@ struct KeyScroll {
     int x, y;     // position for KEY_SCROLL_TO
 };
 KeyScroll KEY_ScrollFor(int key, int shift, int ctrl, int last_x, int last_y);
-
-#ifdef _WIN32
-#include <windows.h>
-// KEY_MoveSelectionWith with the keyboard's Shift and Ctrl states.
-int KEY_MoveSelection(Plan *plan, int key, SelectionRequest *request, int page_cols, int page_rows, int *changed);
-// Sends UM_HScroll, UM_VScroll or UM_ScrollTo for key to window; 1 when the
-// key scrolls, 0 otherwise (and always with Shift held).
-int KEY_Scroll(HWND window, int key, int last_x, int last_y);
-#endif

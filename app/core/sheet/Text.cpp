@@ -190,3 +190,51 @@ bool HasVectorPartner(const Plan *plan)
             ++n;
     return n > 1;
 }
+
+void Text_ComputeCellMetrics(Plan *plan)
+{
+    if (!plan || !plan->dataset || !plan->text)
+        return;
+    const FontInfo &f = plan->font;
+    int width = 0;
+    if (f.metrics.tmMaxCharWidth == f.metrics.tmAveCharWidth) {
+        width = f.metrics.tmMaxCharWidth;
+    } else {
+        for (const char *c = "0123456789+-.deDE *"; *c; ++c)
+            if (f.widths[static_cast<unsigned char>(*c)] > width)
+                width = f.widths[static_cast<unsigned char>(*c)];
+    }
+    if (width == 0)
+        width = f.metrics.tmMaxCharWidth;
+    int data_w = (FMT_PrintfWidth(plan->dataset->data_format) + 1) * width;
+    int scale_w = (FMT_PrintfWidth(plan->dataset->scale_format) + 1) * width;
+    int cell_w = data_w > scale_w ? data_w : scale_w;
+    TextLayout *t = plan->text;
+    t->cell_width = cell_w;
+    t->row_header_width = cell_w;
+    t->cell_height = t->line_height = f.metrics.tmHeight + f.metrics.tmExternalLeading;
+    t->text_y_offset = f.metrics.tmExternalLeading;
+    t->text_x_offset = width / 2;
+}
+
+// ceiling(extent / cell), at least 1; 1 for a cell size that is not positive.
+static int cells_that_fit(int extent, int cell)
+{
+    if (cell <= 0 || extent <= 0)
+        return 1;
+    int n = static_cast<int>((static_cast<int64_t>(extent) + cell - 1) / cell);
+    return n < 1 ? 1 : n;
+}
+
+void Text_ComputeVisibleCells(Plan *plan)
+{
+    if (!plan || !plan->dataset || !plan->text)
+        return;
+    TextLayout *t = plan->text;
+    t->visible_columns = cells_that_fit(t->cell_area.right - t->cell_area.left, t->cell_width);
+    t->visible_rows = cells_that_fit(t->cell_area.bottom - t->cell_area.top, t->cell_height);
+    if (plan->scroll_x > plan->dataset->ncols)
+        plan->scroll_x = plan->dataset->ncols;
+    if (plan->scroll_y > plan->dataset->nrows)
+        plan->scroll_y = plan->dataset->nrows;
+}

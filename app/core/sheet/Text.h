@@ -21,6 +21,21 @@ char *Text_CellText(char *out, size_t out_size, const char *fmt, float value);
 // the cell width and height and the row-header width must be set. Also the
 // width and height fields (client size + 1).
 void Text_LayoutAreas(TextLayout *layout, const TextRect *client, int u);
+// Text-window metrics (they fill the window's TextLayout), from the
+// window's measured font (FONT_Measure): the character width is the
+// maximum width for a fixed-pitch font, else the widest of the characters
+// used in numbers ("0"-"9", "+", "-", ".", "d", "e", "D", "E", blank, "*"),
+// the maximum width when those measure 0. Cell width = (FMT_PrintfWidth of
+// the data format + 1) x character width, likewise for the scale format,
+// both becoming the larger; row height = text height + external leading
+// (also the header height); the external leading and half the character
+// width are the text offsets. Nothing without a dataset or layout.
+void Text_ComputeCellMetrics(Plan *plan);
+// Visible columns = ceiling(cell-area width / cell width), visible rows =
+// ceiling(cell-area height / row height), each at least 1 (1 for a zero
+// cell size); the scroll position is limited to ncols and nrows.
+void Text_ComputeVisibleCells(Plan *plan);
+
 // Scroll divisors ((count >> 15) + 1) and counts (count / divisor).
 void Text_SetScrollCounts(TextLayout *layout, int ncols, int nrows);
 

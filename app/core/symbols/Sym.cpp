@@ -2,7 +2,6 @@
 
 #include "core/base/AppExit.h"
 #include "core/base/Num.h"
-#include "core/prefs/Prefs.h"
 #include "core/base/Str.h"
 
 #include <cctype>
@@ -15,6 +14,9 @@
 
 static SymbolTable g_program_table;
 static SymCallbacks g_callbacks = {nullptr, nullptr};
+static SymPreferencesLoader g_prefs_loader = nullptr;
+
+void Sym_SetPreferencesLoader(SymPreferencesLoader loader) { g_prefs_loader = loader; }
 
 void Sym_SetCallbacks(const SymCallbacks *callbacks)
 {
@@ -175,8 +177,7 @@ int Sym_Init(const char *program_dir, int *prefs_status)
         Sym_SetString(c[0], c[1]);
         Sym_Lock(c[0], 1);
     }
-    Prefs_SetDefaults();
-    int status = Prefs_Load();
+    int status = g_prefs_loader ? g_prefs_loader() : 0;
     Sym_SetString("file_directory", program_dir ? program_dir : "");
     Sym_SetString("file_savedirectory", program_dir ? program_dir : "");
     if (prefs_status)
@@ -248,19 +249,4 @@ void Sym_MakeValidName(char *text)
         std::memmove(text + 1, text, n + 1);
         text[0] = '_';
     }
-}
-
-void Macro_QuoteString(char *out, const char *text)
-{
-    if (!out || !text)
-        return;
-    for (; *text; ++text) {
-        char c = *text;
-        if (c == '"' || c == '\\')
-            *out++ = '\\';
-        else if (c == '\n' || c == '\r')
-            c = ' ';
-        *out++ = c;
-    }
-    *out = 0;
 }

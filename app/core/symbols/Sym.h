@@ -55,11 +55,17 @@ int Sym_Compact(SymbolTable *table, int extra = 4000);
 // The program table.
 SymbolTable *Sym_ProgramTable(void);
 // Builds the program table: the locked constants inf, nan, true and false,
-// the preference defaults, the preferences file (its status, 0 when it ran
-// cleanly, goes to *prefs_status when given), then file_directory and
-// file_savedirectory set to program_dir. 0 ok, -1 when the table could not
-// be allocated.
+// the preferences through the installed loader (its status, 0 when the
+// file ran cleanly or no loader is installed, goes to *prefs_status when
+// given), then file_directory and file_savedirectory set to program_dir.
+// 0 ok, -1 when the table could not be allocated.
 int Sym_Init(const char *program_dir, int *prefs_status = nullptr);
+// The preference loading Sym_Init runs between the constants and the
+// folders (the defaults, then the preferences file; it returns the file's
+// macro status). The preferences module sits above the table and installs
+// it (Prefs_Install); null installs none.
+typedef int (*SymPreferencesLoader)(void);
+void Sym_SetPreferencesLoader(SymPreferencesLoader loader);
 
 // Accessors of the program table; every setter returns 0 ok, -1 refused.
 int Sym_SetString(const char *name, const char *text);
@@ -80,8 +86,3 @@ bool Sym_IsLocked(const char *name);
 // letter, digit or "_" becomes "_"; a leading digit gets "_" put in front
 // (the buffer needs one spare byte).
 void Sym_MakeValidName(char *text);
-// Copies text into out with every double quote written as backslash and
-// quote, and every backslash doubled, so the text reads back unchanged
-// between double quotes in macro text; line breaks become blanks. out needs
-// 2 * strlen(text) + 1 bytes. Nothing happens when either pointer is null.
-void Macro_QuoteString(char *out, const char *text);

@@ -3,6 +3,7 @@
 #include "PlanFixture.h"
 
 #include "core/base/Num.h"
+#include "core/sheet/Text.h"
 #include "core/sheet/TextLayout.h"
 
 #include <cmath>

@@ -1,4 +1,6 @@
 #include "PlanFixture.h"
+#include "core/prefs/Prefs.h"
+#include "macro/lang/Macro.h"
 
 #include "core/sheet/TextLayout.h"
 
@@ -32,6 +34,7 @@ static Plan *fake_open_image(Plan *source)
 void PlanTest::SetUp()
 {
     g_fake = FakeWindows{};
+    Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
     ASSERT_EQ(0, Sym_Init("Z:\\prog"));
     PlanKindOps text = {nullptr, fake_create, nullptr, nullptr, nullptr};
     Plan_RegisterKind(PK_TEXT, &text);

@@ -1,6 +1,7 @@
 // The preferences file: its exact text, the first start, the version test,
 // the recovery of a failing file and the legacy name.
 #include <gtest/gtest.h>
+#include "macro/lang/Macro.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +17,8 @@
 #include "core/base/File.h"
 #include "core/prefs/Prefs.h"
 #include "core/symbols/Sym.h"
-#include "macro/host/MacroHost.h"
-#include "macro/lang/MacroText.h"
+#include "macro/lang/MacroHost.h"
+#include "macro/text/MacroText.h"
 
 #include "native_files.h"
 
@@ -77,6 +78,7 @@ protected:
         };
         Macro_SetHost(&host);
         Prefs_SetScreenMetrics(1280, 994);
+        Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
         ASSERT_EQ(0, Sym_Init("Z:\\prog"));   // no program folder yet: no file
         std::string win = "Z:" + prog_;
         for (char &c : win)

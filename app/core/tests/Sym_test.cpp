@@ -1,7 +1,10 @@
 // Symbol table: accessors, name rules, limits and the pool's compaction.
 #include "core/base/AppExit.h"
+#include "core/prefs/Prefs.h"
+#include "macro/lang/Macro.h"
 #include "core/base/Num.h"
 #include "core/symbols/Sym.h"
+#include "macro/text/MacroQuote.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,7 @@ protected:
         g_scalars.clear();
         SymCallbacks cb = {[](int) { ++g_beeps; }, [](const char *n) { g_scalars += std::string(n) + ";"; }};
         Sym_SetCallbacks(&cb);
+        Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
         ASSERT_EQ(0, Sym_Init("Z:\\prog"));
     }
     void TearDown() override
@@ -42,6 +46,21 @@ TEST_F(SymTest, ConstantsAreLockedAndKeepTheirValues)
     EXPECT_STREQ("true", Sym_GetString("true"));
     EXPECT_STREQ("false", Sym_GetString("false"));
     EXPECT_TRUE(std::isnan(Sym_GetFloat("nan")));
+}
+
+// The table stands below the preferences: without their loader Sym_Init
+// builds the constants and the folders and nothing else.
+TEST(SymAlone, InitWithoutPreferencesLoader)
+{
+    Sym_SetPreferencesLoader(nullptr);
+    int status = -1;
+    ASSERT_EQ(0, Sym_Init("Z:\\prog", &status));
+    EXPECT_EQ(0, status);
+    EXPECT_STREQ("INF", Sym_GetString("inf"));
+    EXPECT_TRUE(Sym_IsLocked("inf"));
+    EXPECT_STREQ("Z:\\prog", Sym_GetString("file_directory"));
+    EXPECT_EQ(nullptr, Sym_GetString("color_table"));
+    App_RunExitHandlers();
 }
 
 TEST_F(SymTest, InitSetsDefaultsAndFolders)

@@ -13,8 +13,7 @@
 #include "core/base/File.h"
 #include "core/base/Num.h"
 #include "core/feedback/PROG.h"
-#include "io/import/FilePath.h"
-#include "io/text/TextScan.h"
+#include "core/prefs/FilePath.h"
 
 // ---- Code tables -----------------------------------------------------------
 
@@ -40,21 +39,14 @@ const char *IMP_DelimiterName(int kind)
     return (kind >= 0 && kind <= 7) ? names[kind] : nullptr;
 }
 
-// The texts of the status codes; each takes the path for its one %s.
+// The text of a status code (IMPORT_ERROR_LIST); null for a code without one.
 static const char *error_format(int code)
 {
     switch (code) {
-    case 1: return "Data format in File: %s does not match the specified format.\n";
-    case 2: return "No useful data found in file: %s\n";
-    case 3: return "Insufficient memory to import data: %s\n";
-    case 4: return "Error reading file: %s\n";
-    case 5: return "Unable to open file: %s\n";
-    case 6: return "Attempting to read past end of file: %s\n";
-    case 7: return "File contains fewer data than were requested to read: %s";
-    case 8: return "The storage option encountered is currently not supported: %s\n";
-    case 9: return "File contains an inconsistent number of columns, missing entries are stored as NaN's: %s\n";
-    case 10: return "Unable to read all requested records in file: %s\n";
-    case 14: return "Unable to access file: %s\n";
+#define IMPORT_ERROR_CASE(name, value, text) \
+    case value: return text;
+        IMPORT_ERROR_LIST(IMPORT_ERROR_CASE)
+#undef IMPORT_ERROR_CASE
     default: return nullptr;
     }
 }
@@ -66,7 +58,7 @@ void IMP_ErrorText(int code, const char *path, char *out, size_t size)
     out[0] = 0;
     if (!path)
         path = "";
-    if (code == 0 || code == 11)
+    if (code == IMP_OK || code == IMP_ERR_SHOWN)
         return;
     const char *fmt = error_format(code);
     if (fmt)
@@ -101,7 +93,7 @@ static HWND frame_window(void) { return g_host.frame ? g_host.frame() : nullptr;
 
 void IMP_ErrorMessage(int code, const char *path, HWND owner)
 {
-    if (code == 0 || code == 11)
+    if (code == IMP_OK || code == IMP_ERR_SHOWN)
         return;
     char text[IMP_PATH_MAX + 160];
     IMP_ErrorText(code, path, text, sizeof text);
@@ -310,7 +302,8 @@ void IMP_FreeJob(ImportJob *job)
     }
     std::free(job->records);
     std::free(job->text);
-    TXS_Free(job->scan);
+    if (job->scan && job->free_scan)
+        job->free_scan(job->scan);
     std::free(job->scan);
     std::free(job);
 }

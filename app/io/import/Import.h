@@ -89,22 +89,30 @@ enum DelimiterKind {
 // "Tab Only" ... "Fixed Field"; null for other codes.
 const char *IMP_DelimiterName(int kind);
 
-// ImportErrorCode: status of a reader or scanner. The texts are in
-// Import.cpp beside the codes (IMP_ErrorText).
+// ImportErrorCode: status of a reader or scanner, each code with its fixed
+// text beside it (the one place they are written down; IMP_ErrorText
+// formats them with the path for the one %s). IMP_ERR_SHOWN has no text:
+// the reader showed its own box.
+#define IMPORT_ERROR_LIST(X)                                                                        \
+    X(IMP_ERR_FORMAT, 1, "Data format in File: %s does not match the specified format.\n")          \
+    X(IMP_ERR_NODATA, 2, "No useful data found in file: %s\n")                                       \
+    X(IMP_ERR_MEMORY, 3, "Insufficient memory to import data: %s\n")                                 \
+    X(IMP_ERR_READ, 4, "Error reading file: %s\n")                                                   \
+    X(IMP_ERR_OPEN, 5, "Unable to open file: %s\n")                                                  \
+    X(IMP_ERR_PAST_END, 6, "Attempting to read past end of file: %s\n")                              \
+    X(IMP_ERR_FEWER, 7, "File contains fewer data than were requested to read: %s")                 \
+    X(IMP_ERR_STORAGE, 8, "The storage option encountered is currently not supported: %s\n")         \
+    X(IMP_ERR_COLUMNS, 9,                                                                           \
+      "File contains an inconsistent number of columns, missing entries are stored as NaN's: %s\n") \
+    X(IMP_ERR_RECORDS, 10, "Unable to read all requested records in file: %s\n")                     \
+    X(IMP_ERR_SHOWN, 11, nullptr)                                                                   \
+    X(IMP_ERR_ACCESS, 14, "Unable to access file: %s\n")
+
 enum ImportErrorCode {
     IMP_OK = 0,
-    IMP_ERR_FORMAT = 1,         // data format does not match the specified format
-    IMP_ERR_NODATA = 2,         // no useful data
-    IMP_ERR_MEMORY = 3,
-    IMP_ERR_READ = 4,
-    IMP_ERR_OPEN = 5,
-    IMP_ERR_PAST_END = 6,
-    IMP_ERR_FEWER = 7,          // fewer data than requested
-    IMP_ERR_STORAGE = 8,        // storage option not supported
-    IMP_ERR_COLUMNS = 9,        // inconsistent number of columns
-    IMP_ERR_RECORDS = 10,       // not all requested records read
-    IMP_ERR_SHOWN = 11,         // the reader showed its own box
-    IMP_ERR_ACCESS = 14,
+#define IMPORT_ERROR_ENUM(name, code, text) name = code,
+    IMPORT_ERROR_LIST(IMPORT_ERROR_ENUM)
+#undef IMPORT_ERROR_ENUM
 };
 
 enum {
@@ -211,6 +219,8 @@ struct ImportJob {
     char *text;                 // normalised whole-file text, or null
     int32_t text_length;        // its length without the NUL (also set by a scan without text)
     struct TextScan *scan;      // owned one-pass scan of a text file (TextScan.h), or null
+    void (*free_scan)(struct TextScan *scan);  // releases scan's storage (set with it by the
+                                // text readers, which sit above the engine)
     HWND owner;
 };
 

@@ -16,7 +16,7 @@
 
 #include "core/base/File.h"
 #include "core/base/HdfCheck.h"
-#include "io/import/FilePath.h"
+#include "core/prefs/FilePath.h"
 #include "io/readers/HdfRead.h"
 #include "io/readers/ReadFile.h"
 #include "io/text/Txt.h"

@@ -7,7 +7,7 @@
 #include <sys/mman.h>
 #endif
 
-#include "io/import/FilePath.h"
+#include "core/prefs/FilePath.h"
 
 int ReadFile::open(const char *path)
 {

@@ -1,4 +1,6 @@
 #include "ImportFixture.h"
+#include "core/prefs/Prefs.h"
+#include "macro/lang/Macro.h"
 
 #include "core/base/AppExit.h"
 #include "core/base/File.h"
@@ -44,6 +46,7 @@ void ImportTest::SetUp()
 {
     g_boxes = &boxes;
     FILE_SetPathConverter(z_drive);
+    Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
     ASSERT_EQ(0, Sym_Init("Z:\\prog"));
     PlanKindOps text = {nullptr, fake_create, nullptr, nullptr, nullptr};
     Plan_RegisterKind(PK_TEXT, &text);

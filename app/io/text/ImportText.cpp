@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "core/base/Num.h"
-#include "io/import/FilePath.h"
+#include "core/prefs/FilePath.h"
 #include "io/text/TextScan.h"
 #include "io/text/Txt.h"
 
@@ -99,6 +99,7 @@ static TextScan *job_scan(ImportJob *job, int skip, bool all_values, int *status
         return nullptr;
     }
     job->scan = s;
+    job->free_scan = TXS_Free;
     if (!job->text)
         job->text_length = static_cast<int32_t>(s->length);
     return s;
@@ -449,6 +450,7 @@ int IMP_ScanTextFile(ImportJob *job, ImportRequest *r)
     TXS_Free(job->scan);
     std::free(job->scan);
     job->scan = s;
+    job->free_scan = TXS_Free;
     job->text_length = static_cast<int32_t>(s->length);
     r->length = static_cast<int32_t>(s->length + 1);
     IMP_DimsFromName(r);

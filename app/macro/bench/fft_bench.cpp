@@ -15,10 +15,11 @@
 
 #include "core/base/AppExit.h"
 #include "core/symbols/Sym.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 #include "macro/host/MacroMemHost.h"
 #include "macro/lang/Macro.h"
 #include "macro/numerics/NumWorkers.h"
+#include "core/prefs/Prefs.h"
 
 #ifdef VP_HAVE_FFTW
 #include <fftw3.h>
@@ -106,6 +107,7 @@ int main(int argc, char **argv)
     }
 
     // Ours, through the macro language.
+    Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
     Sym_Init(".");
     MemHost_Install();
     Numerics_Register();

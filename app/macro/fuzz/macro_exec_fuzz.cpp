@@ -4,9 +4,10 @@
 // bounded number of evaluated nodes (the progress host reports a cancel),
 // so loops cannot run long.
 #include "core/base/AppExit.h"
+#include "core/prefs/Prefs.h"
 #include "core/symbols/Sym.h"
 #include "macro/lang/Macro.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 #include "macro/host/MacroMemHost.h"
 
 #include <cstdint>
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size > 4096 || too_many_concatenations(data, size))
         return 0;
+    Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
     if (Sym_Init(".") != 0)
         return 0;
     MemHost_Install();

@@ -45,9 +45,10 @@ static void check(const MacroNode *root)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (Macro_SetLine(reinterpret_cast<const char *>(data), size) != 0)
+    static MacroLexer lexer;   // one record for the run, as the interpreter keeps it
+    if (Macro_SetLine(&lexer, reinterpret_cast<const char *>(data), size) != 0)
         return 0;
-    if (MAC_Parse() == 0) {
+    if (MAC_Parse(&lexer) == 0) {
         MacroNode *root = MAC_TakeStatement();
         if (!root || (root->kind != MK_ASSIGN && root->kind != MK_CALL))
             std::abort();

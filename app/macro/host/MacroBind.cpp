@@ -7,8 +7,8 @@
 #include "core/feedback/PROG.h"
 #include "core/model/Plan.h"
 #include "core/symbols/Sym.h"
-#include "io/import/FilePath.h"
-#include "macro/host/MacroHost.h"
+#include "core/prefs/FilePath.h"
+#include "macro/lang/MacroHost.h"
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroStatus.h"
 

@@ -4,7 +4,7 @@
 #include "core/base/Str.h"
 #include "core/symbols/Sym.h"
 #include "macro/lang/Macro.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroStatus.h"
 

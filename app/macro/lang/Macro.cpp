@@ -3,8 +3,8 @@
 
 #include "core/base/Num.h"
 #include "core/symbols/Sym.h"
-#include "macro/builtins/Builtin.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/Builtin.h"
+#include "macro/lang/MacroHost.h"
 #include "macro/lang/MacroLex.h"
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroParse.h"
@@ -18,6 +18,11 @@
 #include <vector>
 
 static int g_nesting = 0;  // Macro_ExecBuffer runs in progress
+// The scanner record of every run: nested runs share it, so a failing
+// statement that ran other macro text reports the last line run there.
+static MacroLexer g_lexer;
+
+MacroLexer *Macro_Lexer(void) { return &g_lexer; }
 
 int Macro_ExecBuffer(const char *text, size_t length)
 {
@@ -44,7 +49,7 @@ int Macro_ExecBuffer(const char *text, size_t length)
         const size_t start = i;
         while (i < length && text[i] != '\r' && text[i] != '\n')
             ++i;
-        if (Macro_SetLine(text + start, i - start) != 0) {
+        if (Macro_SetLine(&g_lexer, text + start, i - start) != 0) {
             status = MS_NO_MEMORY;
             break;
         }
@@ -62,10 +67,10 @@ int Macro_ExecLine(void)
 {
     size_t length = 0;
     const char *line;
-    Macro_RewindLine();
-    if (MAC_Parse() != 0) {
-        line = Macro_CurrentLine(&length);
-        MacroHost_SyntaxError(line, length, Macro_LineReadCount());
+    Macro_RewindLine(&g_lexer);
+    if (MAC_Parse(&g_lexer) != 0) {
+        line = Macro_CurrentLine(&g_lexer, &length);
+        MacroHost_SyntaxError(line, length, Macro_LineReadCount(&g_lexer));
         return MS_SYNTAX;
     }
     MacroNode *statement = MAC_TakeStatement();
@@ -74,7 +79,7 @@ int Macro_ExecLine(void)
     if (status != 0) {
         // The current line is now the line most recently parsed: for a
         // statement that ran other macro text, the last line run there.
-        line = Macro_CurrentLine(&length);
+        line = Macro_CurrentLine(&g_lexer, &length);
         MacroHost_RuntimeError(status, line, length);
     }
     MacroNode_Free(statement);

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 
+struct MacroLexer;
 struct MacroNode;
 struct Plan;
 
@@ -26,7 +27,10 @@ enum { MACRO_MAX_ARGS = 9, MACRO_MAX_NESTING = 16 };
 int Macro_ExecBuffer(const char *text, size_t length);
 // Macro_ExecBuffer over a NUL-terminated text; 0 for null.
 int Macro_ExecText(const char *text);
-// Parses and executes the current line (MacroLex); shows the syntax-error
+// The scanner record the interpreter's runs share (its current line is the
+// line the error boxes quote).
+MacroLexer *Macro_Lexer(void);
+// Parses and executes the current line of Macro_Lexer(); shows the syntax-error
 // box (-116) or the run-time error box for a nonzero status; returns it.
 int Macro_ExecLine(void);
 // Evaluates a statement tree and performs it; the result is its status.

@@ -6,10 +6,13 @@
 // (with \" and \\ escapes) or single quotes (no escapes). Any other
 // character is dropped silently.
 //
-// The current line is a copy owned by this module, so the error boxes can
-// quote it after the text it came from has been freed (a stored macro, a
-// macro file). Its state is global: macro runs nest, but each line is
-// scanned and parsed to the end before the next one is set.
+// The scanner's whole state is one record (MacroLexer) that every routine
+// takes by pointer. The current line is a copy owned by the record, so the
+// error boxes can quote it after the text it came from has been freed (a
+// stored macro, a macro file). The interpreter keeps one record for all
+// its runs: macro runs nest, but each line is scanned and parsed to the
+// end before the next one is set, and a failing statement that ran other
+// macro text reports the last line run there.
 #pragma once
 
 #include <cstddef>
@@ -41,33 +44,56 @@ struct MacroTokenValue {
     char *text;
     float number;
 };
-extern MacroTokenValue MAC_LexValue;
+
+// The scanner's state: the current line and where the scanner stands in it.
+// The push-back stack is refilled only by the automaton's own backing up
+// (at most three characters: "1e+" that turned out not to start an
+// exponent, plus the character after). Zero-initialise a new record
+// (MacroLexer lexer = {}); MacroLex_Free releases its line.
+struct MacroLexer {
+    char *line;               // owned copy, NUL-terminated; null before any line
+    size_t capacity;
+    size_t length;
+    size_t pos;               // characters taken from the line
+    bool ended;               // a byte 255 ended the line outside quotes
+    int pushback[8];
+    int npushback;
+    char token[MACRO_TOKEN_MAX + 1];     // identifier or number text
+    size_t toklen;
+    bool toolong;
+    char strbuf[MACRO_STRING_MAX + 1];   // string text being read
+    size_t strbuf_len;
+    MacroTokenValue value;    // the value of the token MAC_Lex returned last
+};
+
+// Frees the record's line; the record is then empty (as new).
+void MacroLex_Free(MacroLexer *lexer);
 
 // Makes `text` (length bytes) the current line: copies it, empties the
 // push-back stack and resets the read count. Returns 0, or -1 when the copy
 // cannot be had (the current line is then empty).
-int Macro_SetLine(const char *text, size_t length);
+int Macro_SetLine(MacroLexer *lexer, const char *text, size_t length);
 
 // Starts the current line over: empties the push-back stack and the read
 // count (the parser of a line starts so).
-void Macro_RewindLine();
+void Macro_RewindLine(MacroLexer *lexer);
 
 // The current line (NUL-terminated copy) and its length; "" before any line.
-const char *Macro_CurrentLine(size_t *length);
+const char *Macro_CurrentLine(const MacroLexer *lexer, size_t *length);
 
 // Number of characters the scanner has taken from the current line so far
 // (the position the syntax-error box reports).
-size_t Macro_LineReadCount();
+size_t Macro_LineReadCount(const MacroLexer *lexer);
 
 // The next character of the current line as a signed 8-bit value (pushed
 // back characters first), 0 when the line is used up.
-int Macro_InputChar();
+int Macro_InputChar(MacroLexer *lexer);
 
 // The longest-match automaton: the rule matched (MacroLexRule), 0 at the end
 // of the line. Fills the token text buffer for identifiers and numbers.
-int yylook();
+int yylook(MacroLexer *lexer);
 
 // The next token number (257-274), 0 at the end of the line, -1 when memory
 // for a token value cannot be had, MAC_LEX_TOOLONG for an oversize token.
-// Sets MAC_LexValue.
-int MAC_Lex();
+// Sets lexer->value.
+int MAC_Lex(MacroLexer *lexer);

@@ -30,6 +30,7 @@ struct Parser {
     int size = 0;
     int tok = 0;              // look-ahead token
     MacroTokenValue val{};    // its value (owned until shifted)
+    MacroLexer *lexer = nullptr;   // the scanner of the line being parsed
 };
 
 MacroNode *g_statement = nullptr;
@@ -66,8 +67,8 @@ int sym_at(const Parser &p, int depth)
 
 void next_token(Parser &p)
 {
-    p.tok = MAC_Lex();
-    p.val = MAC_LexValue;
+    p.tok = MAC_Lex(p.lexer);
+    p.val = p.lexer->value;
     if (p.tok == -1)
         p.tok = MK_END;  // no memory for a token value: taken as the end of the line
 }
@@ -335,9 +336,10 @@ Action step(Parser &p)
 
 } // namespace
 
-int MAC_Parse()
+int MAC_Parse(MacroLexer *lexer)
 {
     static Parser p;  // 150 entries; one parse at a time
+    p.lexer = lexer;
     MacroNode_Free(g_statement);
     g_statement = nullptr;
     p.size = 0;

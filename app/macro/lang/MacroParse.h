@@ -25,14 +25,15 @@
 // is no error recovery.
 #pragma once
 
+struct MacroLexer;
 struct MacroNode;
 
 enum { MACRO_PARSE_STACK = 150 };
 
-// Parses the current line (Macro_SetLine) as one statement. 0 on success
+// Parses the lexer's current line (Macro_SetLine) as one statement. 0 on success
 // with the tree kept for MAC_TakeStatement; 1 on a syntax error or a stack
 // overflow, with no tree kept (everything built so far is freed).
-int MAC_Parse();
+int MAC_Parse(MacroLexer *lexer);
 
 // The statement tree of the last successful MAC_Parse; the caller owns it
 // (MacroNode_Free). Null when there is none; the stored root is cleared.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "macro/builtins/Builtin.h"
+#include "macro/lang/Builtin.h"
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroStatus.h"
 #include "macro/numerics/ArrayMath.h"

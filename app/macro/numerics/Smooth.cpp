@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/feedback/MSG.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroStatus.h"
 #include "macro/numerics/ArrayMath.h"

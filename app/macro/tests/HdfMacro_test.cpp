@@ -2,6 +2,8 @@
 // test, the Edited question, running the record; notes in HDF files.
 // HDF4 and GoogleTest both define FAIL and SUCCEED: HDF4's go first.
 #include <hdf.h>
+#include "core/prefs/Prefs.h"
+#include "macro/lang/Macro.h"
 #undef FAIL
 #undef SUCCEED
 enum { HDF_FAIL = -1 };
@@ -17,7 +19,7 @@ enum { HDF_FAIL = -1 };
 #include "core/base/AppExit.h"
 #include "core/symbols/Sym.h"
 #include "macro/project/HdfMacro.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ protected:
         char tmpl[] = "/tmp/vp_hdfmacro_XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(tmpl));
         dir_ = tmpl;
+        Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
         ASSERT_EQ(0, Sym_Init("Z:\\prog"));
         g_asked = 0;
         HdfFile_SetEditedQuestion(ask);

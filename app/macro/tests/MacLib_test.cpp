@@ -23,7 +23,7 @@
 #include "macro/library/MacLib.h"
 #include "macro/library/MacList.h"
 #include "macro/lang/Macro.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 
 #include "native_files.h"
 
@@ -97,6 +97,7 @@ protected:
         ASSERT_NE(nullptr, mkdtemp(tmpl));
         dir_ = tmpl;
         FILE_SetPathConverter(z_drive);
+        Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
         ASSERT_EQ(0, Sym_Init("Z:\\prog"));
         std::string win = "Z:" + dir_;
         for (char &c : win)
@@ -213,6 +214,7 @@ TEST_F(MacLibFile, EmptyLibraryGetsTheSamplesSortedIgnoringCase)
 
     // A second start reads the same list back.
     App_RunExitHandlers();
+    Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
     ASSERT_EQ(0, Sym_Init("Z:\\prog"));
     EXPECT_EQ(0, MAC_LoadList());
     ASSERT_EQ(4, MAC_List()->count);
@@ -313,6 +315,7 @@ TEST_F(MacLibFile, DamagedLibraryIsReportedAndLeftAsItIs)
 
 TEST(MacSamples, EveryLineParses)
 {
+    Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
     ASSERT_EQ(0, Sym_Init("Z:\\prog"));
     for (const MacSample &s : MAC_Samples) {
         std::string text = s.text;

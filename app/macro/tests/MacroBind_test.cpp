@@ -2,6 +2,7 @@
 // natively: spreadsheet windows are made by a stand-in create routine, boxes
 // are captured through MSG.
 #include "core/base/AppExit.h"
+#include "core/prefs/Prefs.h"
 #include "core/model/Dataset.h"
 #include "core/feedback/MSG.h"
 #include "core/feedback/PROG.h"
@@ -9,7 +10,7 @@
 #include "core/symbols/Sym.h"
 #include "macro/lang/Macro.h"
 #include "macro/host/MacroBind.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 #include "macro/lang/MacroStatus.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ protected:
         g_boxes.clear();
         g_lines.clear();
         g_beeps = 0;
+        Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
         ASSERT_EQ(0, Sym_Init("Z:\\prog"));
         Sym_SetBool("user_interactive", false);
         PlanKindOps ops = {nullptr, fake_create, nullptr, nullptr, nullptr};

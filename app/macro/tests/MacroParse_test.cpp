@@ -14,8 +14,11 @@ namespace {
 // The tree of `line` as MacroNode_Describe writes it, or "ERROR".
 std::string tree(const std::string &line)
 {
-    Macro_SetLine(line.data(), line.size());
-    if (MAC_Parse() != 0)
+    MacroLexer lexer = {};
+    Macro_SetLine(&lexer, line.data(), line.size());
+    const int failed = MAC_Parse(&lexer);
+    MacroLex_Free(&lexer);
+    if (failed != 0)
         return "ERROR";
     MacroNode *n = MAC_TakeStatement();
     std::string s = MacroNode_Describe(n);
@@ -26,16 +29,18 @@ std::string tree(const std::string &line)
 // Token numbers of `line` up to the end.
 std::vector<int> tokens(const std::string &line)
 {
-    Macro_SetLine(line.data(), line.size());
+    MacroLexer lexer = {};
+    Macro_SetLine(&lexer, line.data(), line.size());
     std::vector<int> out;
     for (int i = 0; i < 100; ++i) {
-        int t = MAC_Lex();
+        int t = MAC_Lex(&lexer);
         if (t == MK_IDENT || t == MK_STRING)
-            std::free(MAC_LexValue.text);
+            std::free(lexer.value.text);
         if (t == 0)
             break;
         out.push_back(t);
     }
+    MacroLex_Free(&lexer);
     return out;
 }
 
@@ -209,12 +214,14 @@ TEST(MacroParse, ReadCount)
 {
     // The position the syntax-error box reports: characters taken from the
     // line when the parse stopped (one look-ahead character after a token).
-    Macro_SetLine("x = 1 2 + 3", 11);
-    EXPECT_EQ(MAC_Parse(), 1);
-    EXPECT_EQ(Macro_LineReadCount(), 8u);
-    Macro_SetLine("x = (1", 6);
-    EXPECT_EQ(MAC_Parse(), 1);
-    EXPECT_EQ(Macro_LineReadCount(), 6u);
+    MacroLexer lexer = {};
+    Macro_SetLine(&lexer, "x = 1 2 + 3", 11);
+    EXPECT_EQ(MAC_Parse(&lexer), 1);
+    EXPECT_EQ(Macro_LineReadCount(&lexer), 8u);
+    Macro_SetLine(&lexer, "x = (1", 6);
+    EXPECT_EQ(MAC_Parse(&lexer), 1);
+    EXPECT_EQ(Macro_LineReadCount(&lexer), 6u);
+    MacroLex_Free(&lexer);
 }
 
 } // namespace

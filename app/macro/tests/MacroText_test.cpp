@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "core/base/File.h"
-#include "macro/lang/MacroText.h"
+#include "macro/text/MacroText.h"
 
 #include "native_files.h"
 

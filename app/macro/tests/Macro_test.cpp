@@ -3,10 +3,11 @@
 // with, then the behaviours a table cannot show (boxes, datasets, loops,
 // stored macros, files).
 #include "core/base/AppExit.h"
+#include "core/prefs/Prefs.h"
 #include "core/symbols/Sym.h"
-#include "macro/builtins/Builtin.h"
+#include "macro/lang/Builtin.h"
 #include "macro/lang/Macro.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 #include "macro/lang/MacroLex.h"
 #include "macro/host/MacroMemHost.h"
 #include "macro/lang/MacroNode.h"
@@ -26,6 +27,7 @@ class MacroTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
         ASSERT_EQ(0, Sym_Init("Z:\\prog"));
         MemHost_Install();
     }
@@ -409,8 +411,8 @@ TEST_F(MacroTest, ExecMacroFile)
 TEST_F(MacroTest, TenArgumentsPassNine)
 {
     const char *line = "call f(1,2,3,4,5,6,7,8,9,10)";
-    Macro_SetLine(line, std::strlen(line));
-    ASSERT_EQ(0, MAC_Parse());
+    Macro_SetLine(Macro_Lexer(), line, std::strlen(line));
+    ASSERT_EQ(0, MAC_Parse(Macro_Lexer()));
     MacroNode *stmt = MAC_TakeStatement();
     MacroNode *slots[10];
     Macro_CollectArgs(stmt->child1, slots, 10);

@@ -3,12 +3,13 @@
 // for bit, and the results against numpy/scipy on random inputs.
 #include "core/base/AppExit.h"
 #include "core/symbols/Sym.h"
-#include "macro/host/MacroHost.h"
+#include "macro/lang/MacroHost.h"
 #include "macro/host/MacroMemHost.h"
 #include "macro/lang/Macro.h"
 #include "macro/lang/MacroStatus.h"
 #include "macro/numerics/FFT.h"
 #include "macro/numerics/NumWorkers.h"
+#include "core/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ class NumericsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
         ASSERT_EQ(0, Sym_Init("Z:\\prog"));
         MemHost_Install();
         Numerics_Register();

@@ -10,6 +10,7 @@
 // The last line is "status N"; the exit code is 0 when every file ran
 // cleanly, 1 otherwise, 2 for a usage error.
 #include "core/base/AppExit.h"
+#include "core/prefs/Prefs.h"
 #include "core/symbols/Sym.h"
 #include "macro/lang/Macro.h"
 #include "macro/host/MacroMemHost.h"
@@ -42,6 +43,7 @@ static int usage()
 
 int main(int argc, char **argv)
 {
+    Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
     if (Sym_Init(".") != 0) {
         std::fprintf(stderr, "vp_macrorun: cannot make the symbol table\n");
         return 1;

@@ -8,7 +8,7 @@
 #include "core/model/Dataset.h"
 #include "core/model/Plan.h"
 #include "core/symbols/Sym.h"
-#include "macro/builtins/Builtin.h"
+#include "macro/lang/Builtin.h"
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroStatus.h"
 #include "macro/project/HdfMacro.h"

@@ -20,6 +20,8 @@
 #include "plot/create/PlotSetup.h"
 #include "plot/raster/Raster.h"
 #include "plot/tests/PlotRecord.h"
+#include "core/prefs/Prefs.h"
+#include "macro/lang/Macro.h"
 
 static double median(std::vector<double> v)
 {
@@ -83,6 +85,7 @@ int main(int argc, char **argv)
     int repeats = argc > 2 ? std::atoi(argv[2]) : 9;
     if (n < 2 || n > 8191 || repeats < 1)
         return 1;
+    Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
     if (Sym_Init("Z:\\bench") != 0)
         return 1;
     Sym_SetBool("user_interactive", true);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/base/Num.h"
-#include "macro/builtins/Builtin.h"
+#include "macro/lang/Builtin.h"
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroStatus.h"
 #include "plot/color/ClrFile.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "macro/builtins/Builtin.h"
+#include "macro/lang/Builtin.h"
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroStatus.h"
 #include "plot/color/ClrLib.h"

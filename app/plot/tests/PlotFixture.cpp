@@ -8,6 +8,8 @@
 #include "core/base/AppExit.h"
 #include "core/feedback/MSG.h"
 #include "core/symbols/Sym.h"
+#include "core/prefs/Prefs.h"
+#include "macro/lang/Macro.h"
 
 static std::vector<std::string> *g_boxes;
 static int g_next_handle = 1;
@@ -20,6 +22,7 @@ static int fake_create(Plan *p)
 
 void PlotTest::SetUp()
 {
+    Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
     ASSERT_EQ(0, Sym_Init("Z:\\prog"));
     PlanKindOps text = {nullptr, fake_create, nullptr, nullptr, nullptr};
     Plan_RegisterKind(PK_TEXT, &text);

@@ -1,16 +1,17 @@
 #include "core/bars/win/BHBar.h"
+#include "core/bars/win/BarShow.h"
+#include "core/feedback/win/WinClass.h"
 
 #include "core/base/AppExit.h"
-#include "core/model/Bit.h"
+#include "core/model/win/Bit.h"
 #include "core/model/Display.h"
 #include "core/feedback/MSG.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/frame/UM.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/bars/win/TBar.h"
-#include "plot/select/win/Pending.h"
 #include "resource.h"
-#include "tools/strips/win/Readout.h"
+#include "core/bars/win/Readout.h"
 
 #include <cstdio>
 #include <cstring>
@@ -213,11 +214,16 @@ static void paint(HWND w)
     EndPaint(w, &ps);
 }
 
+static void (*g_select_palette)(HWND window);
+
+void BHBar_SetPaletteSelector(void (*select_palette)(HWND window)) { g_select_palette = select_palette; }
+
 static LRESULT CALLBACK BHBar_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE:
-        CLR_SelectWindowPalette(w);
+        if (g_select_palette)
+            g_select_palette(w);
         return 0;
     case WM_SIZE:
         layout(LOWORD(lp));
@@ -235,17 +241,10 @@ static LRESULT CALLBACK BHBar_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 int BHBar_RegisterClass(void)
 {
-    WNDCLASSA wc = {};
-    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = BHBar_WndProc;
-    wc.hInstance = App_Instance();
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = class_name();
-    if (!RegisterClassA(&wc)) {
-        MSG_SystemError(MSG_LastError(), IDS_NOREGCLASS, class_name());
+    const WindowClassSpec spec = {class_name(), BHBar_WndProc, CS_OWNDC | CS_HREDRAW | CS_VREDRAW,
+                                  0, App_Instance(), nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+    if (!WinClass_Register(&spec))
         return 0;
-    }
     return 1;
 }
 
@@ -277,25 +276,7 @@ int BHBar_Height(void) { return g_bar.shown ? g_bar.height : 0; }
 bool BHBar_IsShown(void) { return g_bar.shown; }
 HWND BHBar_Window(void) { return g_bar.window; }
 
-void BHBar_Show(int show)
-{
-    bool on = show != 0;
-    if (on == g_bar.shown)
-        return;
-    g_bar.shown = on;
-    HWND frame = App_Frame();
-    if (on) {
-        if (frame)
-            SendMessageA(frame, UM_Relayout, 0, 0);
-        if (g_bar.window)
-            ShowWindow(g_bar.window, SW_SHOW);
-    } else {
-        if (g_bar.window)
-            ShowWindow(g_bar.window, SW_HIDE);
-        if (frame)
-            SendMessageA(frame, UM_Relayout, 0, 0);
-    }
-}
+void BHBar_Show(int show) { BAR_Show(g_bar.window, &g_bar.shown, show, nullptr); }
 
 void BHBar_SetText(const char *text)
 {

@@ -12,6 +12,10 @@ enum { BHBAR_TEXT_MAX = 256 };   // bytes of the message text (255 characters)
 // small screens), the busy bitmap, the height; shown is the initial state.
 // 1, or 0 after 65287 when the font cannot be made.
 int BHBar_Init(int shown);
+// The palette the bar's window takes when it is made (the colour module's
+// CLR_SelectWindowPalette, which sits above the bars; the start-up installs
+// it). None until installed.
+void BHBar_SetPaletteSelector(void (*select_palette)(HWND window));
 // Registers "%s_BHBar"; 1, or 0 after 65286.
 int BHBar_RegisterClass(void);
 // Creates the bar at the bottom of the frame's client area; 1, or 0 after

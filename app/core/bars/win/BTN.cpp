@@ -1,9 +1,10 @@
 #include "core/bars/win/BTN.h"
+#include "core/feedback/win/WinClass.h"
 
 #include "core/base/AppExit.h"
 #include "core/feedback/MSG.h"
 #include "core/frame/UM.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/bars/win/BHBar.h"
 #include "core/bars/win/TBar.h"
 #include "resource.h"
@@ -294,17 +295,10 @@ static LRESULT CALLBACK BTN_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 int BTN_RegisterPalette(void)
 {
-    WNDCLASSA wc = {};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = BTN_WndProc;
-    wc.hInstance = App_Instance();
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = class_name();
-    if (!RegisterClassA(&wc)) {
-        MSG_SystemError(MSG_LastError(), IDS_NOREGCLASS, class_name());
+    const WindowClassSpec spec = {class_name(), BTN_WndProc, CS_HREDRAW | CS_VREDRAW,
+                                  0, App_Instance(), nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+    if (!WinClass_Register(&spec))
         return 0;
-    }
     return 1;
 }
 

@@ -1,58 +1,25 @@
 #include "core/bars/win/TBar.h"
+#include "core/bars/win/BarShow.h"
+#include "core/feedback/win/WinClass.h"
 
 #include "core/feedback/MSG.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/frame/UM.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/bars/win/BTN.h"
-#include "core/frame/win/Menu.h"
 #include "core/model/win/PlanClass.h"
 #include "resource.h"
-#include "tools/strips/win/Pending.h"
 
 #include <cstdio>
 
 static const char kProduct[] = "Veltrix";
 static char g_class[64];
 
-// The slots: child id of each strip and the creator of the strips that are
-// made when the bar switches to them (kept strips are made with the host).
-struct StripRow {
-    int id;
-    int (*create)(HWND host);
-    bool kept;
-};
-static const StripRow kStrips[STRIP_SLOTS] = {
-    {0, nullptr, false},                    // 0 none
-    {0x7f78, nullptr, true},                // 1 rowcol
-    {0x7f7b, gwc_value_create, false},      // 2 value
-    {0x7f7a, nullptr, true},                // 3 note
-    {0x7f79, gwc_sel_create, false},        // 4 sel
-    {0x7f77, gwc_iscale_create, false},     // 5 iscale
-    {0x7f76, gwc_trange_create, false},     // 6 trange
-    {0x7f75, gwc_sparm_create, false},      // 7 sparm
-    {0x7f74, gwc_sscale_create, false},     // 8 sscale
-    {0x7f73, gwc_isize_create, false},      // 9 isize
-    {0x7f72, gwc_axes_create, false},       // 10 axes
-    {0x7f71, gwc_saxes_create, false},      // 11 saxes
-    {0x7f70, gwc_ssize_create, false},      // 12 ssize
-    {0x7f6e, gwc_overlay_create, false},    // 13 overlay
-    {0x7f6d, gwc_lsel_create, false},       // 14 lsel
-    {0x7f6c, gwc_laxes_create, false},      // 15 laxes
-    {0x7f6a, gwc_hist_create, false},       // 16 hist
-    {0x7f6b, gwc_hscale_create, false},     // 17 hscale
-    {0x7f69, gwc_haxes_create, false},      // 18 haxes
-    {0x7f68, gwc_ctab_create, false},       // 19 ctab
-    {0x7f67, gwc_sctab_create, false},      // 20 sctab
-    {0x7f66, nullptr, true},                // 21 vsel
-    {0x7f65, gwc_vscale_create, false},     // 22 vscale
-    {0x7f64, gwc_vaxes_create, false},      // 23 vaxes
-    {0x7f63, gwc_arrow_create, false},      // 24 arrow
-    {0x7f62, gwc_contour_create, false},    // 25 contour
-    {0x7f61, nullptr, true},                // 26 labels
-    {0x7f60, gwc_range_create, false},      // 27 range
-    {0x7f5f, gwc_psize_create, false},      // 28 psize
-};
+// The strips' slot table, installed by the start-up (the strips sit above
+// the bars); null until then: no ids, nothing created.
+static const StripRow *g_rows;
+
+void TBar_SetStripRows(const StripRow *rows) { g_rows = rows; }
 
 static ToolStripSlot StripTable[STRIP_SLOTS];
 
@@ -76,8 +43,8 @@ static const char *class_name(void)
 static int unit(void) { return App_BorderHeight() > 0 ? App_BorderHeight() : 1; }
 
 ToolStripSlot *TBar_Slot(int slot) { return (slot >= 0 && slot < STRIP_SLOTS) ? &StripTable[slot] : nullptr; }
-int TBar_StripId(int slot) { return (slot >= 0 && slot < STRIP_SLOTS) ? kStrips[slot].id : 0; }
-bool TBar_IsKeptSlot(int slot) { return slot >= 0 && slot < STRIP_SLOTS && kStrips[slot].kept; }
+int TBar_StripId(int slot) { return (g_rows && slot >= 0 && slot < STRIP_SLOTS) ? g_rows[slot].id : 0; }
+bool TBar_IsKeptSlot(int slot) { return g_rows && slot >= 0 && slot < STRIP_SLOTS && g_rows[slot].kept; }
 HWND TBar_Window(void) { return g_bar.host; }
 int TBar_Height(void) { return g_bar.shown ? g_bar.bar_height : 0; }
 int TBar_BarHeight(void) { return g_bar.bar_height; }
@@ -171,11 +138,14 @@ static void on_enter(HWND control)
 
 // ---- the host window --------------------------------------------------------------
 
+// The kept strips (slots 1, 3, 21 and 26), in slot order; the first failure
+// stops.
 static int create_kept_strips(HWND host)
 {
-    if (!gwc_rowcol_create(host))
-        return 0;
-    return gwc_note_create(host) && gwc_vsel_create(host) && gwc_labels_create(host);
+    for (int slot = 1; g_rows && slot < STRIP_SLOTS; ++slot)
+        if (g_rows[slot].kept && g_rows[slot].create && !g_rows[slot].create(host))
+            return 0;
+    return 1;
 }
 
 static void paint(HWND w)
@@ -231,17 +201,10 @@ static LRESULT CALLBACK TBar_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 int TBar_RegisterClass(void)
 {
-    WNDCLASSA wc = {};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = TBar_WndProc;
-    wc.hInstance = App_Instance();
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = class_name();
-    if (!RegisterClassA(&wc)) {
-        MSG_SystemError(MSG_LastError(), IDS_NOREGCLASS, class_name());
+    const WindowClassSpec spec = {class_name(), TBar_WndProc, CS_HREDRAW | CS_VREDRAW,
+                                  0, App_Instance(), nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+    if (!WinClass_Register(&spec))
         return 0;
-    }
     return 1;
 }
 
@@ -281,46 +244,46 @@ void TBar_Layout(HWND frame)
             SendMessageA(StripTable[slot].window, UM_Relayout, 0, 0);
 }
 
-void TBar_Show(int show)
+// Without the tool bar a horizontally docked palette has no room: it
+// docks vertically.
+static void palette_off_the_bar(void)
 {
-    bool on = show != 0;
-    if (on == g_bar.shown)
-        return;
-    g_bar.shown = on;
-    HWND frame = App_Frame();
-    if (on) {
-        if (frame)
-            SendMessageA(frame, UM_Relayout, 0, 0);
-        if (g_bar.host)
-            ShowWindow(g_bar.host, SW_SHOW);
-    } else {
-        if (g_bar.host)
-            ShowWindow(g_bar.host, SW_HIDE);
-        if (BTN_Placement() == PALETTE_DOCKED && BTN_IsHorizontal())
-            BTN_SetPlacementVertical();
-        if (frame)
-            SendMessageA(frame, UM_Relayout, 0, 0);
-    }
+    if (BTN_Placement() == PALETTE_DOCKED && BTN_IsHorizontal())
+        BTN_SetPlacementVertical();
 }
+
+void TBar_Show(int show) { BAR_Show(g_bar.host, &g_bar.shown, show, palette_off_the_bar); }
 
 // ---- strips -------------------------------------------------------------------------
 
 void TBar_CreateStrip(int slot)
 {
-    if (slot <= 0 || slot >= STRIP_SLOTS || !kStrips[slot].create || !g_bar.host)
+    if (slot <= 0 || slot >= STRIP_SLOTS || !g_rows || g_rows[slot].kept || !g_rows[slot].create || !g_bar.host)
         return;
     if (!StripTable[slot].window)
-        kStrips[slot].create(g_bar.host);
+        g_rows[slot].create(g_bar.host);
 }
 
 void TBar_DestroyStrip(int slot)
 {
-    if (slot <= 0 || slot >= STRIP_SLOTS || kStrips[slot].kept || !StripTable[slot].window)
+    if (slot <= 0 || slot >= STRIP_SLOTS || TBar_IsKeptSlot(slot) || !StripTable[slot].window)
         return;
     HWND w = StripTable[slot].window;
     StripTable[slot].window = nullptr;
     StripTable[slot].focus[0] = nullptr;
     DestroyWindow(w);
+}
+
+static TBarMenuHooks g_menus;
+
+void TBar_SetMenuHooks(const TBarMenuHooks *hooks) { g_menus = hooks ? *hooks : TBarMenuHooks{}; }
+
+static HMENU tools_popup(Plan *plan) { return g_menus.tools_popup ? g_menus.tools_popup(plan) : nullptr; }
+
+static void install_class_menu(Plan *plan)
+{
+    if (g_menus.install_class_menu)
+        g_menus.install_class_menu(plan->window, plan->class_record);
 }
 
 void TBar_SelectStrip(int slot, Plan *plan, int set_menu)
@@ -332,7 +295,7 @@ void TBar_SelectStrip(int slot, Plan *plan, int set_menu)
     Plan *current = TBar_CurrentPlan();
     const int no_beside_kinds = PK_NOTE | PK_SURF | PK_HIST;   // 0x1210
     bool beside = plan && plan->tool == TOOL_SELECT && !(plan->kind & no_beside_kinds);
-    WPARAM popup = reinterpret_cast<WPARAM>(MENU_FindToolsPopup(plan));
+    WPARAM popup = reinterpret_cast<WPARAM>(tools_popup(plan));
     LPARAM lp = reinterpret_cast<LPARAM>(plan);
     HWND frame = App_Frame();
 
@@ -344,7 +307,7 @@ void TBar_SelectStrip(int slot, Plan *plan, int set_menu)
         if (beside)
             send_strip(1, UM_StripUpdate, popup, lp);
         if (set_menu)
-            MENU_InstallClassMenu(plan->window, plan->class_record);
+            install_class_menu(plan);
         send_strip(g_bar.slot, UM_StripUpdate, popup, lp);
         return;
     }
@@ -353,7 +316,7 @@ void TBar_SelectStrip(int slot, Plan *plan, int set_menu)
     if (slot != 0 && slot != g_bar.slot)
         TBar_CreateStrip(slot);
     if (g_bar.slot != 0) {
-        send_strip(g_bar.slot, UM_StripHide, reinterpret_cast<WPARAM>(MENU_FindToolsPopup(current)),
+        send_strip(g_bar.slot, UM_StripHide, reinterpret_cast<WPARAM>(tools_popup(current)),
                    reinterpret_cast<LPARAM>(current));
         if (frame)
             DrawMenuBar(frame);
@@ -369,7 +332,7 @@ void TBar_SelectStrip(int slot, Plan *plan, int set_menu)
     }
     g_bar.beside = beside;
     if (set_menu && plan)
-        MENU_InstallClassMenu(plan->window, plan->class_record);
+        install_class_menu(plan);
     if (slot != 0) {
         if (strip(slot)) {
             send_strip(slot, UM_StripShow, popup, lp);

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 struct Plan;
+struct PlanClass;
 
 enum {
     STRIP_SLOTS = 29,
@@ -28,6 +29,17 @@ struct ToolStripSlot {
 
 // The row of a slot 0-28; null for any other number.
 ToolStripSlot *TBar_Slot(int slot);
+// What the strips tell the host of each slot: the strip's child id, its
+// creator, and whether it is kept (made with the host, slots 1, 3, 21 and
+// 26; the others when the bar first switches to them).
+struct StripRow {
+    int id;
+    int (*create)(HWND host);
+    bool kept;
+};
+// Installs the strips' table of STRIP_SLOTS rows (tools/strips, above the
+// bars; the start-up installs it before the host is created).
+void TBar_SetStripRows(const StripRow *rows);
 // The child id of a slot's strip (0x7f78 for slot 1 ...); 0 for slot 0.
 int TBar_StripId(int slot);
 // Kept slots: 1, 3, 21, 26.
@@ -54,6 +66,15 @@ HWND TBar_Window(void);
 // Switches the bar to slot for plan (slot 0: no strip, plan ignored); with
 // set_menu the Plan's class menu and accelerators are installed.
 void TBar_SelectStrip(int slot, Plan *plan, int set_menu);
+// The menu routines TBar_SelectStrip uses (the menus sit above the bars;
+// the start-up installs them): the Tools popup of a Plan's class menu and
+// the installing of a window's class menu. Until installed the strips get
+// no popup and no menu is installed.
+struct TBarMenuHooks {
+    HMENU (*tools_popup)(Plan *plan);
+    void (*install_class_menu)(HWND window, PlanClass *cls);
+};
+void TBar_SetMenuHooks(const TBarMenuHooks *hooks);
 // TBar_SelectStrip(current slot, plan, 0) when plan is the current Plan.
 void TBar_Refresh(Plan *plan);
 // UM_StripInitMenu(menu, window) to the current strip, when there is one.

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/feedback/MSG.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 
 static int screen_dpi(void)
 {
@@ -94,6 +94,18 @@ HFONT FONT_Choose(HWND owner, LOGFONTA *logfont)
         return nullptr;
     *logfont = work;
     return CreateFontIndirectA(logfont);
+}
+
+int FONT_ChooseInto(HWND owner, const LOGFONTA *current, FontInfo *out)
+{
+    LOGFONTA lf = *current;
+    HFONT font = FONT_Choose(owner, &lf);
+    if (!font)
+        return 0;
+    *out = FontInfo{};
+    out->font = font;
+    out->logfont = lf;
+    return 1;
 }
 
 static int CALLBACK add_family_type(const LOGFONTA *, const TEXTMETRICA *, DWORD type, LPARAM bits)

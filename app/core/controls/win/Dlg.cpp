@@ -1,9 +1,9 @@
 // Dlg (Win32 half): numeric fields through the edit controls' wrappers.
-#include "core/controls/Dlg.h"
+#include "core/controls/win/Dlg.h"
 
 #include <cstdio>
 
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/controls/win/Wex.h"
 
 void DLG_SetIntFieldName(HWND control, int id)

@@ -1,4 +1,5 @@
 #include "core/controls/win/Wex.h"
+#include "core/feedback/win/WinClass.h"
 
 #include "core/feedback/win/MSG.h"
 #include "core/frame/UM.h"
@@ -168,17 +169,10 @@ static LRESULT CALLBACK ARROW_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 int ARROW_RegisterClass(void)
 {
-    WNDCLASSA wc = {};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = ARROW_WndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = g_instance;
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.lpszClassName = kArrowClass;
-    if (!RegisterClassA(&wc)) {
-        MSG_SystemError(GetLastError(), IDS_NOREGCLASS, kArrowClass);
+    const WindowClassSpec spec = {kArrowClass, ARROW_WndProc, CS_HREDRAW | CS_VREDRAW,
+                                  static_cast<int>(sizeof(LONG_PTR)), g_instance};
+    if (!WinClass_Register(&spec))
         return 0;
-    }
     return 1;
 }
 
@@ -328,137 +322,6 @@ static void flt_set_value(FloatEditData *d, float value, int blank)
     d->field.edited = 0;   // the text change above raised it
 }
 
-static void flt_step(HWND w, FloatEditData *d, int up)
-{
-    char text[WEX_TEXT_MAX];
-    read_edit(d->edit, text, sizeof text);
-    float v;
-    if (FLT_Parse(&d->field, text, &v) != EFS_OK)
-        v = d->field.value;   // an invalid text steps from the current value
-    flt_set_value(d, FLT_Step(&d->field, v, up), 0);
-    d->field.edited = 1;
-    if (d->field.notify)
-        notify_parent(w);
-}
-
-static LRESULT flt_get_value(HWND w, FloatEditData *d, WexReadArgs *args)
-{
-    if (!args)
-        return 0;
-    if (!args->value)
-        return d->field.edited;
-    char text[WEX_TEXT_MAX];
-    read_edit(d->edit, text, sizeof text);
-    FieldReadActions a;
-    int status = 0;
-    float value = 0;
-    int result = FLT_Read(&d->field, text, &status, &value, &a);
-    apply_actions(w, d->edit, a, d->field.text, &d->field.edited);
-    if (args->status)
-        *args->status = status;
-    *static_cast<float *>(args->value) = value;
-    return result;
-}
-
-static LRESULT CALLBACK FLT_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
-{
-    FloatEditData *d = flt_data(w);
-    switch (msg) {
-    case WM_CREATE: {
-        auto *cs = reinterpret_cast<CREATESTRUCTA *>(lp);
-        d = static_cast<FloatEditData *>(std::calloc(1, sizeof(FloatEditData)));
-        if (!d)
-            return -1;
-        SetWindowLongPtrA(w, 0, reinterpret_cast<LONG_PTR>(d));
-        d->magic = FLOATEDIT_MAGIC;
-        unsigned style = static_cast<unsigned>(cs->style);
-        FLT_InitField(&d->field, style);
-        if (!make_children(w, style, &d->edit, &d->up, &d->down))
-            return -1;
-        flt_set_value(d, 0.0f, d->field.blank);
-        return 0;
-    }
-    case WM_DESTROY:
-        if (d) {
-            d->magic = 0;
-            std::free(d);
-            SetWindowLongPtrA(w, 0, 0);
-        }
-        return 0;
-    }
-    if (!d)
-        return DefWindowProcA(w, msg, wp, lp);
-    switch (msg) {
-    case WM_SIZE:
-        layout_children(d->edit, d->up, d->down, LOWORD(lp), HIWORD(lp));
-        return 0;
-    case WM_SETFOCUS:
-        SetFocus(d->edit);
-        return 0;
-    case WM_ENABLE:
-        enable_children(d->edit, d->up, d->down, static_cast<BOOL>(wp));
-        return 0;
-    case WM_SETFONT:
-        SendMessageA(d->edit, WM_SETFONT, wp, lp);
-        return 0;
-    case WM_COMMAND: {
-        UINT id = LOWORD(wp), code = HIWORD(wp);
-        if ((id == ARROW_UP_ID || id == ARROW_DOWN_ID) && (code == ARROW_RELEASE || code == ARROW_REPEAT)) {
-            flt_step(w, d, id == ARROW_UP_ID);
-        } else if (reinterpret_cast<HWND>(lp) == d->edit) {
-            if (code == EN_CHANGE)
-                d->field.edited = 1;
-            else if (code == EN_KILLFOCUS && d->field.edited && d->field.notify)
-                notify_parent(w);
-        }
-        return 0;
-    }
-    case CCM_GetEdit:
-        if (lp)
-            *reinterpret_cast<HWND *>(lp) = d->edit;
-        return 0;
-    case CCM_SetRange: {
-        auto *r = reinterpret_cast<WexRangeArgs *>(lp);
-        if (r) {
-            d->field.min = *static_cast<float *>(r->min);
-            d->field.max = *static_cast<float *>(r->max);
-        }
-        return 0;
-    }
-    case CCM_GetRange: {
-        auto *r = reinterpret_cast<WexRangeArgs *>(lp);
-        if (r) {
-            *static_cast<float *>(r->min) = d->field.min;
-            *static_cast<float *>(r->max) = d->field.max;
-        }
-        return 0;
-    }
-    case CCM_SetValue: {
-        auto *v = reinterpret_cast<WexFloatValueArgs *>(lp);
-        if (v && v->value)
-            flt_set_value(d, *v->value, v->blank);
-        return 0;
-    }
-    case CCM_GetValue:
-        return flt_get_value(w, d, reinterpret_cast<WexReadArgs *>(lp));
-    case CCM_SetFormat: {
-        int edited = d->field.edited;
-        FLT_SetFormat(&d->field, reinterpret_cast<const char *>(lp));
-        flt_show(d);
-        d->field.edited = edited;
-        return 0;
-    }
-    case CCM_SetName:
-        FLT_SetName(&d->field, reinterpret_cast<const char *>(lp));
-        return 0;
-    case CCM_SetIncrement:
-        if (lp)
-            d->field.increment = *reinterpret_cast<const float *>(lp);
-        return 0;
-    }
-    return DefWindowProcA(w, msg, wp, lp);
-}
-
 // ---- IntegerEdit -----------------------------------------------------------
 
 static IntegerEditData *int_data(HWND w)
@@ -473,20 +336,84 @@ static void int_set_value(IntegerEditData *d, int32_t value)
     d->field.edited = 0;
 }
 
-static void int_step(HWND w, IntegerEditData *d, int up)
+// ---- the window procedure of both fields ------------------------------------
+
+// What differs between the two kinds of field; field_proc is the one window
+// procedure of both.
+struct FloatKind {
+    typedef FloatEditData Data;
+    typedef float Value;
+    typedef WexFloatValueArgs ValueArgs;
+    static const uint32_t magic = FLOATEDIT_MAGIC;
+    static void init(Data *d, unsigned style) { FLT_InitField(&d->field, style); }
+    static void reset(Data *d) { flt_set_value(d, 0.0f, d->field.blank); }
+    static int parse(Data *d, const char *text, Value *v) { return FLT_Parse(&d->field, text, v); }
+    static Value stepped(Data *d, Value v, int up) { return FLT_Step(&d->field, v, up); }
+    static void show_value(Data *d, Value v) { flt_set_value(d, v, 0); }
+    static int read(Data *d, const char *text, int *status, Value *v, FieldReadActions *a)
+    {
+        return FLT_Read(&d->field, text, status, v, a);
+    }
+    static void set(Data *d, const ValueArgs *v) { flt_set_value(d, *v->value, v->blank); }
+    static void set_format(Data *d, const char *format)
+    {
+        int edited = d->field.edited;
+        FLT_SetFormat(&d->field, format);
+        flt_show(d);
+        d->field.edited = edited;
+    }
+    static void set_name(Data *d, const char *name) { FLT_SetName(&d->field, name); }
+    // CCM_SetIncrement belongs to the float field alone.
+    static bool other(Data *d, UINT msg, LPARAM lp)
+    {
+        if (msg != CCM_SetIncrement)
+            return false;
+        if (lp)
+            d->field.increment = *reinterpret_cast<const float *>(lp);
+        return true;
+    }
+};
+
+struct IntKind {
+    typedef IntegerEditData Data;
+    typedef int32_t Value;
+    typedef WexIntValueArgs ValueArgs;
+    static const uint32_t magic = INTEGEREDIT_MAGIC;
+    static void init(Data *d, unsigned style) { INT_InitField(&d->field, style); }
+    static void reset(Data *d) { int_set_value(d, 0); }
+    static int parse(Data *d, const char *text, Value *v) { return INT_Parse(&d->field, text, v); }
+    static Value stepped(Data *d, Value v, int up) { return INT_Step(&d->field, v, up); }
+    static void show_value(Data *d, Value v) { int_set_value(d, v); }
+    static int read(Data *d, const char *text, int *status, Value *v, FieldReadActions *a)
+    {
+        return INT_Read(&d->field, text, status, v, a);
+    }
+    static void set(Data *d, const ValueArgs *v) { int_set_value(d, *v->value); }
+    static void set_format(Data *d, const char *format)
+    {
+        INT_SetFormat(&d->field, format);
+        int_set_value(d, d->field.value);
+    }
+    static void set_name(Data *d, const char *name) { INT_SetName(&d->field, name); }
+    static bool other(Data *, UINT, LPARAM) { return false; }
+};
+
+// An arrow step: from the text's value, or from the current value when the
+// text does not parse.
+template <class K> void field_step(HWND w, typename K::Data *d, int up)
 {
     char text[WEX_TEXT_MAX];
     read_edit(d->edit, text, sizeof text);
-    int32_t v;
-    if (INT_Parse(&d->field, text, &v) != EFS_OK)
+    typename K::Value v;
+    if (K::parse(d, text, &v) != EFS_OK)
         v = d->field.value;
-    int_set_value(d, INT_Step(&d->field, v, up));
+    K::show_value(d, K::stepped(d, v, up));
     d->field.edited = 1;
     if (d->field.notify)
         notify_parent(w);
 }
 
-static LRESULT int_get_value(HWND w, IntegerEditData *d, WexReadArgs *args)
+template <class K> LRESULT field_get_value(HWND w, typename K::Data *d, WexReadArgs *args)
 {
     if (!args)
         return 0;
@@ -496,31 +423,33 @@ static LRESULT int_get_value(HWND w, IntegerEditData *d, WexReadArgs *args)
     read_edit(d->edit, text, sizeof text);
     FieldReadActions a;
     int status = 0;
-    int32_t value = 0;
-    int result = INT_Read(&d->field, text, &status, &value, &a);
+    typename K::Value value = 0;
+    int result = K::read(d, text, &status, &value, &a);
     apply_actions(w, d->edit, a, d->field.text, &d->field.edited);
     if (args->status)
         *args->status = status;
-    *static_cast<int32_t *>(args->value) = value;
+    *static_cast<typename K::Value *>(args->value) = value;
     return result;
 }
 
-static LRESULT CALLBACK INT_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+template <class K> LRESULT CALLBACK field_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    IntegerEditData *d = int_data(w);
+    typedef typename K::Data Data;
+    typedef typename K::Value Value;
+    Data *d = reinterpret_cast<Data *>(GetWindowLongPtrA(w, 0));
     switch (msg) {
     case WM_CREATE: {
         auto *cs = reinterpret_cast<CREATESTRUCTA *>(lp);
-        d = static_cast<IntegerEditData *>(std::calloc(1, sizeof(IntegerEditData)));
+        d = static_cast<Data *>(std::calloc(1, sizeof(Data)));
         if (!d)
             return -1;
         SetWindowLongPtrA(w, 0, reinterpret_cast<LONG_PTR>(d));
-        d->magic = INTEGEREDIT_MAGIC;
+        d->magic = K::magic;
         unsigned style = static_cast<unsigned>(cs->style);
-        INT_InitField(&d->field, style);
+        K::init(d, style);
         if (!make_children(w, style, &d->edit, &d->up, &d->down))
             return -1;
-        int_set_value(d, 0);
+        K::reset(d);
         return 0;
     }
     case WM_DESTROY:
@@ -549,7 +478,7 @@ static LRESULT CALLBACK INT_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_COMMAND: {
         UINT id = LOWORD(wp), code = HIWORD(wp);
         if ((id == ARROW_UP_ID || id == ARROW_DOWN_ID) && (code == ARROW_RELEASE || code == ARROW_REPEAT)) {
-            int_step(w, d, id == ARROW_UP_ID);
+            field_step<K>(w, d, id == ARROW_UP_ID);
         } else if (reinterpret_cast<HWND>(lp) == d->edit) {
             if (code == EN_CHANGE)
                 d->field.edited = 1;
@@ -565,35 +494,36 @@ static LRESULT CALLBACK INT_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case CCM_SetRange: {
         auto *r = reinterpret_cast<WexRangeArgs *>(lp);
         if (r) {
-            d->field.min = *static_cast<int32_t *>(r->min);
-            d->field.max = *static_cast<int32_t *>(r->max);
+            d->field.min = *static_cast<Value *>(r->min);
+            d->field.max = *static_cast<Value *>(r->max);
         }
         return 0;
     }
     case CCM_GetRange: {
         auto *r = reinterpret_cast<WexRangeArgs *>(lp);
         if (r) {
-            *static_cast<int32_t *>(r->min) = d->field.min;
-            *static_cast<int32_t *>(r->max) = d->field.max;
+            *static_cast<Value *>(r->min) = d->field.min;
+            *static_cast<Value *>(r->max) = d->field.max;
         }
         return 0;
     }
     case CCM_SetValue: {
-        auto *v = reinterpret_cast<WexIntValueArgs *>(lp);
+        auto *v = reinterpret_cast<typename K::ValueArgs *>(lp);
         if (v && v->value)
-            int_set_value(d, *v->value);
+            K::set(d, v);
         return 0;
     }
     case CCM_GetValue:
-        return int_get_value(w, d, reinterpret_cast<WexReadArgs *>(lp));
+        return field_get_value<K>(w, d, reinterpret_cast<WexReadArgs *>(lp));
     case CCM_SetFormat:
-        INT_SetFormat(&d->field, reinterpret_cast<const char *>(lp));
-        int_set_value(d, d->field.value);
+        K::set_format(d, reinterpret_cast<const char *>(lp));
         return 0;
     case CCM_SetName:
-        INT_SetName(&d->field, reinterpret_cast<const char *>(lp));
+        K::set_name(d, reinterpret_cast<const char *>(lp));
         return 0;
     }
+    if (K::other(d, msg, lp))
+        return 0;
     return DefWindowProcA(w, msg, wp, lp);
 }
 
@@ -601,23 +531,16 @@ static LRESULT CALLBACK INT_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 static int register_edit_class(const char *name, WNDPROC proc)
 {
-    WNDCLASSA wc = {};
-    wc.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = proc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = g_instance;
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = name;
-    if (!RegisterClassA(&wc)) {
-        MSG_SystemError(GetLastError(), IDS_NOREGCLASS, name);
+    const WindowClassSpec spec = {name, proc, CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW,
+                                  static_cast<int>(sizeof(LONG_PTR)), g_instance,
+                                  nullptr, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))};
+    if (!WinClass_Register(&spec))
         return 0;
-    }
     return 1;
 }
 
-int CC_IntRegisterClass(void) { return register_edit_class(kIntClass, INT_WndProc); }
-int CC_FltRegisterClass(void) { return register_edit_class(kFloatClass, FLT_WndProc); }
+int CC_IntRegisterClass(void) { return register_edit_class(kIntClass, field_proc<IntKind>); }
+int CC_FltRegisterClass(void) { return register_edit_class(kFloatClass, field_proc<FloatKind>); }
 
 // The library's classes, walked at start-up.
 struct ControlClassRecord {

@@ -1,7 +1,7 @@
 #include "core/dialogs/win/DlgAbout.h"
 
 #include "core/feedback/MSG.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/dialogs/win/DlgSupport.h"
 #include "resource.h"
 

@@ -1,9 +1,9 @@
 #include "core/dialogs/win/DlgNew.h"
 
 #include "core/model/Dataset.h"
-#include "core/controls/Dlg.h"
+#include "core/controls/win/Dlg.h"
 #include "core/feedback/MSG.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/controls/win/Wex.h"
 #include "resource.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/feedback/MSG.h"
 #include "core/symbols/Sym.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "resource.h"
 
 #include <cstdio>

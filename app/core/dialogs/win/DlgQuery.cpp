@@ -1,6 +1,6 @@
 #include "core/dialogs/win/DlgQuery.h"
 
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "resource.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "core/base/Replace.h"
 #include "core/feedback/MSG.h"
 #include "core/symbols/Sym.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "io/import/win/Pending.h"
 #include "resource.h"
 

@@ -1,7 +1,7 @@
 #include "core/feedback/win/MSG.h"
 
-#include "core/frame/win/App.h"
-#include "core/frame/win/Splash.h"
+#include "core/process/win/AppState.h"
+#include "core/feedback/win/Splash.h"
 #include "core/frame/UM.h"
 
 static MsgBoxHook g_box_hook = nullptr;

@@ -3,8 +3,7 @@
 #include "core/feedback/win/PROG.h"
 
 #include "core/feedback/PROG.h"
-#include "core/frame/win/App.h"
-#include "core/bars/win/BHBar.h"
+#include "core/process/win/AppState.h"
 
 static BOOL (*g_print_pump)(HDC, int) = nullptr;
 static HCURSOR g_saved_cursor = nullptr;
@@ -56,8 +55,8 @@ static int pump(int cancellable)
     return 0;
 }
 
-void PROG_InstallWin32Host(void)
+void PROG_InstallWin32Host(void (*set_text)(const char *text), void (*progress)(int percent))
 {
-    ProgHost host = {now_ms, BHBar_SetText, BHBar_Progress, begin_wait, end_wait, pump};
+    ProgHost host = {now_ms, set_text, progress, begin_wait, end_wait, pump};
     PROG_SetHost(&host);
 }

@@ -1,33 +1,11 @@
-// App: the program entry of velplot3, its start-up chain, the command line,
-// the message loop and the process-wide values every module reads.
+// App: the program entry of velplot3, its start-up chain, the command line
+// and the message loop (the process-wide values every module reads are in
+// core/process/win/AppState.h).
 #pragma once
 #include <windows.h>
 
-// Process-wide values, set by App_Main (and by the frame and bars as they
-// are created).
-HINSTANCE App_Instance(void);
-int App_LogPixelsY(void);                 // screen pixels per logical inch
-const char *App_ProgramPath(void);        // module path (Windows form)
-const char *App_ProgramDir(void);         // path before its last backslash, "" when none
-const char *App_IniPath(void);            // <dir>\velplot3.ini, or velplot3.ini alone
-int App_BorderHeight(void);               // SM_CYBORDER
-bool App_IsNotNT(void);
-bool App_SmallScreen(void);               // SM_CXFULLSCREEN <= 800
-bool App_MathLinkEnabled(void);           // [MathLink] Enable, default 0
-void *App_PrintSetup(void);               // print set-up record, made on first use
-void App_SetPrintSetup(void *record);
-HWND App_Frame(void);
-HWND App_MdiClient(void);
-void App_SetFrame(HWND frame);
-void App_SetMdiClient(HWND client);
-HACCEL App_Accelerators(void);            // table the message loop uses now
-void App_SetAccelerators(HACCEL table);
+#include "core/process/win/AppState.h"
 
-// Fills the path values from a module path (exposed for tests): the
-// program directory is the text before the last backslash, the INI path
-// that directory, a backslash and "velplot3.ini" ("velplot3.ini" alone
-// when the module path is empty).
-void App_SetPaths(const char *module_path);
 // Reads the process-wide values of the program entry (steps 2-4 and 6-8).
 void App_ReadEnvironment(HINSTANCE instance);
 

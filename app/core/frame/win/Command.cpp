@@ -1,10 +1,11 @@
 #include "core/frame/win/Command.h"
+#include "plot/select/win/Sel.h"
 
 #include "core/model/Dataset.h"
 #include "core/model/Display.h"
 #include "core/base/Font.h"
 #include "core/feedback/MSG.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
 #include "core/frame/UM.h"
 #include "core/frame/win/App.h"
@@ -14,7 +15,7 @@
 #include "core/dialogs/win/DlgAttr.h"
 #include "core/dialogs/win/DlgNew.h"
 #include "core/frame/win/Frame.h"
-#include "core/frame/win/Menu.h"
+#include "core/menus/win/Menu.h"
 #include "core/frame/win/Pending.h"
 #include "core/bars/win/TBar.h"
 #include "io/import/win/Pending.h"
@@ -26,10 +27,10 @@
 
 #include <cstdio>
 
-static bool g_synchronize;
-
-bool CC_SynchronizeOn(void) { return g_synchronize; }
-void CC_SetSynchronize(bool on) { g_synchronize = on; }
+// The flag belongs to the selection module, which reads it when a
+// selection spreads; the command table toggles it.
+bool CC_SynchronizeOn(void) { return SEL_SynchronizeOn(); }
+void CC_SetSynchronize(bool on) { SEL_SetSynchronize(on); }
 
 // ---- handlers (each takes the frame) ---------------------------------------------
 
@@ -84,7 +85,7 @@ static void cmd_copy(HWND frame) { forward_if_current(frame, IDM_COPY); }
 static void cmd_paste(HWND frame) { forward_if_current(frame, IDM_PASTE); }
 static void cmd_clear(HWND frame) { forward_if_current(frame, IDM_CLEAR); }
 static void cmd_settings(HWND frame) { DlgPrefs_RunDialog(frame); }
-static void cmd_synchronize(HWND) { g_synchronize = !g_synchronize; }
+static void cmd_synchronize(HWND) { SEL_SetSynchronize(!SEL_SynchronizeOn()); }
 static void cmd_copyas(HWND frame) { DlgCopyAs_RunDialog(frame, current(), IDM_COPYAS); }
 static void cmd_pasteas(HWND frame)
 {
@@ -95,8 +96,13 @@ static void cmd_pasteas(HWND frame)
 }
 static void open_kind(int kind)
 {
-    if (Plan *p = current())
+    Plan *p = current();
+    if (!p)
+        return;
+    if (Plan_KindCanOpen(kind))
         open_plan_of_kind(p, kind);
+    else
+        MSG_SystemError(0, IDS_NOTIMPL_ID, "open_plan_of_kind", kind);   // the kind's windows are not built yet
 }
 static void open_image_kind(int kind)
 {

@@ -1,7 +1,8 @@
 #include "core/frame/win/Frame.h"
+#include "core/feedback/win/WinClass.h"
 
 #include "core/base/AppExit.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/feedback/PROG.h"
 #include "core/symbols/Sym.h"
 #include "core/frame/UM.h"
@@ -9,7 +10,7 @@
 #include "core/bars/win/BHBar.h"
 #include "core/bars/win/BTN.h"
 #include "core/frame/win/Command.h"
-#include "core/frame/win/Menu.h"
+#include "core/menus/win/Menu.h"
 #include "core/feedback/win/MSG.h"
 #include "core/bars/win/TBar.h"
 #include "core/model/win/PlanClass.h"
@@ -73,20 +74,14 @@ int Frame_RegisterClass(void)
     g_frame_class.accelerators = LoadAcceleratorsA(inst, MAKEINTRESOURCEA(IDR_ACCEL_FRAME));
     g_frame_class.macros_version = -1;
     g_frame_class.proc = Frame_WndProc;
+    MENU_SetFrameClass(&g_frame_class);
     App_AddExitHandler(destroy_frame_menu);
 
-    WNDCLASSA wc = {};
-    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = Frame_WndProc;
-    wc.hInstance = inst;
-    wc.hIcon = LoadIconA(inst, MAKEINTRESOURCEA(IDI_VELPLOT3));
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-    wc.lpszClassName = cls;
-    if (!RegisterClassA(&wc)) {
-        MSG_SystemError(GetLastError(), IDS_NOREGCLASS, cls);
+    const WindowClassSpec spec = {cls, Frame_WndProc, CS_OWNDC | CS_HREDRAW | CS_VREDRAW,
+                                  0, inst, LoadIconA(inst, MAKEINTRESOURCEA(IDI_VELPLOT3)),
+                                  reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1)};
+    if (!WinClass_Register(&spec))
         return 0;
-    }
     return 1;
 }
 

@@ -1,11 +1,11 @@
 // Bit (Win32 half): 8-bit offscreen bitmaps and their headers.
-#include "core/model/Bit.h"
+#include "core/model/win/Bit.h"
 
 #include <cstring>
 
 #include "core/model/Display.h"
 #include "core/feedback/MSG.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 
 static HPALETTE (*g_select_palette)(HDC) = nullptr;
 

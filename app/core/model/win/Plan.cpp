@@ -1,14 +1,11 @@
 // Plan (Win32 half): the window long that holds a Plan, closing a window,
 // titles, scroll ranges and the beep.
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 
 #include "core/feedback/Inv.h"
 #include "core/feedback/MSG.h"
 #include "core/frame/UM.h"
-#include "core/frame/win/App.h"
-#include "core/frame/win/Command.h"
-#include "core/bars/win/TBar.h"
-#include "core/sheet/win/Text.h"
+#include "core/process/win/AppState.h"
 
 Plan *WND_GetPlan(HWND window)
 {
@@ -80,8 +77,6 @@ static void show_client(int show)
         ShowWindow(client, show ? SW_SHOW : SW_HIDE);
 }
 
-static void tbar_refresh(Plan *plan) { TBar_Refresh(plan); }
-
 void Plan_InstallWin32Host(void)
 {
     PlanHost host = {};
@@ -92,9 +87,6 @@ void Plan_InstallWin32Host(void)
     host.set_scroll_ranges = set_scroll_ranges;
     host.activate_next = activate_next;
     host.show_client = show_client;
-    host.tbar_refresh = tbar_refresh;
-    host.query_save = Text_QuerySavePlan;
-    host.save_dataset = CC_SaveWindow;
     Plan_SetHost(&host);
     INV_SetInvalidator(invalidate);
 }

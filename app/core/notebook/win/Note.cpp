@@ -1,4 +1,5 @@
 #include "core/notebook/win/Note.h"
+#include "core/feedback/win/WinClass.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,14 +11,13 @@
 #include "core/feedback/MSG.h"
 #include "core/notebook/Note.h"
 #include "core/feedback/PROG.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/base/Str.h"
 #include "core/symbols/Sym.h"
 #include "core/frame/UM.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/bars/win/BTN.h"
-#include "core/frame/win/Menu.h"
-#include "core/frame/win/Command.h"
+#include "core/menus/win/Menu.h"
 #include "core/bars/win/TBar.h"
 #include "core/model/win/PlanClass.h"
 #include "macro/lang/Macro.h"
@@ -96,24 +96,16 @@ int Note_RegisterClass(void)
         MSG_SystemError(MSG_LastError(), IDS_NOLOADMENU, IDR_MENU_NOTE);
         return 0;
     }
-    CC_GreyEmptyCommands(g_class.menu);
+    MENU_GreyEmptyCommands(g_class.menu);
     g_class.accelerators = LoadAcceleratorsA(inst, MAKEINTRESOURCEA(IDR_ACCEL_NOTE));
     g_class.macros_version = -1;
     App_AddExitHandler(destroy_menu);
 
-    WNDCLASSA wc = {};
-    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = Note_WndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = inst;
-    wc.hIcon = LoadIconA(inst, MAKEINTRESOURCEA(IDI_NOTE));
-    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));   // IDC_ARROW
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = g_class_name;
-    if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        MSG_SystemError(MSG_LastError(), IDS_NOREGCLASS, g_class_name);
+    const WindowClassSpec spec = {g_class_name, Note_WndProc, CS_OWNDC | CS_HREDRAW | CS_VREDRAW,
+                                  static_cast<int>(sizeof(LONG_PTR)), inst, LoadIconA(inst, MAKEINTRESOURCEA(IDI_NOTE)),
+                                  reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), true};
+    if (!WinClass_Register(&spec))
         return 0;
-    }
 
     PlanKindOps ops = {};
     ops.open = Note_Open;
@@ -360,13 +352,9 @@ void Note_ApplyFont(HWND window)
 
 static void Note_ChooseFont(HWND window, Plan *plan)
 {
-    LOGFONTA lf = plan->font.logfont;
-    HFONT font = FONT_Choose(window, &lf);
-    if (!font)
+    FontInfo info;
+    if (!FONT_ChooseInto(window, &plan->font.logfont, &info))
         return;
-    FontInfo info = {};
-    info.font = font;
-    info.logfont = lf;
     Note_SetFont(plan, &info);
     Note_ApplyFont(window);
 }

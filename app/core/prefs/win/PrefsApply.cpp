@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "core/model/Dataset.h"
-#include "core/controls/Dlg.h"
+#include "core/controls/win/Dlg.h"
 #include "core/base/Font.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 
 void Prefs_ApplyImage(Plan *plan)
 {

@@ -1,6 +1,6 @@
 // Key (Win32 half): the keyboard's Shift and Ctrl states and the scroll
 // messages.
-#include "core/sheet/Key.h"
+#include "core/sheet/win/Key.h"
 
 #include "core/frame/UM.h"
 

@@ -1,27 +1,27 @@
 #include "core/sheet/win/Text.h"
+#include "core/feedback/win/WinClass.h"
 
 #include "core/model/Dataset.h"
 #include "core/base/Fmt.h"
 #include "core/base/Font.h"
-#include "core/sheet/Key.h"
+#include "core/sheet/win/Key.h"
 #include "core/feedback/MSG.h"
 #include "core/base/Num.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
 #include "core/sheet/Text.h"
 #include "core/frame/UM.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/bars/win/BHBar.h"
 #include "core/bars/win/BTN.h"
-#include "core/frame/win/Command.h"
 #include "core/dialogs/win/DlgMinMax.h"
 #include "core/dialogs/win/DlgQuery.h"
-#include "core/frame/win/Menu.h"
+#include "core/menus/win/Menu.h"
 #include "core/model/win/PlanClass.h"
 #include "core/bars/win/TBar.h"
 #include "io/import/win/Pending.h"
 #include "macro/library/win/MacMenu.h"
-#include "plot/select/Sel.h"
+#include "plot/select/win/Sel.h"
 #include "plot/select/win/Pending.h"
 #include "resource.h"
 #include "tools/strips/win/Pending.h"
@@ -491,13 +491,9 @@ static void set_tool(HWND w, Plan *p, int tool)
 
 static void choose_font(HWND w, Plan *p)
 {
-    LOGFONTA lf = p->font.logfont;
-    HFONT font = FONT_Choose(w, &lf);
-    if (!font)
+    FontInfo info;
+    if (!FONT_ChooseInto(w, &p->font.logfont, &info))
         return;
-    FontInfo info = {};
-    info.font = font;
-    info.logfont = lf;
     Text_SetFont(p, &info);
     select_font(w, p);
     p->text->layout_valid = 0;
@@ -932,19 +928,11 @@ int Text_RegisterClass(void)
     g_class.accelerators = LoadAcceleratorsA(inst, MAKEINTRESOURCEA(IDR_ACCEL_TEXT));
     g_class.macros_version = -1;
     g_class.proc = Text_WndProc;
-    WNDCLASSA wc = {};
-    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = Text_WndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = inst;
-    wc.hIcon = LoadIconA(inst, MAKEINTRESOURCEA(IDI_TEXT));
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = g_class_name;
-    if (!RegisterClassA(&wc)) {
-        MSG_SystemError(MSG_LastError(), IDS_NOREGCLASS, g_class_name);
+    const WindowClassSpec spec = {g_class_name, Text_WndProc, CS_OWNDC | CS_HREDRAW | CS_VREDRAW,
+                                  static_cast<int>(sizeof(LONG_PTR)), inst, LoadIconA(inst, MAKEINTRESOURCEA(IDI_TEXT)),
+                                  reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)};
+    if (!WinClass_Register(&spec))
         return 0;
-    }
     PlanKindOps ops = {};
     ops.create_window = Text_CreateWindow;
     ops.apply_prefs = Prefs_ApplyText;

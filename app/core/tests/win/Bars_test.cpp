@@ -3,19 +3,20 @@
 
 #include <windows.h>
 
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/frame/UM.h"
 #include "core/frame/win/App.h"
 #include "core/bars/win/BHBar.h"
 #include "core/bars/win/BTN.h"
 #include "core/frame/win/Frame.h"
-#include "core/frame/win/Menu.h"
+#include "core/menus/win/Menu.h"
 #include "core/feedback/win/MSG.h"
 #include "core/model/win/PlanClass.h"
-#include "core/frame/win/Splash.h"
+#include "core/feedback/win/Splash.h"
 #include "core/bars/win/TBar.h"
 #include "resource.h"
 #include "TestProgram.h"
+#include "vp_boxes.h"
 
 #include <cstdlib>
 #include <string>
@@ -23,12 +24,6 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
-int capture(HWND, const char *text, const char *caption, UINT)
-{
-    g_boxes.push_back(std::string(caption) + "|" + text);
-    return IDOK;
-}
 
 // Records the strip messages, creations and destructions of the strip windows.
 std::vector<std::string> g_log;
@@ -69,17 +64,7 @@ std::string joined()
     return s;
 }
 
-class BarsTest : public ::testing::Test {
-protected:
-    MsgBoxHook old = nullptr;
-    static void SetUpTestSuite() { ASSERT_TRUE(TestProgram_Start()); }
-    void SetUp() override
-    {
-        old = MSG_SetBoxHook(capture);
-        g_boxes.clear();
-    }
-    void TearDown() override { MSG_SetBoxHook(old); }
-};
+class BarsTest : public ProgramTest {};
 
 TEST_F(BarsTest, HostHoldsTheKeptStripsFromStartUp)
 {

@@ -9,11 +9,12 @@
 #include "core/bars/win/BHBar.h"
 #include "core/frame/win/Command.h"
 #include "core/frame/win/Frame.h"
-#include "core/frame/win/Menu.h"
+#include "core/menus/win/Menu.h"
 #include "core/feedback/win/MSG.h"
 #include "core/model/win/PlanClass.h"
 #include "resource.h"
 #include "TestProgram.h"
+#include "vp_boxes.h"
 
 #include <set>
 #include <string>
@@ -21,23 +22,9 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
-int capture(HWND, const char *text, const char *caption, UINT)
-{
-    g_boxes.push_back(std::string(caption) + "|" + text);
-    return IDOK;
-}
 
-class CommandTest : public ::testing::Test {
+class CommandTest : public ProgramTest {
 protected:
-    MsgBoxHook old = nullptr;
-    static void SetUpTestSuite() { ASSERT_TRUE(TestProgram_Start()); }
-    void SetUp() override
-    {
-        old = MSG_SetBoxHook(capture);
-        g_boxes.clear();
-    }
-    void TearDown() override { MSG_SetBoxHook(old); }
     static void command(UINT id) { SendMessageA(App_Frame(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 };
 

@@ -5,14 +5,14 @@
 
 #include <windows.h>
 
-#include "core/model/Bit.h"
+#include "core/model/win/Bit.h"
 #include "core/model/Display.h"
 #include "core/base/File.h"
 #include "core/base/Font.h"
 #include "core/feedback/PROG.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/frame/UM.h"
-#include "core/base/W32Layout.h"
+#include "core/model/W32Layout.h"
 #include "core/frame/win/CoreHosts.h"
 #include "core/base/win/File.h"
 #include "core/feedback/win/MSG.h"

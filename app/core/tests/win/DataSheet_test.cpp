@@ -9,7 +9,7 @@
 #include "core/base/Fmt.h"
 #include "core/base/Font.h"
 #include "core/base/Num.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
 #include "core/sheet/Text.h"
 #include "core/frame/UM.h"
@@ -17,13 +17,14 @@
 #include "core/bars/win/BHBar.h"
 #include "core/bars/win/BTN.h"
 #include "core/frame/win/Frame.h"
-#include "core/frame/win/Menu.h"
+#include "core/menus/win/Menu.h"
 #include "core/model/win/PlanClass.h"
 #include "core/feedback/win/MSG.h"
 #include "core/bars/win/TBar.h"
 #include "core/sheet/win/Text.h"
 #include "resource.h"
 #include "TestProgram.h"
+#include "vp_boxes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,32 +33,9 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
-int capture(HWND, const char *text, const char *caption, UINT)
-{
-    g_boxes.push_back(std::string(caption) + "|" + text);
-    return IDOK;
-}
 
-class DataSheet : public ::testing::Test {
+class DataSheet : public ProgramWindowsTest {
 protected:
-    MsgBoxHook old = nullptr;
-    static void SetUpTestSuite() { ASSERT_TRUE(TestProgram_Start()); }
-    void SetUp() override
-    {
-        old = MSG_SetBoxHook(capture);
-        g_boxes.clear();
-        Sym_SetBool("user_interactive", true);
-    }
-    void TearDown() override
-    {
-        // Nothing is asked while the windows go.
-        Sym_SetBool("user_interactive", false);
-        close_all_plans();
-        Sym_SetBool("user_interactive", true);
-        TestProgram_Pump();
-        MSG_SetBoxHook(old);
-    }
     static void command(UINT id) { SendMessageA(App_Frame(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     static Dataset *made(const char *name, int ncols, int nrows)
     {
@@ -410,14 +388,51 @@ TEST_F(DataSheet, ClosingAModifiedDatasetAsksTheSaveQuestion)
     EXPECT_EQ("'asked' (file.hdf)", question);
     ASSERT_TRUE(IsWindow(w));   // Cancel keeps the window and the data
     EXPECT_TRUE(find_text_window("asked") != nullptr);
-    // Yes cannot save yet (no writer): it counts as Cancel.
+    // Yes cannot save yet (no writer): it counts as Cancel, and says so.
+    g_boxes.clear();
     TestDialog_Expect(" Veltrix", [](HWND dlg) { TestDialog_Press(dlg, IDOK); });
     SendMessageA(w, WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindow(w));
+    ASSERT_FALSE(g_boxes.empty());
+    EXPECT_EQ("Warning!|The dataset 'asked' could not be saved.", g_boxes.back());
     TestDialog_Expect(" Veltrix", [](HWND dlg) { TestDialog_Press(dlg, IDC_QUERY_NO); });
     SendMessageA(w, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(w));
     EXPECT_TRUE(find_text_window("asked") == nullptr);
+}
+
+// Commands whose routines are not built yet say so, each with one box,
+// rather than answering as if they had done their work.
+TEST_F(DataSheet, StandInsSayTheyAreNotImplemented)
+{
+    Dataset *d = made("standin", 3, 3);
+    ASSERT_TRUE(d->text_window);
+    const struct {
+        UINT id;
+        const char *name;
+    } cases[] = {
+        {IDM_SAVEAS, "DlgSave_RunDialog"},       {IDM_PAGESETUP, "DlgPage_RunDialog"},
+        {IDM_PRINTERSETUP, "DlgPrnt_RunDialog"}, {IDM_PRINT, "PRINT_Window"},
+        {IDM_COPY, "VW_CopyFloat"},              {IDM_COPYAS, "DlgCopyAs_RunDialog"},
+        {IDM_CREATEMACRO, "MAC_CreateMacro"},    {IDM_GENSCALES, "DlgScale_RunDialog"},
+        {IDM_SMOOTH, "menu_data_smoothing"},     {IDM_RESAMPLE, "DlgResmp_RunDialog"},
+        {IDM_FILLMISSING, "menu_fill_missing_data"}
+    };
+    for (const auto &c : cases) {
+        g_boxes.clear();
+        command(c.id);
+        ASSERT_EQ(1u, g_boxes.size()) << c.name;
+        EXPECT_EQ(std::string("Error!|A system error has occurred. (0x00000000 - 0xff01)\nFeature not implemented [") +
+                      c.name + "].",
+                  g_boxes[0]);
+    }
+    // A plot kind whose windows are not built yet.
+    if (!Plan_KindCanOpen(PK_HIST)) {
+        g_boxes.clear();
+        command(IDM_NEWHISTOGRAM);
+        ASSERT_EQ(1u, g_boxes.size());
+        EXPECT_NE(std::string::npos, g_boxes[0].find("Feature not implemented [open_plan_of_kind][0x"));
+    }
 }
 
 TEST_F(DataSheet, PrintsInBandsWithFramesAndCropMarks)

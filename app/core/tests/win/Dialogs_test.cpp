@@ -9,7 +9,7 @@
 #include "core/model/Dataset.h"
 #include "core/base/Fmt.h"
 #include "core/base/NameList.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
 #include "core/frame/win/App.h"
 #include "core/dialogs/win/DlgAbout.h"
@@ -22,6 +22,7 @@
 #include "core/controls/win/Wex.h"
 #include "resource.h"
 #include "TestProgram.h"
+#include "vp_boxes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,12 +31,6 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
-int capture(HWND, const char *text, const char *caption, UINT)
-{
-    g_boxes.push_back(std::string(caption) + "|" + text);
-    return IDOK;
-}
 
 std::string item(HWND dlg, int id)
 {
@@ -54,24 +49,7 @@ std::string caption(HWND dlg)
 // The EDIT inside a numeric edit control.
 HWND field_edit(HWND dlg, int id) { return GetWindow(GetDlgItem(dlg, id), GW_CHILD); }
 
-class Dialogs : public ::testing::Test {
-protected:
-    MsgBoxHook old = nullptr;
-    static void SetUpTestSuite() { ASSERT_TRUE(TestProgram_Start()); }
-    void SetUp() override
-    {
-        old = MSG_SetBoxHook(capture);
-        g_boxes.clear();
-        Sym_SetBool("user_interactive", true);
-    }
-    void TearDown() override
-    {
-        Sym_SetBool("user_interactive", false);
-        close_all_plans();
-        Sym_SetBool("user_interactive", true);
-        MSG_SetBoxHook(old);
-    }
-};
+class Dialogs : public ProgramWindowsTest {};
 
 TEST_F(Dialogs, AboutAndTheSystemInformationReport)
 {

@@ -2,12 +2,13 @@
 // Notes on the caret's line and on a selection, output into the newest
 // notebook, and storing the text into the dataset on close.
 #include "vp_gtest.h"
+#include "core/prefs/Prefs.h"
 
 #include <windows.h>
 
 #include "core/model/Dataset.h"
 #include "core/notebook/Note.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
 #include "core/frame/win/App.h"
 #include "core/feedback/win/MSG.h"
@@ -46,6 +47,7 @@ protected:
             ASSERT_EQ(1, App_InitInstance(SW_HIDE));
         }
         if (!Sym_GetString("true")) {   // another suite ran the exit handlers
+            Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
             ASSERT_EQ(0, Sym_Init(App_ProgramDir()));
         }
         if (!App_MdiClient())   // a second frame closed by another suite took it along

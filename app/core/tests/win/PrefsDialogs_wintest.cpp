@@ -3,6 +3,7 @@
 // saves it when asked; Cancel after Factory Defaults restores the settings;
 // Display Preferences stores size and formats; the import check.
 #include "vp_gtest.h"
+#include "macro/lang/Macro.h"
 
 #include <windows.h>
 
@@ -15,6 +16,7 @@
 #include "core/feedback/win/MSG.h"
 #include "core/controls/win/Wex.h"
 #include "res/notes_prefs.h"
+#include "vp_boxes.h"
 
 #include <functional>
 #include <string>
@@ -22,30 +24,8 @@
 
 namespace {
 
-std::function<void(HWND)> g_drive;
-std::vector<std::string> g_boxes;
-
-int capture_box(HWND, const char *text, const char *caption, UINT)
-{
-    g_boxes.push_back(std::string(caption) + "|" + text);
-    return IDOK;
-}
-
-void CALLBACK on_timer(HWND, UINT, UINT_PTR id, DWORD)
-{
-    HWND dlg = GetActiveWindow();
-    char cls[32] = "";
-    if (!dlg || !GetClassNameA(dlg, cls, sizeof cls) || std::string(cls) != "#32770")
-        return;
-    KillTimer(nullptr, id);
-    g_drive(dlg);
-}
-
-void drive(std::function<void(HWND)> f)
-{
-    g_drive = std::move(f);
-    SetTimer(nullptr, 0, 30, on_timer);
-}
+// The dialog driver and the box capture are the shared ones of the winelib tests.
+void drive(std::function<void(HWND)> f) { DialogDriver_Drive(std::move(f)); }
 
 void click(HWND dlg, int id) { SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id))); }
 
@@ -86,13 +66,13 @@ protected:
     }
     void SetUp() override
     {
-        MSG_SetBoxHook(capture_box);
-        g_boxes.clear();
+        BoxCapture_Start();
         char buf[MAX_PATH];
         DWORD n = GetTempPathA(sizeof buf, buf);
         dir_ = std::string(buf, n) + "vp_dlgprefs_" + std::to_string(GetCurrentProcessId());
         CreateDirectoryA(dir_.c_str(), nullptr);
         if (!Sym_GetString("true")) {   // another suite ran the exit handlers
+            Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
             ASSERT_EQ(0, Sym_Init(dir_.c_str()));
         }
         if (!FMT_KnownFormats())

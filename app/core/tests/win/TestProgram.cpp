@@ -1,6 +1,9 @@
 #include "TestProgram.h"
 
 #include "core/frame/win/App.h"
+#include "vp_boxes.h"
+#include "core/symbols/Sym.h"
+#include "core/model/Plan.h"
 
 bool TestProgram_Start(void)
 {
@@ -116,4 +119,23 @@ void TestDraw_Record(const std::function<void(HDC)> &draw, std::vector<RecordedT
     Recording r = {texts, lines, {0, 0}};
     EnumEnhMetaFile(nullptr, emf, record_proc, &r, nullptr);
     DeleteEnhMetaFile(emf);
+}
+
+void ProgramTest::SetUp() { old_hook_ = BoxCapture_Start(); }
+void ProgramTest::TearDown() { MSG_SetBoxHook(old_hook_); }
+
+void ProgramWindowsTest::SetUp()
+{
+    ProgramTest::SetUp();
+    Sym_SetBool("user_interactive", true);
+}
+
+void ProgramWindowsTest::TearDown()
+{
+    // Nothing is asked while the windows go.
+    Sym_SetBool("user_interactive", false);
+    close_all_plans();
+    Sym_SetBool("user_interactive", true);
+    TestProgram_Pump();
+    ProgramTest::TearDown();
 }

@@ -2,7 +2,11 @@
 // start-up chain and frame (hidden), as App_Main does before its loop; and
 // a driver for the program's modal dialogs.
 #pragma once
+#include "vp_gtest.h"
+
 #include <windows.h>
+
+#include "core/feedback/win/MSG.h"
 
 #include <functional>
 #include <string>
@@ -13,6 +17,23 @@
 bool TestProgram_Start(void);
 // Dispatches every queued message of the test thread.
 void TestProgram_Pump(void);
+
+// The fixture of the tests that run against the started program: the
+// program up for the whole suite, the boxes captured (vp_boxes.h) in each
+// test. ProgramWindowsTest also asks the save questions in each test and
+// closes every window after it without asking.
+class ProgramTest : public ::testing::Test {
+protected:
+    MsgBoxHook old_hook_ = nullptr;
+    static void SetUpTestSuite() { ASSERT_TRUE(TestProgram_Start()); }
+    void SetUp() override;
+    void TearDown() override;
+};
+class ProgramWindowsTest : public ProgramTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 // The next dialog captioned caption that this thread shows is handed to act
 // (from a timer while the dialog's own loop runs); act ends it, usually by

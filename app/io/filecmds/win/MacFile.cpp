@@ -6,12 +6,12 @@
 
 // The macro headers come before windows.h, whose min and max macros the
 // standard headers they include cannot take.
-#include "macro/builtins/Builtin.h"
+#include "macro/lang/Builtin.h"
 #include "macro/lang/MacroNode.h"
 
 #include "core/symbols/Sym.h"
-#include "core/frame/win/App.h"
-#include "io/import/FilePath.h"
+#include "core/process/win/AppState.h"
+#include "core/prefs/FilePath.h"
 #include "io/import/win/DlgOpen.h"
 #include "io/import/win/FileOpen.h"
 #include "io/readers/HdfDataset.h"

@@ -1,6 +1,6 @@
 #include "io/filecmds/win/MacMsg.h"
 
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/feedback/win/MSG.h"
 
 void MAC_ShowMessage(const char *text)

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/symbols/Sym.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "io/import/win/FileOpen.h"
 
 // Pairs of caption and pattern, ended by an empty pair (the dialog's

@@ -1,11 +1,10 @@
 #include "io/import/win/FileOpen.h"
 
 #include "core/feedback/PROG.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/feedback/win/MSG.h"
-#include "core/frame/win/Splash.h"
+#include "core/feedback/win/Splash.h"
 #include "io/import/Import.h"
-#include "io/filecmds/win/MacFile.h"
 #include "io/import/win/Pending.h"
 #include "macro/project/HdfMacro.h"
 #include "plot/color/ClrLib.h"
@@ -76,7 +75,6 @@ void FILE_InstallWin32(void)
 {
     install_import_host();
     HdfFile_SetEditedQuestion(ask_edited);
-    MacFile_Register();
 }
 
 void IMP_SetInstance(HINSTANCE instance)

@@ -24,7 +24,7 @@ void IMP_SetInstance(HINSTANCE instance);
 // The module given to IMP_SetInstance (the program's own before that).
 HINSTANCE IMP_Instance(void);
 
-// Installs the import host, the "Edited File" question of the project
-// loader and the file built-ins of the macro language; the program entry
+// Installs the import host and the "Edited File" question of the project
+// loader (the file built-ins are registered by MacFile_Register); the program entry
 // calls it before anything can run a macro. Safe to call again.
 void FILE_InstallWin32(void);

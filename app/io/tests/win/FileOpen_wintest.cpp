@@ -18,7 +18,7 @@
 #include <windows.h>
 
 #include "core/model/Dataset.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
 #include "core/frame/win/App.h"
 #include "core/feedback/win/MSG.h"

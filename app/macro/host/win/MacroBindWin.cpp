@@ -1,7 +1,7 @@
 // MacroBindWin: the macro host with the program's library and beep.
 #include "macro/host/win/MacroBindWin.h"
 
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "macro/library/MacLib.h"
 #include "macro/host/MacroBind.h"
 

@@ -12,7 +12,7 @@
 #include "core/base/Str.h"
 #include "core/base/StrList.h"
 #include "core/symbols/Sym.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/dialogs/win/DlgPrompt.h"
 #include "core/feedback/win/MSG.h"
 #include "macro/library/MacLib.h"

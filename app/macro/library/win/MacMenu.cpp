@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "core/model/Dataset.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/base/StrList.h"
 #include "core/symbols/Sym.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "macro/library/MacLib.h"
 #include "macro/library/MacList.h"
 #include "macro/lang/MacroStatus.h"

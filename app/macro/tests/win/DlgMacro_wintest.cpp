@@ -2,6 +2,7 @@
 // loops: Exec Macro runs the chosen macro; Edit Macros hides Exec; the
 // Macro Editor shows CR LF line ends and returns the edited text.
 #include "vp_gtest.h"
+#include "macro/lang/Macro.h"
 
 #include <windows.h>
 
@@ -13,6 +14,7 @@
 #include "macro/library/win/DlgMacro.h"
 #include "macro/host/win/MacroBindWin.h"
 #include "res/notes_prefs.h"
+#include "vp_boxes.h"
 
 #include <cstdlib>
 #include <functional>
@@ -20,27 +22,12 @@
 
 namespace {
 
-std::function<void(HWND)> g_drive;   // what the timer does with the dialog
 std::string g_seen;
-
-void CALLBACK on_timer(HWND, UINT, UINT_PTR id, DWORD)
-{
-    HWND dlg = GetActiveWindow();
-    char cls[32] = "";
-    if (!dlg || !GetClassNameA(dlg, cls, sizeof cls) || std::string(cls) != "#32770")
-        return;
-    KillTimer(nullptr, id);
-    g_drive(dlg);
-}
 
 // The control's own visibility (the dialog may not be shown yet).
 bool shown(HWND dlg, int id) { return (GetWindowLongA(GetDlgItem(dlg, id), GWL_STYLE) & WS_VISIBLE) != 0; }
 
-void drive(std::function<void(HWND)> f)
-{
-    g_drive = std::move(f);
-    SetTimer(nullptr, 0, 30, on_timer);
-}
+void drive(std::function<void(HWND)> f) { DialogDriver_Drive(std::move(f)); }
 
 class DlgMacroTest : public ::testing::Test {
 protected:
@@ -53,6 +40,7 @@ protected:
         dir_ = std::string(buf, n) + "vp_dlgmacro_" + std::to_string(GetCurrentProcessId());
         CreateDirectoryA(dir_.c_str(), nullptr);
         DeleteFileA((dir_ + "\\macros.qvn").c_str());
+        Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
         ASSERT_EQ(0, Sym_Init(dir_.c_str()));
         Prefs_SetProgramDir(dir_.c_str());
         MAC_LoadList();

@@ -3,6 +3,7 @@
 // macros, none for exactly ten, rebuilt only when the list changed; a menu
 // item runs its macro with currentdataset set.
 #include "vp_gtest.h"
+#include "macro/lang/Macro.h"
 
 #include <windows.h>
 
@@ -31,6 +32,7 @@ protected:
         dir_ = std::string(buf, n) + "vp_macmenu_" + std::to_string(GetCurrentProcessId());
         CreateDirectoryA(dir_.c_str(), nullptr);
         DeleteFileA((dir_ + "\\macros.qvn").c_str());
+        Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
         ASSERT_EQ(0, Sym_Init(dir_.c_str()));
         Prefs_SetProgramDir(dir_.c_str());
         menu_ = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_NOTE));

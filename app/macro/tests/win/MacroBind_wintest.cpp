@@ -186,6 +186,21 @@ TEST_F(MacroWinTest, MacrosAddressDatasetsByName)
     EXPECT_EQ(0, Macro_ExecText("call close('mwc')"));
     EXPECT_EQ(nullptr, find_text_window("mwc"));
     EXPECT_EQ(MS_WINDOW_NOT_FOUND, Macro_ExecText("call close('mwc')"));
+    // Plot windows by name: opened, given an axis, closed.
+    ASSERT_EQ(0, Macro_ExecText("w = image('mwb')"));
+    EXPECT_EQ("mwb.image1", sym_text("w"));
+    Plan *image = Plan_FindByName("mwb.image1");
+    ASSERT_NE(nullptr, image);
+    Sym_SetString("axis_title", "Easting");
+    EXPECT_EQ(0, Macro_ExecText("call addaxis('mwb.image1', 7)"));  // any other number: axis 1
+    EXPECT_STREQ("Easting", image->axes[0].title);
+    EXPECT_EQ(3, image->axes[0].placement);
+    EXPECT_EQ(4, image->axes[1].placement);
+    EXPECT_EQ(MS_WINDOW_NOT_FOUND, Macro_ExecText("call addaxis('nosuch.image1', 1)"));
+    EXPECT_EQ(0, Macro_ExecText("n = getdatasetname('mwb.image1')"));
+    EXPECT_EQ("mwb", sym_text("n"));
+    EXPECT_EQ(0, Macro_ExecText("call close('mwb.image1')"));
+    EXPECT_EQ(nullptr, Plan_FindByName("mwb.image1"));
     EXPECT_EQ(0, Macro_ExecText("call close('mwb')"));
 }
 

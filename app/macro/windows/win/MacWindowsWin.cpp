@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "macro/windows/MacWindows.h"
-#include "plot/select/Sel.h"
+#include "plot/select/win/Sel.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "plot/axes/win/AxisDraw.h"
 
 #include "core/base/Font.h"
-#include "core/model/Bit.h"
+#include "core/model/win/Bit.h"
 #include "core/model/Display.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "plot/axes/AxisTicks.h"
 #include "plot/color/win/ClrPen.h"
 

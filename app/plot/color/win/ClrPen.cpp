@@ -1,7 +1,7 @@
 #include "plot/color/win/ClrPen.h"
 
 #include "core/model/Display.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 
 static int clamp_index(int i) { return i < 0 ? 0 : (i > 255 ? 255 : i); }
 

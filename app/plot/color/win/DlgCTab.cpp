@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "core/model/Display.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
 #include "core/dialogs/win/DlgPrompt.h"
 #include "core/feedback/win/MSG.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "plot/color/ClrFile.h"
 #include "plot/color/ClrLib.h"
 #include "plot/color/ClrWindow.h"

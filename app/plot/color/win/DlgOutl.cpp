@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/bars/win/TBar.h"
 #include "core/feedback/win/MSG.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "resource.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "core/feedback/MSG.h"
 #include "core/model/Dataset.h"
 #include "core/model/Display.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/prefs/win/PrefsApply.h"
 #include "core/symbols/Sym.h"
 #include "plot/create/Geom.h"

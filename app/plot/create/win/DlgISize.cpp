@@ -6,13 +6,13 @@
 #include <initializer_list>
 
 #include "core/bars/win/TBar.h"
-#include "core/controls/Dlg.h"
+#include "core/controls/win/Dlg.h"
 #include "core/controls/Wex.h"
 #include "core/controls/win/Wex.h"
 #include "core/feedback/MSG.h"
 #include "core/frame/win/App.h"
 #include "core/model/Dataset.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
 #include "plot/create/Geom.h"
 #include "res/plot_size.h"

@@ -1,7 +1,7 @@
 #include "plot/hist/win/HistDraw.h"
 
 #include "core/model/Display.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "plot/color/win/ClrPen.h"
 #include "plot/hist/Hist.h"
 #include "plot/raster/win/PlotOpen.h"

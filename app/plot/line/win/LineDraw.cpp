@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/feedback/MSG.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "plot/axes/AxisTicks.h"
 #include "plot/color/win/ClrPen.h"
 #include "plot/line/Line.h"

@@ -1,7 +1,7 @@
 #include "plot/raster/win/RasterCreate.h"
 
 #include "core/feedback/PROG.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "plot/create/win/Create.h"
 #include "plot/raster/win/PlotOpen.h"
 

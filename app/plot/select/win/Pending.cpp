@@ -1,7 +1,7 @@
 #include "plot/select/win/Pending.h"
 
 #include "core/feedback/MSG.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 
 // Until the contour and surface windows exist, opening one (Image menu,
 // contour(), surface()) says so instead of doing nothing.

@@ -1,9 +1,13 @@
-#include "plot/select/Sel.h"
+#include "plot/select/win/Sel.h"
 
 #include "core/model/Dataset.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/frame/UM.h"
-#include "core/frame/win/Command.h"
+
+static bool g_synchronize;
+
+bool SEL_SynchronizeOn(void) { return g_synchronize; }
+void SEL_SetSynchronize(bool on) { g_synchronize = on; }
 
 void SEL_ApplyToWindow(Plan *plan, const ResolvedSelection *sel, int scroll)
 {
@@ -35,7 +39,7 @@ Plan *SEL_SelectionChange(Plan *plan, const SelectionRequest *request)
     SEL_Resolve(d, request, &sel);
     SEL_ApplyToWindow(plan, &sel, request->makeVisible);
     if (request->propagate) {
-        bool sync = CC_SynchronizeOn();
+        bool sync = SEL_SynchronizeOn();
         for (Plan *p = Plan_ListHead(); p; p = p->next) {
             if (p == plan || !p->dataset || !follows(p))
                 continue;

@@ -18,13 +18,13 @@
 
 #include "core/base/AppExit.h"
 #include "core/model/Display.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/prefs/Prefs.h"
 #include "core/symbols/Sym.h"
 #include "core/feedback/win/MSG.h"
 #include "core/frame/UM.h"
 #include "core/frame/win/CoreHosts.h"
-#include "core/frame/win/Menu.h"
+#include "core/menus/win/Menu.h"
 #include "plot/color/ClrBuiltin.h"
 #include "plot/color/ClrLib.h"
 #include "plot/color/ClrWindow.h"
@@ -32,6 +32,7 @@
 #include "plot/color/win/DlgCTab.h"
 #include "plot/color/win/DlgOutl.h"
 #include "resource.h"
+#include "macro/lang/Macro.h"
 
 
 namespace {
@@ -179,6 +180,7 @@ protected:
         dir = std::string(buf, n) + "vp_colors_" + std::to_string(GetCurrentProcessId());
         CreateDirectoryA(dir.c_str(), nullptr);
         remove_files();
+        Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
         ASSERT_EQ(0, Sym_Init(dir.c_str()));
         Prefs_SetProgramDir(dir.c_str());
         CLR_InstallBuiltins();

@@ -8,10 +8,12 @@
 #include "core/controls/win/Wex.h"
 #include "core/feedback/MSG.h"
 #include "core/model/Dataset.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
 #include "plot/create/win/Create.h"
 #include "res/plot_size.h"
+#include "core/prefs/Prefs.h"
+#include "macro/lang/Macro.h"
 
 namespace {
 
@@ -63,6 +65,7 @@ class ISizeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Prefs_Install(Macro_ExecText);   // preference files run through the interpreter
         ASSERT_EQ(0, Sym_Init("Z:\\prog"));
         static const int registered = WEX_Initialize(GetModuleHandleA(nullptr));   // once per process
         ASSERT_EQ(1, registered);

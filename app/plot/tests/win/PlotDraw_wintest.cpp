@@ -14,7 +14,7 @@
 #include "core/base/Font.h"
 #include "core/feedback/MSG.h"
 #include "core/model/Dataset.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
 #include "plot/axes/AxisLayout.h"
 #include "plot/axes/win/AxisDraw.h"

@@ -7,7 +7,7 @@
 
 #include "PlotWinTest.h"
 #include "core/frame/win/Command.h"
-#include "plot/select/Sel.h"
+#include "plot/select/win/Sel.h"
 #include "plot/tests/PlotRecord.h"
 
 class SelTest : public PlotWinTest {

@@ -1,7 +1,7 @@
 #include "plot/vector/win/VectDraw.h"
 
 #include "core/feedback/PROG.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
 #include "plot/axes/AxisTicks.h"
 #include "plot/axes/win/AxisDraw.h"

@@ -4,7 +4,7 @@
 #include "plot/windows/win/PlotClasses.h"
 
 #include "core/model/Display.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/bars/win/BTN.h"
 #include "core/bars/win/TBar.h"
 #include "plot/select/win/Pending.h"

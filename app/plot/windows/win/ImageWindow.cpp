@@ -4,9 +4,9 @@
 // without a recompute is one copy plus the decorations.
 #include "plot/windows/win/PlotClasses.h"
 
-#include "core/model/Bit.h"
+#include "core/model/win/Bit.h"
 #include "core/model/Dataset.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "plot/create/Geom.h"
 #include "plot/raster/Raster.h"
 #include "plot/raster/win/RasterCreate.h"

@@ -4,7 +4,7 @@
 #include "plot/windows/win/PlotClasses.h"
 
 #include "core/model/Dataset.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/bars/win/BTN.h"
 #include "core/bars/win/TBar.h"
 #include "plot/line/Line.h"
@@ -12,6 +12,7 @@
 #include "plot/windows/win/Pending.h"
 #include "plot/windows/win/PlotWindow.h"
 #include "resource.h"
+#include "core/model/win/Bit.h"
 
 static bool line_command(PlotClass *cls, HWND w, Plan *p, int id, PlotCommand cmd);
 static PlotClass g_line = {nullptr, {}, {}, 0, 0, nullptr, nullptr, line_command, Line_OnSelectionChanged, nullptr};

@@ -13,3 +13,8 @@ void MacPlot_Register(void);
 // -107 no such dataset, -115 an image kind in black-and-white mode, -100
 // the window could not be made.
 void MAC_OpenPlot(MacroNode *result, int code, const char *dataset, const char *partner, float vertical);
+// addaxis(window, n): fills axis n of the window (1 column, 2 row, 3 data,
+// 4 colour bar, 5 count; any other n the column axis) from the axis
+// variables, then sets the placements of the window's axes; a surface
+// window is recomputed. -108 when no window has the name.
+void MAC_AddAxis(MacroNode *result, const char *window, float n);

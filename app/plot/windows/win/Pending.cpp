@@ -1,7 +1,7 @@
 #include "plot/windows/win/Pending.h"
 
 #include "core/feedback/MSG.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/model/win/PlanClass.h"
 
 // ---- overlays, clipboard, printing -------------------------------------------------

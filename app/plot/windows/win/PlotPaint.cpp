@@ -9,6 +9,7 @@
 #include "plot/create/Geom.h"
 #include "plot/windows/win/Pending.h"
 #include "resource.h"
+#include "core/model/win/Bit.h"
 
 // ---- painting --------------------------------------------------------------------------------
 

@@ -6,13 +6,13 @@
 #include "core/feedback/Inv.h"
 #include "core/feedback/MSG.h"
 #include "core/symbols/Sym.h"
-#include "core/sheet/Key.h"
+#include "core/sheet/win/Key.h"
 #include "core/sheet/Text.h"
 #include "core/frame/UM.h"
 #include "core/frame/win/App.h"
 #include "core/bars/win/BTN.h"
 #include "core/bars/win/TBar.h"
-#include "core/frame/win/Menu.h"
+#include "core/menus/win/Menu.h"
 #include "macro/library/win/MacMenu.h"
 #include "plot/select/win/Pending.h"
 #include "plot/create/Geom.h"
@@ -24,6 +24,7 @@
 #include "plot/windows/win/PlotClasses.h"
 #include "tools/strips/win/Pending.h"
 #include "resource.h"
+#include "core/model/win/Bit.h"
 
 #include <cstdlib>
 

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/model/win/PlanClass.h"
 #include "plot/windows/PlotKind.h"
 

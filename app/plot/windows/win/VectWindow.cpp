@@ -2,7 +2,7 @@
 // dataset and its partner's, drawn into the offscreen bitmap.
 #include "plot/windows/win/PlotClasses.h"
 
-#include "core/model/Plan.h"
+#include "core/model/win/Plan.h"
 #include "core/bars/win/TBar.h"
 #include "plot/vector/Vect.h"
 #include "plot/vector/win/VectDraw.h"

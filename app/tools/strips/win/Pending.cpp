@@ -1,8 +1,9 @@
 #include "tools/strips/win/Pending.h"
+#include "core/feedback/win/WinClass.h"
 
 #include "core/feedback/MSG.h"
 #include "core/frame/UM.h"
-#include "core/frame/win/App.h"
+#include "core/process/win/AppState.h"
 #include "core/bars/win/TBar.h"
 #include "resource.h"
 
@@ -31,16 +32,10 @@ static LRESULT CALLBACK placeholder_strip_proc(HWND w, UINT msg, WPARAM wp, LPAR
 int gwc_register(void)
 {
     std::snprintf(g_strip_class, sizeof g_strip_class, "%s_GWC", "Veltrix");
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = placeholder_strip_proc;
-    wc.hInstance = App_Instance();
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = g_strip_class;
-    if (!RegisterClassA(&wc)) {
-        MSG_SystemError(MSG_LastError(), IDS_NOREGCLASS, g_strip_class);
+    const WindowClassSpec spec = {g_strip_class, placeholder_strip_proc, 0,
+                                  0, App_Instance(), nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+    if (!WinClass_Register(&spec))
         return 0;
-    }
     return 1;
 }
 

@@ -15,14 +15,15 @@
 #include <windows.h>
 
 #include "core/model/Dataset.h"
-#include "core/model/Plan.h"
+#include "core/model/win/Bit.h"
+#include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
 #include "core/frame/UM.h"
 #include "core/frame/win/App.h"
 #include "core/bars/win/BTN.h"
 #include "core/bars/win/TBar.h"
 #include "core/feedback/win/MSG.h"
-#include "core/frame/win/Menu.h"
+#include "core/menus/win/Menu.h"
 #include "core/model/win/PlanClass.h"
 #include "macro/lang/Macro.h"
 #include "plot/windows/PlotKind.h"

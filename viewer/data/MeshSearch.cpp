@@ -1,0 +1,809 @@
+// MeshSearch: the k-d tree and the cell grid of the mesh's searches.
+#include "MeshSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <climits>
+#include <cstdint>
+
+namespace mirel {
+namespace mesh {
+
+namespace {
+
+constexpr double kBlockMargin = 0.05;   // the blocking distance is 0.02
+constexpr double kCrossMargin = 0.001;  // crossings lie on both segments
+constexpr int32_t kLeafSize = 16;
+
+// Twice the signed area of (ax, ay), (bx, by), (cx, cy).
+inline double Orient(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    return (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+}
+
+}  // namespace
+
+Searches::Searches(const MeshGeometry &g) : g_(g), used_(g.n, 0), excluded_(g.n, 0)
+{
+    BuildGrid();
+    BuildTree();
+}
+
+bool Searches::Finite(int32_t i) const { return std::isfinite(g_.X[i]) && std::isfinite(g_.Y[i]); }
+
+// ------------------------------------------------------------------ the grid
+
+void Searches::BuildGrid()
+{
+    double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL, big = 0;
+    int32_t finite = 0;
+    for (int32_t k = 0; k < g_.n; ++k) {
+        if (!Finite(k)) {
+            outsidePoints_.push_back(k);
+            continue;
+        }
+        ++finite;
+        x0 = std::min(x0, double(g_.X[k]));
+        x1 = std::max(x1, double(g_.X[k]));
+        y0 = std::min(y0, double(g_.Y[k]));
+        y1 = std::max(y1, double(g_.Y[k]));
+        big = std::max({big, std::fabs(double(g_.X[k])), std::fabs(double(g_.Y[k]))});
+    }
+    if (finite == 0)
+        x0 = x1 = y0 = y1 = 0;
+    // About two points a cell; a flat box still gets square cells.
+    double w = x1 - x0, h = y1 - y0, span = std::max(w, h);
+    double area = std::max(w * h, span * span / std::max(finite, 1));
+    size_ = std::sqrt(area / std::max(finite / 2, 1));
+    if (!(size_ > 0) || !std::isfinite(size_))
+        size_ = 1;
+    nx_ = std::max(static_cast<int32_t>(std::min(w / size_ + 1, 2048.0)), 1);
+    ny_ = std::max(static_cast<int32_t>(std::min(h / size_ + 1, 2048.0)), 1);
+    ox_ = x0;
+    oy_ = y0;
+    // Rounding of the float tests never reaches past these.
+    margin_ = 1e-3 + 1e-6 * big;
+    orientEps_ = 1e-9 * (span * span + big * big) + 1e-200;
+    flatArea_ = 1e-12 * span * span;
+    size_t cells = static_cast<size_t>(nx_) * ny_;
+    cellStart_.assign(cells + 1, 0);
+    edgeCells_.assign(cells, {});
+    std::vector<int32_t> cellOf(g_.n, -1);
+    for (int32_t k = 0; k < g_.n; ++k) {
+        if (!Finite(k))
+            continue;
+        cellOf[k] = CellY(g_.Y[k]) * nx_ + CellX(g_.X[k]);
+        ++cellStart_[cellOf[k] + 1];
+    }
+    for (size_t c = 0; c < cells; ++c)
+        cellStart_[c + 1] += cellStart_[c];
+    cellPoints_.assign(static_cast<size_t>(cellStart_[cells]), 0);
+    std::vector<int32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (int32_t k = 0; k < g_.n; ++k)
+        if (cellOf[k] >= 0)
+            cellPoints_[fill[cellOf[k]]++] = k;
+}
+
+int32_t Searches::CellX(double x) const
+{
+    double c = std::floor((x - ox_) / size_);
+    return static_cast<int32_t>(std::clamp(c, 0.0, double(nx_ - 1)));
+}
+
+int32_t Searches::CellY(double y) const
+{
+    double c = std::floor((y - oy_) / size_);
+    return static_cast<int32_t>(std::clamp(c, 0.0, double(ny_ - 1)));
+}
+
+// Calls visit(cell) for every cell within `margin` (plus the rounding
+// margin) of segment i-j, column by column from the end at i, so a search
+// that stops early stops near it; stops when visit says so.
+template <typename Fn>
+bool Searches::VisitCorridor(int32_t i, int32_t j, double margin, Fn visit) const
+{
+    double xa = g_.X[i], ya = g_.Y[i], xb = g_.X[j], yb = g_.Y[j];
+    double m = margin + margin_;
+    double minx = std::min(xa, xb), maxx = std::max(xa, xb);
+    double miny = std::min(ya, yb), maxy = std::max(ya, yb);
+    int32_t cx0 = CellX(minx - m), cx1 = CellX(maxx + m);
+    double dx = xb - xa, dy = yb - ya;
+    bool steep = std::fabs(dx) * 1e6 <= std::fabs(dy) || dx == 0;
+    double slope = steep ? 0 : dy / dx;
+    double thick = steep ? 0 : m * std::sqrt(1 + slope * slope);
+    int32_t step = xa <= xb ? 1 : -1;
+    if (step < 0)
+        std::swap(cx0, cx1);
+    for (int32_t cx = cx0;; cx += step) {
+        double lo = miny - m, hi = maxy + m;
+        if (!steep) {
+            double cl = std::max(ox_ + cx * size_, minx), cr = std::min(ox_ + (cx + 1) * size_, maxx);
+            if (cx == 0)
+                cl = minx;
+            if (cx == nx_ - 1)
+                cr = maxx;
+            cl = std::clamp(cl, minx, maxx);
+            cr = std::clamp(cr, minx, maxx);
+            double yl = ya + (cl - xa) * slope, yr = ya + (cr - xa) * slope;
+            lo = std::max(lo, std::min(yl, yr) - thick);
+            hi = std::min(hi, std::max(yl, yr) + thick);
+        }
+        if (lo <= hi) {
+            int32_t cy0 = CellY(lo), cy1 = CellY(hi);
+            for (int32_t cy = cy0; cy <= cy1; ++cy)
+                if (visit(cy * nx_ + cx))
+                    return true;
+        }
+        if (cx == cx1)
+            break;
+    }
+    return false;
+}
+
+void Searches::AddEdge(const FrontEdge &e)
+{
+    int32_t id = static_cast<int32_t>(edges_.size());
+    edges_.push_back(e);
+    stamps_.push_back(0);
+    if (!Finite(e.a) || !Finite(e.b)) {
+        outsideEdges_.push_back(id);
+        return;
+    }
+    VisitCorridor(e.a, e.b, kCrossMargin, [&](int32_t cell) {
+        edgeCells_[cell].push_back(id);
+        return false;
+    });
+}
+
+bool Searches::Blocked(int32_t i, int32_t j) const
+{
+    if (!Finite(i) || !Finite(j)) {
+        for (int32_t k = 0; k < g_.n; ++k)
+            if (k != i && k != j && !Excluded(k) && g_.Blocks(k, i, j))
+                return true;
+        return false;
+    }
+    // A point farther than kBlockMargin from the line cannot block; the
+    // exact test runs only on the points near it.
+    double xi = g_.X[i], yi = g_.Y[i];
+    double dx = g_.X[j] - xi, dy = g_.Y[j] - yi;
+    double len = std::sqrt(dx * dx + dy * dy);
+    double near = (kBlockMargin + margin_) * len;
+    auto test = [&](int32_t k) {
+        if (k == i || k == j || Excluded(k))
+            return false;
+        double cross = dx * (g_.Y[k] - yi) - dy * (g_.X[k] - xi);
+        if (std::fabs(cross) > near)
+            return false;
+        return g_.Blocks(k, i, j);
+    };
+    for (int32_t k : outsidePoints_)
+        if (test(k))
+            return true;
+    return VisitCorridor(i, j, kBlockMargin, [&](int32_t cell) {
+        for (int32_t p = cellStart_[cell]; p < cellStart_[cell + 1]; ++p)
+            if (test(cellPoints_[p]))
+                return true;
+        return false;
+    });
+}
+
+int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
+{
+    if (!Finite(p) || !Finite(q)) {
+        for (size_t id = 0; id < edges_.size(); ++id)
+            if (g_.SegmentsCross(p, q, edges_[id].a, edges_[id].b))
+                return static_cast<int32_t>(id);
+        return -1;
+    }
+    ++stamp_;
+    int32_t found = -1;
+    // An edge with both ends on one side of the line through p and q,
+    // beyond the margin, cannot meet the segment: the exact test is spared.
+    const float *X = g_.X, *Y = g_.Y;
+    const double A = -(double(Y[q]) - Y[p]), B = double(X[q]) - X[p];
+    const double C = -(A * X[p] + B * Y[p]);
+    auto test = [&](int32_t id) {
+        if (stamps_[id] == stamp_)
+            return false;
+        stamps_[id] = stamp_;
+        const FrontEdge &e = edges_[id];
+        double o1 = A * X[e.a] + B * Y[e.a] + C, o2 = A * X[e.b] + B * Y[e.b] + C;
+        if ((o1 > orientEps_ && o2 > orientEps_) || (o1 < -orientEps_ && o2 < -orientEps_))
+            return false;
+        if (!g_.SegmentsCross(p, q, e.a, e.b))
+            return false;
+        found = id;
+        return true;
+    };
+    for (int32_t id : outsideEdges_)
+        if (test(id))
+            return found;
+    auto visit = [&](int32_t cell) {
+        for (int32_t id : edgeCells_[cell])
+            if (test(id))
+                return true;
+        return false;
+    };
+    if (fromQ)
+        VisitCorridor(q, p, kCrossMargin, visit);
+    else
+        VisitCorridor(p, q, kCrossMargin, visit);
+    return found;
+}
+
+// ------------------------------------------------------------------ the tree
+
+void Searches::BuildTree()
+{
+    for (int32_t k = 0; k < g_.n; ++k)
+        if (Finite(k))
+            order_.push_back(k);
+    leafOf_.assign(g_.n, -1);
+    nodes_.reserve(2 * order_.size() / kLeafSize + 2);
+    if (!order_.empty())
+        BuildNode(0, static_cast<int32_t>(order_.size()), -1);
+}
+
+// Splits the points order_[begin .. end) at the median of the box's longer
+// side; returns the node's position.
+int32_t Searches::BuildNode(int32_t begin, int32_t end, int32_t parent)
+{
+    int32_t id = static_cast<int32_t>(nodes_.size());
+    nodes_.push_back({});
+    Node nd{};
+    nd.x0 = nd.y0 = HUGE_VAL;
+    nd.x1 = nd.y1 = -HUGE_VAL;
+    for (int32_t p = begin; p < end; ++p) {
+        int32_t k = order_[p];
+        nd.x0 = std::min(nd.x0, double(g_.X[k]));
+        nd.x1 = std::max(nd.x1, double(g_.X[k]));
+        nd.y0 = std::min(nd.y0, double(g_.Y[k]));
+        nd.y1 = std::max(nd.y1, double(g_.Y[k]));
+    }
+    nd.begin = begin;
+    nd.end = end;
+    nd.parent = parent;
+    nd.counted = nd.unused = end - begin;
+    nd.minUnused = INT32_MAX;
+    for (int32_t p = begin; p < end; ++p)
+        nd.minUnused = std::min(nd.minUnused, order_[p]);
+    nd.left = nd.right = -1;
+    if (end - begin > kLeafSize) {
+        int32_t mid = begin + (end - begin) / 2;
+        bool alongX = nd.x1 - nd.x0 >= nd.y1 - nd.y0;
+        std::nth_element(order_.begin() + begin, order_.begin() + mid, order_.begin() + end,
+                         [&](int32_t u, int32_t v) {
+                             return alongX ? g_.X[u] < g_.X[v] : g_.Y[u] < g_.Y[v];
+                         });
+        nodes_[id] = nd;
+        int32_t l = BuildNode(begin, mid, id);
+        int32_t r = BuildNode(mid, end, id);
+        nodes_[id].left = l;
+        nodes_[id].right = r;
+        return id;
+    }
+    std::sort(order_.begin() + begin, order_.begin() + end);
+    for (int32_t p = begin; p < end; ++p)
+        leafOf_[order_[p]] = id;
+    nodes_[id] = nd;
+    return id;
+}
+
+void Searches::CountDown(int32_t k, bool counted, bool unused)
+{
+    int32_t leaf = leafOf_[k];
+    Node &l = nodes_[leaf];
+    l.minUnused = INT32_MAX;
+    for (int32_t p = l.begin; p < l.end; ++p) {
+        int32_t q = order_[p];
+        if (q != k && !used_[q] && !excluded_[q])
+            l.minUnused = std::min(l.minUnused, q);
+    }
+    for (int32_t id = leaf; id >= 0; id = nodes_[id].parent) {
+        Node &nd = nodes_[id];
+        nd.counted -= counted;
+        nd.unused -= unused;
+        if (nd.left >= 0)
+            nd.minUnused = std::min(nodes_[nd.left].minUnused, nodes_[nd.right].minUnused);
+    }
+}
+
+void Searches::MarkUsed(int32_t k)
+{
+    if (used_[k])
+        return;
+    used_[k] = 1;
+    if (!excluded_[k] && leafOf_[k] >= 0)
+        CountDown(k, false, true);
+}
+
+void Searches::Exclude(int32_t k)
+{
+    if (excluded_[k])
+        return;
+    excluded_[k] = 1;
+    if (leafOf_[k] >= 0)
+        CountDown(k, true, !used_[k]);
+}
+
+// Whether pointTest holds for a counted (and, with unusedOnly, unused)
+// point of a node that nodeTest lets through, depth first.
+template <typename NodeTest, typename PointTest>
+bool Searches::AnyInTree(bool unusedOnly, NodeTest nodeTest, PointTest pointTest) const
+{
+    if (nodes_.empty())
+        return false;
+    stack_.clear();
+    stack_.push_back(0);
+    while (!stack_.empty()) {
+        const Node &nd = nodes_[stack_.back()];
+        stack_.pop_back();
+        if ((unusedOnly ? nd.unused : nd.counted) == 0 || !nodeTest(nd))
+            continue;
+        if (nd.left >= 0) {
+            stack_.push_back(nd.right);
+            stack_.push_back(nd.left);
+            continue;
+        }
+        for (int32_t p = nd.begin; p < nd.end; ++p) {
+            int32_t k = order_[p];
+            if (excluded_[k] || (unusedOnly && used_[k]))
+                continue;
+            if (pointTest(k))
+                return true;
+        }
+    }
+    return false;
+}
+
+int32_t Searches::PointInside(const Triangle &t, bool unusedOnly) const
+{
+    int32_t found = -1;
+    auto test = [&](int32_t k) {
+        if (excluded_[k] || (unusedOnly && used_[k]) || !g_.PointStrictlyInTriangle(k, t))
+            return false;
+        found = k;
+        return true;
+    };
+    for (int32_t k : outsidePoints_)
+        if (test(k))
+            return found;
+    const int32_t *v = t.v;
+    if (!Finite(v[0]) || !Finite(v[1]) || !Finite(v[2])) {
+        for (int32_t k = 0; k < g_.n; ++k)
+            if (test(k))
+                return found;
+        return -1;
+    }
+    const float *X = g_.X, *Y = g_.Y;
+    double area = std::fabs(g_.TriangleArea(v[0], v[1], v[2]));
+    if (area <= flatArea_) {
+        // A flat triangle holds the points of its line, however far (and a
+        // nearly flat one those rounding puts there): search a band along
+        // its longest side's line, or everything when its corners coincide.
+        int32_t i = 0;
+        double best = -1;
+        for (int s = 0; s < 3; ++s) {
+            double l = g_.SquaredDistance(v[s], v[(s + 1) % 3]);
+            if (l > best) {
+                best = l;
+                i = s;
+            }
+        }
+        int32_t p = v[i], q = v[(i + 1) % 3];
+        double len = std::sqrt(best);
+        if (!(len > 0) || !std::isfinite(len)) {
+            for (int32_t k = 0; k < g_.n; ++k)
+                if (test(k))
+                    return found;
+            return -1;
+        }
+        double width = (margin_ + 2 * area / len + margin_) * len;
+        AnyInTree(unusedOnly,
+                  [&](const Node &nd) {
+                      double o[4] = {Orient(X[p], Y[p], X[q], Y[q], nd.x0, nd.y0),
+                                     Orient(X[p], Y[p], X[q], Y[q], nd.x1, nd.y0),
+                                     Orient(X[p], Y[p], X[q], Y[q], nd.x0, nd.y1),
+                                     Orient(X[p], Y[p], X[q], Y[q], nd.x1, nd.y1)};
+                      double lo = std::min({o[0], o[1], o[2], o[3]});
+                      double hi = std::max({o[0], o[1], o[2], o[3]});
+                      return lo <= width && hi >= -width;
+                  },
+                  test);
+        return found;
+    }
+    double x0 = std::min({X[v[0]], X[v[1]], X[v[2]]}) - margin_;
+    double x1 = std::max({X[v[0]], X[v[1]], X[v[2]]}) + margin_;
+    double y0 = std::min({Y[v[0]], Y[v[1]], Y[v[2]]}) - margin_;
+    double y1 = std::max({Y[v[0]], Y[v[1]], Y[v[2]]}) + margin_;
+    // A box wholly beyond one side, by more than the margin, holds no
+    // point of the triangle.
+    double sign = Orient(X[v[0]], Y[v[0]], X[v[1]], Y[v[1]], X[v[2]], Y[v[2]]) > 0 ? 1 : -1;
+    double beyond[3];
+    for (int s = 0; s < 3; ++s)
+        beyond[s] = -margin_ * std::sqrt(g_.SquaredDistance(v[s], v[(s + 1) % 3]));
+    // Each side as sign x Orient(p, q, point) = A x + B y + C.
+    double A[3], B[3], C[3];
+    for (int s = 0; s < 3; ++s) {
+        double px = X[v[s]], py = Y[v[s]], qx = X[v[(s + 1) % 3]], qy = Y[v[(s + 1) % 3]];
+        A[s] = -(qy - py) * sign;
+        B[s] = (qx - px) * sign;
+        C[s] = (px * (qy - py) - py * (qx - px)) * sign;
+    }
+    AnyInTree(unusedOnly,
+              [&](const Node &nd) {
+                  if (nd.x1 < x0 || nd.x0 > x1 || nd.y1 < y0 || nd.y0 > y1)
+                      return false;
+                  const double mx = (nd.x0 + nd.x1) / 2, my = (nd.y0 + nd.y1) / 2;
+                  const double hw = (nd.x1 - nd.x0) / 2, hh = (nd.y1 - nd.y0) / 2;
+                  for (int s = 0; s < 3; ++s) {
+                      if (!(beyond[s] < 0))
+                          continue;
+                      double most = A[s] * mx + B[s] * my + C[s] + std::fabs(A[s]) * hw + std::fabs(B[s]) * hh;
+                      if (most < beyond[s])
+                          return false;
+                  }
+                  return true;
+              },
+              test);
+    return found;
+}
+
+bool Searches::IsHullEdge(const FrontEdge &e) const
+{
+    const int32_t a = e.a, b = e.b;
+    if (!Finite(a) || !Finite(b))
+        return g_.IsHullEdge(e);
+    bool left = false, right = false;
+    auto point = [&](int32_t k) {
+        if (k == a || k == b)
+            return false;
+        float s = g_.TriangleArea(a, b, k);
+        if (s > 0)
+            left = true;
+        else if (s < 0)
+            right = true;
+        return left && right;
+    };
+    for (int32_t k : outsidePoints_)
+        if (point(k))
+            return false;
+    if (nodes_.empty())
+        return true;
+    const float *X = g_.X, *Y = g_.Y;
+    const double ax = X[a], ay = Y[a], bx = X[b], by = Y[b];
+    stack_.clear();
+    stack_.push_back(0);
+    while (!stack_.empty()) {
+        const Node &nd = nodes_[stack_.back()];
+        stack_.pop_back();
+        double o0 = Orient(ax, ay, bx, by, nd.x0, nd.y0), o1 = Orient(ax, ay, bx, by, nd.x1, nd.y0);
+        double o2 = Orient(ax, ay, bx, by, nd.x0, nd.y1), o3 = Orient(ax, ay, bx, by, nd.x1, nd.y1);
+        double lo = std::min({o0, o1, o2, o3}), hi = std::max({o0, o1, o2, o3});
+        // A box wholly on one side holds a point there (the ends lie on the
+        // line, so it is another point).
+        if (lo > orientEps_) {
+            left = true;
+        } else if (hi < -orientEps_) {
+            right = true;
+        } else if (nd.left >= 0) {
+            stack_.push_back(nd.right);
+            stack_.push_back(nd.left);
+        } else {
+            for (int32_t p = nd.begin; p < nd.end; ++p)
+                if (point(order_[p]))
+                    return false;
+        }
+        if (left && right)
+            return false;
+    }
+    return true;
+}
+
+// Adds to r the half-plane where sign x Orient(p, q, point) < 0.
+static void AddHalfPlane(double px, double py, double qx, double qy, double sign, Searches::Region *r)
+{
+    int i = r->count++;
+    r->A[i] = -(qy - py) * sign;
+    r->B[i] = (qx - px) * sign;
+    r->C[i] = (px * (qy - py) - py * (qx - px)) * sign;
+}
+
+// Whether the node's box lies in one of the regions, beyond the margin; the
+// region that holds it moves to the front, as the next boxes are often in
+// it too.
+bool Searches::InRegion(const Node &nd) const
+{
+    const double mx = (nd.x0 + nd.x1) / 2, my = (nd.y0 + nd.y1) / 2;
+    const double hw = (nd.x1 - nd.x0) / 2, hh = (nd.y1 - nd.y0) / 2;
+    for (size_t i = 0; i < regions_.size(); ++i) {
+        const Region &r = regions_[i];
+        bool all = true;
+        for (int h = 0; h < r.count && all; ++h)
+            all = r.A[h] * mx + r.B[h] * my + r.C[h] + std::fabs(r.A[h]) * hw + std::fabs(r.B[h]) * hh <
+                  -orientEps_;
+        if (all) {
+            if (i > 0)
+                std::swap(regions_[0], regions_[i]);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The region where an unused point p lies inside the triangle (b, a, d) of
+// every point d: beyond p as seen from a and from b.
+void Searches::AddDominator(int32_t a, int32_t b, int32_t p)
+{
+    const float *X = g_.X, *Y = g_.Y;
+    dominators_.push_back(p);
+    Region r;
+    r.count = 0;
+    AddHalfPlane(X[a], Y[a], X[p], Y[p], 1, &r);
+    AddHalfPlane(X[b], Y[b], X[p], Y[p], -1, &r);
+    regions_.push_back(r);
+}
+
+// The region where the segment between o and a point crosses edge e: beyond
+// the edge's line, inside the angle it spans from o.
+void Searches::AddOccluder(int32_t o, int32_t e)
+{
+    const float *X = g_.X, *Y = g_.Y;
+    const double ox = X[o], oy = Y[o];
+    const double rx = X[edges_[e].a], ry = Y[edges_[e].a], sx = X[edges_[e].b], sy = Y[edges_[e].b];
+    double side = Orient(rx, ry, sx, sy, ox, oy), turn = Orient(ox, oy, rx, ry, sx, sy);
+    if (std::fabs(side) <= orientEps_ || std::fabs(turn) <= orientEps_)
+        return;
+    Region r;
+    r.count = 0;
+    AddHalfPlane(rx, ry, sx, sy, side > 0 ? 1 : -1, &r);
+    AddHalfPlane(ox, oy, rx, ry, turn > 0 ? -1 : 1, &r);
+    AddHalfPlane(ox, oy, sx, sy, turn > 0 ? 1 : -1, &r);
+    regions_.push_back(r);
+}
+
+// Points of a degenerate box on a row or column through a dominator p, all
+// on one side of it (such as the rest of a row beyond p): every product in
+// the point-in-triangle test then has a factor that is exactly zero or a
+// sign that does not depend on where along the row the point lies, so one
+// of them answers for all.
+bool Searches::DominatedOnLine(const Node &nd, int32_t a, int32_t b) const
+{
+    if (nd.x0 != nd.x1 && nd.y0 != nd.y1)
+        return false;
+    const float *X = g_.X, *Y = g_.Y;
+    for (int32_t p : dominators_) {
+        const double px = X[p], py = Y[p];
+        bool row = nd.y0 == nd.y1 && nd.y0 == py && (nd.x0 > px || nd.x1 < px);
+        bool column = nd.x0 == nd.x1 && nd.x0 == px && (nd.y0 > py || nd.y1 < py);
+        if ((row || column) && InsideAt(b, a, nd.x0, nd.y0, p))
+            return true;
+    }
+    return false;
+}
+
+// PointStrictlyInTriangle(p, (i, j, D)) for a corner D given by its
+// coordinates (not a point of the mesh), by the same arithmetic.
+bool Searches::InsideAt(int32_t i, int32_t j, double dx, double dy, int32_t p) const
+{
+    const float *X = g_.X, *Y = g_.Y;
+    const double px = X[p], py = Y[p];
+    const double vx[3] = {double(X[i]), double(X[j]), dx}, vy[3] = {double(Y[i]), double(Y[j]), dy};
+    auto c = [&](int u, int v) {
+        double ux = vx[u] - px, uy = vy[u] - py;
+        double wx = vx[v] - px, wy = vy[v] - py;
+        return ux * wy - wx * uy > 0;
+    };
+    bool s[3];
+    s[0] = c(0, 2);
+    if (s[0]) {
+        for (int k = 0; k < 3; ++k)
+            s[k] = c(k, (k + 1) % 3);
+    } else {
+        s[1] = c(1, 0);
+        s[2] = c(2, 1);
+    }
+    return s[0] == s[1] && s[1] == s[2];
+}
+
+// Whether the tree node lies wholly on the inner side of edge a-b, or every
+// point in it is ruled out by a dominator or hidden by an occluder.
+bool Searches::Pruned(const Node &nd, int32_t a, int32_t b) const
+{
+    const float *X = g_.X, *Y = g_.Y;
+    const double ax = X[a], ay = Y[a], bx = X[b], by = Y[b];
+    // The outer side is where TriangleArea(b, a, d) >= 0.
+    double o0 = Orient(bx, by, ax, ay, nd.x0, nd.y0), o1 = Orient(bx, by, ax, ay, nd.x1, nd.y0);
+    double o2 = Orient(bx, by, ax, ay, nd.x0, nd.y1), o3 = Orient(bx, by, ax, ay, nd.x1, nd.y1);
+    if (std::max({o0, o1, o2, o3}) < -orientEps_)
+        return true;
+    // The dominators' regions lie on the outer side, and the occluders'
+    // mostly: a box across the edge's line is seldom in one, so it is not
+    // asked (most of the boxes a search opens lie along that line).
+    if (std::min({o0, o1, o2, o3}) < -orientEps_)
+        return DominatedOnLine(nd, a, b);
+    return InRegion(nd) || DominatedOnLine(nd, a, b);
+}
+
+// The side, dominator, crossing and empty-triangle tests of point k for
+// edge a-b (in that order: the crossing tests stop at the first edge found
+// near a or b, while the far points' long thin triangles cross many boxes),
+// remembered for the running search; an unused point strictly outside
+// joins the dominators, and an edge that hides k joins the occluders, as it
+// hides the boxes behind k too.
+bool Searches::Visible(int32_t a, int32_t b, int32_t k)
+{
+    if (seen_[k] == search_) {
+        if (!visible_[k])
+            return false;
+        // Dominators found since may rule it out now.
+        Triangle t{{b, a, k}};
+        for (int32_t q : dominators_)
+            if (q != k && g_.PointStrictlyInTriangle(q, t))
+                return false;
+        return true;
+    }
+    seen_[k] = search_;
+    visible_[k] = 0;
+    const size_t kDominators = 16, kOccluders = 6;
+    if (!(g_.TriangleArea(b, a, k) >= 0))
+        return false;
+    if (InRegion(Node{g_.X[k], g_.Y[k], g_.X[k], g_.Y[k], 0, 0, -1, -1, -1, 0, 0, 0}))
+        return false;
+    Triangle t{{b, a, k}};
+    for (int32_t q : dominators_)
+        if (q != k && g_.PointStrictlyInTriangle(q, t))
+            return false;
+    const float *X = g_.X, *Y = g_.Y;
+    auto dominator = [&](int32_t q) {
+        if (Finite(a) && Finite(b) && Finite(q) &&
+            Orient(X[b], Y[b], X[a], Y[a], X[q], Y[q]) > orientEps_ && dominators_.size() < kDominators &&
+            std::find(dominators_.begin(), dominators_.end(), q) == dominators_.end()) {
+            AddDominator(a, b, q);
+            witnesses_.push_back(q);
+        }
+    };
+    dominator(k);
+    for (int side = 0; side < 2; ++side) {
+        int32_t e = side == 0 ? CrossingEdge(a, k) : CrossingEdge(k, b, true);
+        if (e < 0)
+            continue;
+        std::vector<int32_t> &list = side == 0 ? hiddenFromA_ : hiddenFromB_;
+        if (Finite(a) && Finite(b) && list.size() < kOccluders &&
+            std::find(list.begin(), list.end(), e) == list.end()) {
+            list.push_back(e);
+            AddOccluder(side == 0 ? a : b, e);
+        }
+        return false;
+    }
+    // No unused point may lie in the triangle (b, a, k); the one found there
+    // rules out the points behind it too.
+    int32_t inside = PointInside(t, true);
+    if (inside >= 0) {
+        witnesses_.push_back(inside);
+        dominator(inside);
+        return false;
+    }
+    visible_[k] = 1;
+    return true;
+}
+
+int32_t Searches::FirstCandidate(int32_t a, int32_t b, const std::function<bool(int32_t)> &accept)
+{
+    dominators_.clear();
+    witnesses_.clear();
+    hiddenFromA_.clear();
+    hiddenFromB_.clear();
+    regions_.clear();
+    if (seen_.empty()) {
+        seen_.assign(g_.n, 0);
+        visible_.assign(g_.n, 0);
+    }
+    if (++search_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        search_ = 1;
+    }
+    if (!Finite(a) || !Finite(b) || nodes_.empty()) {
+        for (int32_t k = 0; k < g_.n; ++k)
+            if (!used_[k] && !excluded_[k] && Visible(a, b, k) && accept(k))
+                return k;
+        return -1;
+    }
+    // First the boxes nearest to the edge's middle, which yield the unused
+    // points and edges that rule out most of the rest. When that search
+    // ends within its budget, its visible points are all there are.
+    const float *X = g_.X, *Y = g_.Y;
+    const double mx = (double(X[a]) + X[b]) / 2, my = (double(Y[a]) + Y[b]) / 2;
+    auto distance = [&](const Node &nd) {
+        double dx = std::max({nd.x0 - mx, 0.0, mx - nd.x1});
+        double dy = std::max({nd.y0 - my, 0.0, my - nd.y1});
+        return dx * dx + dy * dy;
+    };
+    using Near = std::pair<double, int32_t>;
+    auto nearer = [](const Near &u, const Near &v) { return u.first > v.first; };
+    heap_.clear();
+    heap_.push_back({0.0, 0});
+    found_.clear();
+    bool outsideOk = true;
+    for (int32_t k : outsidePoints_)
+        if (!used_[k] && !excluded_[k])
+            outsideOk = false;  // such points come only through the index order
+    int32_t budget = 24;
+    while (!heap_.empty() && budget-- > 0) {
+        std::pop_heap(heap_.begin(), heap_.end(), nearer);
+        const Node &nd = nodes_[heap_.back().second];
+        heap_.pop_back();
+        if (nd.unused == 0 || Pruned(nd, a, b))
+            continue;
+        if (nd.left >= 0) {
+            for (int32_t c : {nd.left, nd.right}) {
+                if (nodes_[c].unused == 0 || Pruned(nodes_[c], a, b))
+                    continue;
+                heap_.push_back({distance(nodes_[c]), c});
+                std::push_heap(heap_.begin(), heap_.end(), nearer);
+            }
+            continue;
+        }
+        for (int32_t p = nd.begin; p < nd.end; ++p) {
+            int32_t k = order_[p];
+            if (!used_[k] && !excluded_[k] && Visible(a, b, k))
+                found_.push_back(k);
+        }
+    }
+    if (heap_.empty() && outsideOk) {
+        std::sort(found_.begin(), found_.end());
+        for (int32_t k : found_)
+            if (Visible(a, b, k) && accept(k))
+                return k;
+        return -1;
+    }
+    // Else boxes and points in the order of the lowest unused index they
+    // hold, so the points come out in index order and the first that passes
+    // is the answer. A point is queued as -1 - its index.
+    using Entry = std::pair<int32_t, int32_t>;
+    auto lower = [](const Entry &u, const Entry &v) { return u.first > v.first; };
+    order_heap_.clear();
+    auto push = [&](int32_t key, int32_t item) {
+        order_heap_.push_back({key, item});
+        std::push_heap(order_heap_.begin(), order_heap_.end(), lower);
+    };
+    for (int32_t k : outsidePoints_)
+        if (!used_[k] && !excluded_[k])
+            push(k, -1 - k);
+    push(nodes_[0].minUnused, 0);
+    while (!order_heap_.empty()) {
+        std::pop_heap(order_heap_.begin(), order_heap_.end(), lower);
+        Entry top = order_heap_.back();
+        order_heap_.pop_back();
+        if (top.second < 0) {
+            int32_t k = -1 - top.second;
+            if (Visible(a, b, k) && accept(k))
+                return k;
+            continue;
+        }
+        const Node &nd = nodes_[top.second];
+        if (nd.unused == 0 || Pruned(nd, a, b))
+            continue;
+        if (nd.left >= 0) {
+            for (int32_t c : {nd.left, nd.right})
+                if (nodes_[c].unused > 0 && !Pruned(nodes_[c], a, b))
+                    push(nodes_[c].minUnused, c);
+            continue;
+        }
+        for (int32_t p = nd.begin; p < nd.end; ++p) {
+            int32_t k = order_[p];
+            if (used_[k] || excluded_[k])
+                continue;
+            // The cheap tests now, so only the points that may pass wait.
+            if (!(g_.TriangleArea(b, a, k) >= 0) ||
+                InRegion(Node{X[k], Y[k], X[k], Y[k], 0, 0, -1, -1, -1, 0, 0, 0}))
+                continue;
+            push(k, -1 - k);
+        }
+    }
+    return -1;
+}
+
+}  // namespace mesh
+}  // namespace mirel

@@ -1,0 +1,135 @@
+// MeshSearch: the spatial indexes behind the mesh's "is there any point or
+// edge such that ..." tests. Two structures answer them:
+// - a k-d tree over the points, each node keeping its tight bounding box
+//   and how many of its points are still counted (not left out) and still
+//   unused: it answers the point-in-triangle tests, the hull-edge test and
+//   the search for the front's candidate points, each stopping at its first
+//   hit and skipping the nodes that cannot hold one;
+// - a uniform grid of square cells holding the points and the edges made so
+//   far: the blocking test and the crossing test walk the cells along a
+//   segment from one end.
+// Every search prunes only with a margin far larger than the rounding of
+// the float64 tests and then applies the same exact test as a scan over
+// everything would, so the answers are those of the scan. Points with
+// coordinates that are not finite stay outside both structures and are
+// always tested.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "TriMeshMake.h"
+
+namespace mirel {
+namespace mesh {
+
+class Searches {
+public:
+    // A convex region: the points where A x + B y + C < 0 for each of its
+    // half-planes.
+    struct Region {
+        double A[3], B[3], C[3];
+        int count;
+    };
+
+    explicit Searches(const MeshGeometry &g);
+
+    // Adds a mesh edge to the crossing test.
+    void AddEdge(const FrontEdge &e);
+
+    // Whether a counted point other than the vertices of t (only an unused
+    // one when `unusedOnly`) lies in t, by PointStrictlyInTriangle.
+    bool AnyPointInside(const Triangle &t, bool unusedOnly) const { return PointInside(t, unusedOnly) >= 0; }
+    // The same, answering with the point found (-1 for none).
+    int32_t PointInside(const Triangle &t, bool unusedOnly) const;
+
+    // MeshGeometry::IsHullEdge(e).
+    bool IsHullEdge(const FrontEdge &e) const;
+
+    // MeshGeometry::EdgeBlocked(i, j) over the counted points.
+    bool Blocked(int32_t i, int32_t j) const;
+
+    // Whether segment p-q crosses (SegmentsCross) any edge added so far.
+    bool CrossesAnyEdge(int32_t p, int32_t q) { return CrossingEdge(p, q) >= 0; }
+    // An edge that segment p-q crosses, -1 when none; the search starts at
+    // p (at q when `fromQ`), so the edge found tends to lie near there.
+    int32_t CrossingEdge(int32_t p, int32_t q, bool fromQ = false);
+
+    // The first unused point d, in index order, on the outer side of front
+    // edge a-b (TriangleArea(b, a, d) >= 0) with no unused point in the
+    // triangle (b, a, d), for which neither CrossesAnyEdge(a, d) nor
+    // CrossesAnyEdge(d, b) holds and accept(d) says yes; -1 when there is
+    // none.
+    int32_t FirstCandidate(int32_t a, int32_t b, const std::function<bool(int32_t)> &accept);
+    // The unused points that ruled out points in the last FirstCandidate
+    // (every other reason it found lasts as long as the edges do).
+    const std::vector<int32_t> &Witnesses() const { return witnesses_; }
+
+    // Point k is now a vertex of the mesh.
+    void MarkUsed(int32_t k);
+    // Point k no longer counts in any search (a point left out of the mesh).
+    void Exclude(int32_t k);
+    bool Excluded(int32_t k) const { return excluded_[k] != 0; }
+
+private:
+    struct Node {
+        double x0, y0, x1, y1;   // tight box of the node's points
+        int32_t begin, end;      // its points: order_[begin .. end)
+        int32_t left, right;     // children, -1 for a leaf
+        int32_t parent;
+        int32_t counted, unused; // points not left out / also unused
+        int32_t minUnused;       // the lowest index of those unused, INT32_MAX for none
+    };
+    bool Finite(int32_t i) const;
+    void BuildGrid();
+    void BuildTree();
+    int32_t BuildNode(int32_t begin, int32_t end, int32_t parent);
+    void CountDown(int32_t k, bool counted, bool unused);
+    int32_t CellX(double x) const;
+    int32_t CellY(double y) const;
+    template <typename Fn>
+    bool VisitCorridor(int32_t i, int32_t j, double margin, Fn visit) const;
+    template <typename NodeTest, typename PointTest>
+    bool AnyInTree(bool unusedOnly, NodeTest nodeTest, PointTest pointTest) const;
+    bool InRegion(const Node &nd) const;
+    void AddDominator(int32_t a, int32_t b, int32_t p);
+    void AddOccluder(int32_t o, int32_t e);
+    bool DominatedOnLine(const Node &nd, int32_t a, int32_t b) const;
+    bool InsideAt(int32_t i, int32_t j, double dx, double dy, int32_t p) const;
+    bool Pruned(const Node &nd, int32_t a, int32_t b) const;
+    bool Visible(int32_t a, int32_t b, int32_t k);
+
+    const MeshGeometry &g_;
+    // shared
+    double margin_ = 0;    // a distance beyond any rounding of the tests
+    double orientEps_ = 0; // the same for twice a triangle's area
+    double flatArea_ = 0;  // triangles this flat hold every point of their line
+    std::vector<char> used_, excluded_;
+    std::vector<int32_t> outsidePoints_;  // not finite: tested always
+    // the tree
+    std::vector<Node> nodes_;
+    std::vector<int32_t> order_;
+    std::vector<int32_t> leafOf_;
+    mutable std::vector<int32_t> stack_;
+    std::vector<std::pair<double, int32_t>> heap_;
+    std::vector<std::pair<int32_t, int32_t>> order_heap_;
+    std::vector<int32_t> dominators_, found_, witnesses_;
+    std::vector<uint32_t> seen_;  // the search that tested each point last
+    std::vector<char> visible_;   // its answer
+    uint32_t search_ = 0;
+    std::vector<int32_t> hiddenFromA_, hiddenFromB_;  // edges that hide boxes from a, from b
+    mutable std::vector<Region> regions_;  // where the dominators and those edges rule points out
+    // the grid
+    std::vector<FrontEdge> edges_;
+    double ox_ = 0, oy_ = 0, size_ = 1;
+    int32_t nx_ = 1, ny_ = 1;
+    std::vector<int32_t> cellStart_, cellPoints_;
+    std::vector<std::vector<int32_t>> edgeCells_;
+    std::vector<int32_t> outsideEdges_;
+    std::vector<uint32_t> stamps_;
+    uint32_t stamp_ = 0;
+};
+
+}  // namespace mesh
+}  // namespace mirel
