@@ -393,9 +393,10 @@ int IMP_ListHdf(ImportJob *job, ImportRequest *r)
 
 // ---- Images ----------------------------------------------------------------
 
-// The longest element of the given tags in the file (0 when none): the
-// image interfaces read a whole uncompressed element into the caller's
-// buffer whatever its length, so the buffers are made at least this long.
+// The longest element of the given tags in the file (0 when none; -1 when
+// the file cannot be opened): the image interfaces read a whole
+// uncompressed element into the caller's buffer whatever its length, so
+// the buffers are made at least this long.
 static int64_t longest_element(const char *native, std::initializer_list<uint16> tags)
 {
     int32 f = Hopen(native, DFACC_READ, 0);
@@ -428,8 +429,9 @@ static void read_image(ImportJob *job, ImportRequest *r, const ImportRecord *rec
     if (rec->x < 1 || rec->y < 1 || !count_fits(count) || count * 3 > HDF_BYTES_MAX)
         return;
     ImportedArray *a = job->array;
-    const int64_t image_max = longest_element(native, {DFTAG_RI8, DFTAG_RI, DFTAG_CI8, DFTAG_CI});
-    const int64_t palette_max = longest_element(native, {DFTAG_IP8, DFTAG_LUT});
+    // A group may name an element of any tag as its image or palette.
+    const int64_t image_max = longest_element(native, {DFTAG_WILDCARD});
+    const int64_t palette_max = image_max;
     if (image_max < 0 || palette_max < 0 || image_max > HDF_BYTES_MAX)
         return;
     const int64_t bytes = count * (rgb ? 3 : 1);
