@@ -382,7 +382,10 @@ bool Checker::check_group(const Dd &d)
         const uint16_t tag = be16(b.data() + i), ref = be16(b.data() + i + 2);
         // number types, dimension records, image dimensions, data and image data
         const bool header = tag == 106 || tag == 701 || tag == 200 || tag == 300 || tag == 702 || tag == 202 || tag == 302;
-        if (tag == 0 || tag == TAG_NULL || ref == 0 || (header && !find(tag, ref)))
+        // Every member of a raster image group is an element of the file
+        // (the 24-bit image search does not end on one that is not).
+        const bool must_exist = header || d.tag == TAG_RIG;
+        if (tag == 0 || tag == TAG_NULL || ref == 0 || (must_exist && !find(tag, ref)))
             return fail_dd(HDFCHECK_BAD_GROUP, d);
     }
     return true;

@@ -790,7 +790,7 @@ static int32 attach_vdata(int32 file, int32 ref, int32 *records, char *name)
     return vs;
 }
 
-static int vdata_group(ImportJob *job, int32 file, int32 vg, std::vector<uint8_t> &buf)
+static int vdata_group(ImportJob *job, int32 file, int32 vg, std::vector<uint8_t> &buf, int64_t longest)
 {
     const int32 members = Vntagrefs(vg);
     if (members <= 0)
@@ -823,6 +823,10 @@ static int vdata_group(ImportJob *job, int32 file, int32 vg, std::vector<uint8_t
     // The records must fit memory and the columns' 32-bit counts.
     if (!count_fits(most_records) || most_size > 4096 || most_records * most_size > (int64_t(1) << 31))
         return IMP_ERR_MEMORY;
+    // Records no element of the file can hold even compressed a thousand
+    // times are not there to read.
+    if (most_records * most_size > longest * 1024 + (int64_t(1) << 20))
+        return IMP_ERR_NODATA;
     buf.resize(size_t(most_records * most_size + 8));
     for (int32 ref : refs) {
         int32 n = 0;
@@ -891,11 +895,12 @@ int IMP_ReadHdfVdata(ImportJob *job, ImportRequest *r)
         return IMP_Report(job, IMP_ERR_NODATA, job->path);
     job->count = 0;
     std::vector<uint8_t> buf;
+    const int64_t longest = longest_element(native, {DFTAG_WILDCARD});
     for (int32 ref : groups) {
         int32 vg = Vattach(v.f, ref, "r");
         if (vg == FAIL)
             continue;
-        int status = vdata_group(job, v.f, vg, buf);
+        int status = vdata_group(job, v.f, vg, buf, longest);
         Vdetach(vg);
         if (status != 0)
             return IMP_Report(job, status, job->path);
