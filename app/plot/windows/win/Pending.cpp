@@ -20,25 +20,8 @@ void DrawHandleFrame(Plan *, const RECT *) {}
 
 // ---- mouse tools ------------------------------------------------------------------------
 
-WNDPROC Tool_SetWindowProc(HWND window, WNDPROC proc)
-{
-    return reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
-}
-
-static LRESULT to_class(HWND w, UINT msg, WPARAM wp, LPARAM lp)
-{
-    Plan *p = WND_GetPlan(w);
-    if (p && p->class_record && p->class_record->proc)
-        return CallWindowProcA(p->class_record->proc, w, msg, wp, lp);
-    return DefMDIChildProcA(w, msg, wp, lp);
-}
-
 #define VP_TOOL(name) \
-    LRESULT CALLBACK name(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return to_class(w, msg, wp, lp); }
-VP_TOOL(Tool_SelectProc)
-VP_TOOL(Tool_FiddleProc)
-VP_TOOL(Tool_ResizeProc)
-VP_TOOL(Tool_OverlayProc)
+    LRESULT CALLBACK name(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return Tool_ToClass(w, msg, wp, lp); }
 VP_TOOL(Tool_LabelProc)
 VP_TOOL(Tool_ContourProc)
 VP_TOOL(Tool_HistSelectProc)

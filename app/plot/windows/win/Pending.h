@@ -6,6 +6,9 @@
 #pragma once
 #include <windows.h>
 
+#include "tools/fiddle/win/FiddleTool.h"
+#include "tools/mouse/win/Tool.h"
+
 struct Plan;
 
 // ---- overlays, clipboard, printing -------------------------------------------------
@@ -18,14 +21,8 @@ int PRINT_Tiles(HDC printer, Plan *plan);
 void DrawHandleFrame(Plan *plan, const RECT *rect);
 
 // ---- mouse tools ------------------------------------------------------------------------
-// Installs proc as the window's procedure; returns the previous one.
-WNDPROC Tool_SetWindowProc(HWND window, WNDPROC proc);
 // The tool procedures: until the tools exist each hands every message to
 // the class procedure of the window's PlanClass (a tool that does nothing).
-LRESULT CALLBACK Tool_SelectProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK Tool_FiddleProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK Tool_ResizeProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK Tool_OverlayProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK Tool_LabelProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK Tool_ContourProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK Tool_HistSelectProc(HWND, UINT, WPARAM, LPARAM);
