@@ -22,6 +22,10 @@ enum : uint32_t {
     TAG_VERSION = 30,
     TAG_VDATA_HEADER = 1962,
     TAG_VGROUP = 1965,
+    TAG_RIG = 306,         // raster image group
+    TAG_SDG = 700,         // scientific data group
+    TAG_NDG = 720,         // numeric data group
+    GROUP_MAX = 1u << 16,  // bytes of a group read whole
     VERSION_MAX = 92,      // 3 int32 and an 80-byte text
     VS_FIELDS_MAX = 256,
     VS_NAME_MAX = 64,      // Vdata names and classes
@@ -42,6 +46,7 @@ const char *const kTexts[HDFCHECK_STATUS_COUNT] = {
     "the version element has the wrong size",
     "a Vdata or Vgroup header does not fit its element",
     "a special element has an unknown kind or a bad header",
+    "a data or image group names an element the file does not hold",
 };
 
 // The bytes of the file: a buffer or an open stream.
@@ -120,6 +125,7 @@ struct Checker {
     bool check_contents(const Dd &d);
     bool check_vdata_header(const Dd &d, const std::vector<uint8_t> &b);
     bool check_vgroup(const Dd &d, const std::vector<uint8_t> &b);
+    bool check_group(const Dd &d);
     bool check_special(const Dd &d);
     bool check_linked(const Dd &d, const uint8_t *h);
 
@@ -230,6 +236,10 @@ bool Checker::check_contents(const Dd &d)
             return fail(HDFCHECK_UNREADABLE, d.at, d.tag, d.ref);
         return d.tag == TAG_VGROUP ? check_vgroup(d, b) : check_vdata_header(d, b);
     }
+    case TAG_RIG:
+    case TAG_SDG:
+    case TAG_NDG:
+        return check_group(d);
     default:
         return true;
     }
@@ -339,11 +349,46 @@ bool Checker::check_vgroup(const Dd &d, const std::vector<uint8_t> &b)
         return true;
     Cursor c{b};
     uint32_t entries = c.u16();
-    c.take(static_cast<size_t>(entries) * 4);
+    // Members: entries tags, then entries references. None is blank, and
+    // member Vgroups and Vdatas are described by the file (SDstart walks
+    // the members and does not come back from a blank one).
+    const uint8_t *members = c.take(static_cast<size_t>(entries) * 4);
+    for (uint32_t i = 0; members && i < entries; ++i) {
+        const uint16_t tag = be16(members + 2 * i), ref = be16(members + 2 * (entries + i));
+        if (tag == 0 || tag == TAG_NULL || ref == 0 ||
+            ((tag == TAG_VGROUP || tag == TAG_VDATA_HEADER) && !find(tag, ref)))
+            return fail_dd(HDFCHECK_BAD_HEADER, d);
+    }
     for (int i = 0; i < 2 && c.ok; ++i)
         c.take(c.u16());
     c.take(4);
     return skip_attributes(c, version, 4) ? true : fail_dd(HDFCHECK_BAD_HEADER, d);
+}
+
+// A data or raster image group: tag and reference pairs, none of them
+// blank, and the members HDF4's readers of the old interfaces unpack
+// (number types, dimension records, image dimensions, the data and image
+// elements) described by the file (those readers free what they unpacked twice when one is
+// missing). Tag 721 marks a data group written through SD and is never an
+// element.
+bool Checker::check_group(const Dd &d)
+{
+    if (d.length < 4 || d.length % 4 != 0 || static_cast<uint32_t>(d.length) > GROUP_MAX)
+        return fail_dd(HDFCHECK_BAD_GROUP, d);
+    std::vector<uint8_t> b(static_cast<size_t>(d.length));
+    if (!src.read(static_cast<uint64_t>(d.offset), b.size(), b.data()))
+        return fail(HDFCHECK_UNREADABLE, d.at, d.tag, d.ref);
+    for (size_t i = 0; i < b.size(); i += 4) {
+        const uint16_t tag = be16(b.data() + i), ref = be16(b.data() + i + 2);
+        // number types, dimension records, image dimensions, data and image data
+        const bool header = tag == 106 || tag == 701 || tag == 200 || tag == 300 || tag == 702 || tag == 202 || tag == 302;
+        // Every member of a raster image group is an element of the file
+        // (the 24-bit image search does not end on one that is not).
+        const bool must_exist = header || d.tag == TAG_RIG;
+        if (tag == 0 || tag == TAG_NULL || ref == 0 || (must_exist && !find(tag, ref)))
+            return fail_dd(HDFCHECK_BAD_GROUP, d);
+    }
+    return true;
 }
 
 // Special elements start with an int16 kind and a header of that kind.

@@ -15,9 +15,14 @@
 //     reads it into;
 //   - the headers HDF4 unpacks on opening the V interface (Vdata headers,
 //     tag 1962; Vgroups, tag 1965) fit their elements, with their counts
-//     and name lengths in range; elements HDF4 reads as headers or into
+//     and name lengths in range, and no Vgroup member is blank or names a
+//     Vgroup or Vdata the file does not describe; elements HDF4 reads as headers or into
 //     fixed tables (version, annotations, palettes, V headers, the
 //     program's own records) are plain;
+//   - every data or raster image group (tags 306, 700, 720) is a list of
+//     tag and reference pairs, none blank, whose number types, dimension
+//     records, image dimensions and data elements (for a raster image
+//     group: every member) the file describes;
 //   - every special element (tag with bit 0x4000) has a known kind and a
 //     header of that kind's size; linked-block tables exist, have the
 //     size their header gives and their chain does not loop.
@@ -38,6 +43,7 @@ enum HdfCheckStatus {
     HDFCHECK_BAD_VERSION,    // a version element of the wrong size
     HDFCHECK_BAD_HEADER,     // a Vdata or Vgroup header that does not fit its element
     HDFCHECK_BAD_SPECIAL,    // a special element of unknown kind or with a bad header
+    HDFCHECK_BAD_GROUP,      // a data or raster image group naming a missing element
     HDFCHECK_STATUS_COUNT
 };
 

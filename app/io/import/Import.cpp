@@ -448,14 +448,59 @@ static double element(const void *data, int type, size_t i)
     }
 }
 
-static void range_of(const float *v, size_t n, float *min, float *max)
+// The range of n values of type T (NaN passes both comparisons as false,
+// so it is skipped without a test and the loop vectorises).
+template <typename T> static void range_typed(const void *data, size_t n, float *min, float *max)
 {
-    for (size_t i = 0; i < n; ++i) {
-        if (std::isnan(v[i]))
-            continue;
-        if (v[i] < *min) *min = v[i];
-        if (v[i] > *max) *max = v[i];
+    const T *v = static_cast<const T *>(data);
+    enum { LANES = 16 };
+    float mn[LANES], mx[LANES];
+    for (int k = 0; k < LANES; ++k) {
+        mn[k] = *min;
+        mx[k] = *max;
     }
+    size_t i = 0;
+    for (; i + LANES <= n; i += LANES)
+        for (int k = 0; k < LANES; ++k) {
+            const float x = static_cast<float>(v[i + k]);
+            mn[k] = x < mn[k] ? x : mn[k];
+            mx[k] = x > mx[k] ? x : mx[k];
+        }
+    for (; i < n; ++i) {
+        const float x = static_cast<float>(v[i]);
+        mn[0] = x < mn[0] ? x : mn[0];
+        mx[0] = x > mx[0] ? x : mx[0];
+    }
+    for (int k = 0; k < LANES; ++k) {
+        *min = mn[k] < *min ? mn[k] : *min;
+        *max = mx[k] > *max ? mx[k] : *max;
+    }
+}
+
+static void range_of(const float *v, size_t n, float *min, float *max) { range_typed<float>(v, n, min, max); }
+
+// Typed range of an array's elements; false for a type without one.
+static bool range_by_type(const void *data, int type, size_t n, float *mn, float *mx)
+{
+    switch (type) {
+    case NT_INT8: range_typed<int8_t>(data, n, mn, mx); return true;
+    case NT_UINT8:
+    case NT_UINT8_ALT: range_typed<uint8_t>(data, n, mn, mx); return true;
+    case NT_INT16: range_typed<int16_t>(data, n, mn, mx); return true;
+    case NT_UINT16: range_typed<uint16_t>(data, n, mn, mx); return true;
+    case NT_INT32: range_typed<int32_t>(data, n, mn, mx); return true;
+    case NT_UINT32: range_typed<uint32_t>(data, n, mn, mx); return true;
+    case NT_FLOAT: range_typed<float>(data, n, mn, mx); return true;
+    case NT_DOUBLE: range_typed<double>(data, n, mn, mx); return true;
+    default: return false;
+    }
+}
+
+template <typename T> static void to_float_typed(const void *data, size_t n, float *out)
+{
+    const T *v = static_cast<const T *>(data);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = static_cast<float>(v[i]);
 }
 
 void IMP_ArrayMinMax(ImportedArray *a)
@@ -463,17 +508,8 @@ void IMP_ArrayMinMax(ImportedArray *a)
     if (!a || !a->data || a->num_type == NT_RGB || a->num_type == NT_RGB_PLANES)
         return;
     float mn = FLT_MAX, mx = -FLT_MAX;
-    if (a->num_type == NT_FLOAT) {
-        range_of(static_cast<const float *>(a->data), static_cast<size_t>(a->count), &mn, &mx);
-    } else if (IMP_TypeSize(a->num_type) > 0 && a->num_type != NT_VAX) {
-        for (size_t i = 0; i < static_cast<size_t>(a->count); ++i) {
-            float v = static_cast<float>(element(a->data, a->num_type, i));
-            if (std::isnan(v))
-                continue;
-            if (v < mn) mn = v;
-            if (v > mx) mx = v;
-        }
-    }
+    if (a->count > 0)
+        range_by_type(a->data, a->num_type, static_cast<size_t>(a->count), &mn, &mx);
     a->data_min = a->display_min = mn;
     a->data_max = a->display_max = mx;
     const int32_t len[3] = {a->x, a->y, a->z};
@@ -651,8 +687,20 @@ void IMP_ArrayToFloat(ImportedArray *a, float *out)
     float *f = out ? out : static_cast<float *>(std::malloc((n ? n : 1) * sizeof(float)));
     if (!f)
         return;
-    for (size_t i = 0; i < n; ++i)
-        f[i] = static_cast<float>(element(a->data, a->num_type, i));
+    switch (a->num_type) {
+    case NT_INT8: to_float_typed<int8_t>(a->data, n, f); break;
+    case NT_UINT8:
+    case NT_UINT8_ALT: to_float_typed<uint8_t>(a->data, n, f); break;
+    case NT_INT16: to_float_typed<int16_t>(a->data, n, f); break;
+    case NT_UINT16: to_float_typed<uint16_t>(a->data, n, f); break;
+    case NT_INT32: to_float_typed<int32_t>(a->data, n, f); break;
+    case NT_UINT32: to_float_typed<uint32_t>(a->data, n, f); break;
+    case NT_DOUBLE: to_float_typed<double>(a->data, n, f); break;
+    default:
+        for (size_t i = 0; i < n; ++i)
+            f[i] = static_cast<float>(element(a->data, a->num_type, i));
+        break;
+    }
     if (!out)
         replace_data(a, f, NT_FLOAT);
 }

@@ -99,11 +99,21 @@ void IMP_ArrayToDataset(Dataset *d, ImportedArray *a)
     if (!d || !a)
         return;
     size_t cells = static_cast<size_t>(d->ncols) * static_cast<size_t>(d->nrows);
-    for (size_t i = 0; i < cells; ++i)
-        d->values[i] = float_nan();
     if (a->count >= 0 && static_cast<size_t>(a->count) == cells) {
-        IMP_ArrayToFloat(a, d->values);
+        if (a->num_type == NT_FLOAT && a->data) {
+            // f32 values already: the dataset takes the array's buffer (both
+            // are malloc'ed, at least cells floats) instead of a copy.
+            float *mine = d->values;
+            d->values = static_cast<float *>(a->data);
+            a->data = mine;
+        } else {
+            for (size_t i = 0; i < cells; ++i)
+                d->values[i] = float_nan();   // for types that do not convert
+            IMP_ArrayToFloat(a, d->values);
+        }
     } else {
+        for (size_t i = 0; i < cells; ++i)
+            d->values[i] = float_nan();
         // A volume shows its first layer.
         IMP_ArrayToFloat(a, nullptr);
         if (a->num_type == NT_FLOAT && a->data) {

@@ -5,22 +5,8 @@
 #include "core/symbols/Sym.h"
 #include "core/prefs/FilePath.h"
 #include "io/import/Import.h"
+#include "io/readers/Readers.h"
 #include "io/text/ImportText.h"
-
-// Identification tests of the formats whose readers are not built yet
-// answer "not this format".
-int IMP_IsHdfFile(const char *, int *vdata_only)
-{
-    if (vdata_only)
-        *vdata_only = 0;
-    return 0;
-}
-int IMP_IsTiff(const char *) { return 0; }
-int IMP_IsDib(const char *) { return 0; }
-int IMP_IsFits(const char *) { return 0; }
-int IMP_IsPnm(const char *) { return 0; }
-int IMP_IsGif(const char *) { return 0; }
-int IMP_IsMatlab(const char *) { return 0; }
 
 static bool interactive(const ImportRequest *r) { return !r->non_interactive; }
 
@@ -86,10 +72,26 @@ int IMP_Identify(ImportJob *job, ImportRequest *r)
 
 int IMP_ScanRecords(ImportJob *job, ImportRequest *r)
 {
-    (void)job;
-    // The HDF, MATLAB and FITS scanners come with their readers; until
-    // then those files list no records.
-    r->records_found = 0;
+    int result = 0;
+    switch (r->file_type) {
+    case IMP_TYPE_HDF:
+    case IMP_TYPE_HDF2:
+        result = IMP_ListHdf(job, r);
+        break;
+    case IMP_TYPE_MATLAB:
+        result = IMP_ListMatlab(job, r);
+        break;
+    case IMP_TYPE_FITS:
+        r->records_found = 0;
+        if (r->slices_wanted)
+            result = IMP_FitsDims(job->path, r);
+        break;
+    default:
+        r->records_found = 0;
+        break;
+    }
+    if (result != 0)
+        return IMP_Report(job, IMP_ERR_NODATA, job->path);
     return 0;
 }
 
@@ -141,10 +143,30 @@ int IMP_ReadByType(ImportJob *job, ImportRequest *r)
                 job->text_length = r->length - 1;
         }
         return IMP_ReadPlainPnm(job, r);
+    case IMP_TYPE_HDF:
+    case IMP_TYPE_HDF2:
+        return IMP_ReadHdf(job, r);
+    case IMP_TYPE_HDF_VDATA:
+        return IMP_ReadHdfVdata(job, r);
+    case IMP_TYPE_TIFF:
+        return IMP_ReadTiff(job, r);
+    case IMP_TYPE_FITS:
+        return IMP_ReadFits(job, r);
+    case IMP_TYPE_BIN_MATRIX:
+    case IMP_TYPE_BIN_COLUMNS:
+        return IMP_ReadBinary(job, r);
+    case IMP_TYPE_PNM:
+        return IMP_ReadPnm(job, r);
+    case IMP_TYPE_MATLAB:
+        return IMP_ReadMatlab(job, r);
+    case IMP_TYPE_XWD:
+        return IMP_ReadXwd(job, r);
+    case IMP_TYPE_GIF:
+        return IMP_ReadGif(job, r);
+    case IMP_TYPE_DIB:
+        return IMP_ReadDib(job, r);
     default:
-        // HDF, TIFF, FITS, binary, raw PNM, MATLAB, XWD, GIF and DIB
-        // readers are not built yet; unknown codes have none.
-        return -1;
+        return -1;   // an unknown type has no reader
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/prefs/FilePath.h"
 #include "io/import/win/DlgOpen.h"
 #include "io/import/win/FileOpen.h"
+#include "io/readers/HdfDataset.h"
 
 enum { BUILTIN_OPEN = 808 };
 
@@ -44,4 +45,8 @@ static void w_open(BuiltinCall *call)
     MAC_Open(call->result, arg && arg->text ? arg->text : "");
 }
 
-void MacFile_Register(void) { Builtin_SetWorker(BUILTIN_OPEN, w_open); }
+void MacFile_Register(void)
+{
+    Builtin_SetWorker(BUILTIN_OPEN, w_open);
+    HdfDataset_Register();
+}

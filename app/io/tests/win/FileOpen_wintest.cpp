@@ -24,6 +24,7 @@
 #include "core/feedback/win/MSG.h"
 #include "io/import/win/DlgOpen.h"
 #include "io/import/win/FileOpen.h"
+#include "plot/color/ClrLib.h"
 #include "macro/project/HdfMacro.h"
 #include "macro/library/MacLib.h"
 #include "macro/lang/Macro.h"
@@ -393,3 +394,33 @@ TEST_F(FileOpenTest, FoldersOfTheOpenDialog)
 }
 
 }  // namespace
+
+// An image file with a palette (a PIL GIF) opens as colour indexes with the
+// palette as a colour table named after the dataset; loadhdfdataset reads
+// a pyhdf data set through the program's path boundary into a dataset.
+TEST_F(FileOpenTest, PaletteImageAndLoadHdfDataset)
+{
+    Sym_SetBool("user_interactive", true);
+    ASSERT_EQ(0, FILE_Open(data_path("small.gif").c_str()));
+    EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0].text);
+    Dataset *d = dataset("small_gif");
+    ASSERT_NE(nullptr, d);
+    ASSERT_EQ(4, d->ncols);
+    ASSERT_EQ(3, d->nrows);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(float(i % 5), d->values[i]) << i;
+    const uint8_t *rgb = CLR_TableRGB("small_gif");
+    ASSERT_NE(nullptr, rgb);
+    EXPECT_EQ(255, rgb[3]);   // entry 1 red
+    EXPECT_EQ(0, rgb[4]);
+    EXPECT_STREQ("small_gif", Sym_GetString("color_table"));
+
+    EXPECT_EQ(0, Macro_ExecText(("user_interactive = false\ncall loadhdfdataset('" + data_path("small.hdf") + "', 2)").c_str()));
+    d = dataset("small_hdf");
+    ASSERT_NE(nullptr, d);
+    ASSERT_EQ(3, d->ncols);
+    ASSERT_EQ(2, d->nrows);
+    EXPECT_EQ(6.0f, d->values[5]);
+    EXPECT_EQ(20.0f, d->row_scale[1]);
+    EXPECT_EQ(-114, Macro_ExecText(("call loadhdfdataset('" + data_path("small.hdf") + "', 2)").c_str()));
+}
