@@ -19,24 +19,9 @@
 #include "plot/contour/ContSearch.h"
 #include "plot/contour/ContState.h"
 
-namespace {
+#include "FuzzReader.h"
 
-struct Reader {
-    const uint8_t *p;
-    size_t n;
-    uint8_t byte() { return n ? (--n, *p++) : 0; }
-    float real()
-    {
-        uint32_t b = 0;
-        for (int i = 0; i < 4; ++i)
-            b |= uint32_t(byte()) << (8 * i);
-        float f;
-        std::memcpy(&f, &b, sizeof f);
-        return f;
-    }
-    // A raw float, or a small whole number when the mode says so.
-    float value(bool small) { return small ? float(int(byte() % 9) - 2) : real(); }
-};
+namespace {
 
 long g_points = 0;
 
@@ -52,7 +37,7 @@ void count(void *, const ContPixel *, int n)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     MSG_SetCapture([](const char *, const char *, unsigned) { return 1; });
-    Reader in = {data, size};
+    FuzzReader in = {data, size};
     size_t tl = in.byte();
     std::vector<char> text(tl + 1, 0);
     for (size_t i = 0; i < tl; ++i)

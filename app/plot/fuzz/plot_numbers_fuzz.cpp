@@ -20,29 +20,15 @@
 #include "plot/raster/Raster.h"
 #include "plot/vector/Vect.h"
 
-namespace {
+#include "FuzzReader.h"
 
-struct Reader {
-    const uint8_t *p;
-    size_t n;
-    uint8_t byte() { return n ? (--n, *p++) : 0; }
-    float real()
-    {
-        uint32_t b = 0;
-        for (int i = 0; i < 4; ++i)
-            b |= uint32_t(byte()) << (8 * i);
-        float f;
-        std::memcpy(&f, &b, sizeof f);
-        return f;
-    }
-    int16_t i16() { return int16_t(byte() | (byte() << 8)); }
-};
+namespace {
 
 }   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    Reader in = {data, size};
+    FuzzReader in = {data, size};
     int ncols = 1 + in.byte() % 12, nrows = 1 + in.byte() % 12;
     std::vector<float> cs(static_cast<size_t>(ncols)), rs(static_cast<size_t>(nrows)), vals(static_cast<size_t>(ncols) * nrows);
     for (float &v : cs) v = in.real();

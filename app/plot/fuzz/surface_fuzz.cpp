@@ -17,23 +17,9 @@
 #include "plot/surface/SurfProject.h"
 #include "plot/surface/SurfState.h"
 
-namespace {
+#include "FuzzReader.h"
 
-struct Reader {
-    const uint8_t *p;
-    size_t n;
-    uint8_t byte() { return n ? (--n, *p++) : 0; }
-    float real()
-    {
-        uint32_t b = 0;
-        for (int i = 0; i < 4; ++i)
-            b |= uint32_t(byte()) << (8 * i);
-        float f;
-        std::memcpy(&f, &b, sizeof f);
-        return f;
-    }
-    int16_t i16() { return int16_t(byte() | (byte() << 8)); }
-};
+namespace {
 
 // Every point of every primitive within reach of the 16-bit offsets.
 struct Checker : SurfCanvas {
@@ -59,7 +45,7 @@ struct Checker : SurfCanvas {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    Reader in = {data, size};
+    FuzzReader in = {data, size};
     int ncols = 2 + in.byte() % 14, nrows = 2 + in.byte() % 14;
     std::vector<float> cs(static_cast<size_t>(ncols)), rs(static_cast<size_t>(nrows));
     std::vector<float> vals(static_cast<size_t>(ncols) * nrows);
