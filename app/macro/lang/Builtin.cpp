@@ -22,11 +22,7 @@
 // array the D row). Two rows carry extra blanks; the reading copes.
 // --- the workers of the language core --------------------------------------
 
-namespace {
-
-// A double result stored as a float; beyond the float range it is an
-// infinity (the conversion itself would be undefined).
-float to_float(double v)
+float Builtin_ToFloat(double v)
 {
     if (v > FLT_MAX)
         return INFINITY;
@@ -35,8 +31,10 @@ float to_float(double v)
     return static_cast<float>(v);
 }
 
+namespace {
+
 double num(const BuiltinCall *c, int i) { return static_cast<double>(c->args[i]->number); }
-void set_num(BuiltinCall *c, double v) { MacroNode_SetNumber(c->result, to_float(v)); }
+void set_num(BuiltinCall *c, double v) { MacroNode_SetNumber(c->result, Builtin_ToFloat(v)); }
 // pi as the program takes it for dtor and rtod.
 double pi() { return 6.0 * std::asin(0.5); }
 

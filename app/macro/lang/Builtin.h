@@ -69,3 +69,7 @@ int do_function(const char *name, MacroNode *result, MacroNode **args);
 // Runs the stored macro `name` and stores its status in `result`; returns
 // DOFN_ABSENT when the library has no such macro.
 int Macro_RunAsFunction(const char *name, MacroNode *result);
+
+// A double result stored as a float; beyond the float range it is an
+// infinity (the plain conversion would be undefined there).
+float Builtin_ToFloat(double v);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/base/Num.h"
+#include "macro/lang/Builtin.h"
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroStatus.h"
 
@@ -13,15 +14,7 @@ namespace {
 
 int64_t count_of(const MacroNode *a) { return a ? MacroNode_Count(a) : 0; }
 
-// A double result stored as a float; beyond the float range an infinity.
-float to_float(double v)
-{
-    if (v > 3.4028234663852886e38)
-        return INFINITY;
-    if (v < -3.4028234663852886e38)
-        return -INFINITY;
-    return static_cast<float>(v);
-}
+float to_float(double v) { return Builtin_ToFloat(v); }
 
 bool usable(const MacroNode *a, const MacroNode *result)
 {
