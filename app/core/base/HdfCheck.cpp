@@ -299,6 +299,22 @@ bool skip_attributes(Cursor &c, int version, size_t each)
     return c.ok;
 }
 
+// The size in bytes of one value of an HDF number type as files store it
+// (the native and little-endian flags aside); 0 for an unknown type.
+uint32_t number_type_size(uint32_t type)
+{
+    if (type & ~0x5FFFu)
+        return 0;
+    switch (type & 0x0FFF) {
+    case 3: case 4: case 20: case 21: return 1;          // chars, 8-bit integers
+    case 22: case 23: case 42: case 43: return 2;        // 16-bit integers, 16-bit chars
+    case 5: case 24: case 25: return 4;                  // float32, 32-bit integers
+    case 6: case 26: case 27: return 8;                  // float64, 64-bit integers
+    case 7: case 28: case 30: return 16;                 // float128, 128-bit integers
+    default: return 0;
+    }
+}
+
 // The Vdata header: interlace, vertex count, record size, field count;
 // per field its type, size, offset and order, then each field's name
 // (int16 length and bytes); the name and class (same form, at most 64
@@ -316,7 +332,24 @@ bool Checker::check_vdata_header(const Dd &d, const std::vector<uint8_t> &b)
     int fields = c.s16();
     if (fields < 0 || fields > static_cast<int>(VS_FIELDS_MAX))
         return fail_dd(HDFCHECK_BAD_HEADER, d);
-    c.take(static_cast<size_t>(fields) * 8);
+    // Each field's size is its order times its type's size, and the fields
+    // lie one after another in the record: HDF4 sizes its buffers from one
+    // and copies by the other (an attribute's values overran SD's buffer).
+    std::vector<uint32_t> type(fields), size(fields), offset(fields), order(fields);
+    for (auto *a : {&type, &size, &offset, &order})
+        for (int i = 0; i < fields; ++i)
+            (*a)[i] = c.u16();
+    if (!c.ok)
+        return fail_dd(HDFCHECK_BAD_HEADER, d);
+    uint32_t at = 0;
+    for (int i = 0; i < fields; ++i) {
+        uint32_t each = number_type_size(type[i]);
+        if (each == 0 || size[i] != (order[i] * each & 0xFFFF) || offset[i] != (at & 0xFFFF))
+            return fail_dd(HDFCHECK_BAD_HEADER, d);
+        at += size[i];
+    }
+    if (fields > 0 && be16(b.data() + 6) != (at & 0xFFFF))
+        return fail_dd(HDFCHECK_BAD_HEADER, d);
     for (int i = 0; i < fields && c.ok; ++i) {
         int len = c.s16();
         if (len < 0)

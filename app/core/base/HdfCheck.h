@@ -14,7 +14,8 @@
 //   - the version element (tag 30) is at most 92 bytes, the size HDF4
 //     reads it into;
 //   - the headers HDF4 unpacks on opening the V interface (Vdata headers,
-//     tag 1962; Vgroups, tag 1965) fit their elements, with their counts
+//     tag 1962; Vgroups, tag 1965) fit their elements, with their counts,
+//     Vdata field sizes (order times the type's size, fields back to back)
 //     and name lengths in range, and no Vgroup member is blank or names a
 //     Vgroup or Vdata the file does not describe; elements HDF4 reads as headers or into
 //     fixed tables (version, annotations, palettes, V headers, the
