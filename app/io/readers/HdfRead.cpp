@@ -542,10 +542,20 @@ static void read_slices(ImportJob *job, ImportRequest *r, const ImportRecord *re
     SdSet s;
     char name[H4_MAX_NC_NAME + 1];
     int32 rank = 0, dims[H4_MAX_VAR_DIMS], type = 0, nattrs = 0;
-    // A set that cannot be reached gives no slices rather than invented
-    // zeros.
-    if (!find_set(native, rec->hdf_ref, &s) || SDgetinfo(s.sds, name, &rank, dims, &type, &nattrs) != SUCCEED ||
-        rank != 3 || dims[0] != Z || dims[1] != Y || dims[2] != X) {
+    // Through SD when the file has the set there, else through DFSD (an
+    // old-style file); a set that cannot be reached either way gives no
+    // slices rather than invented zeros.
+    const bool sd = find_set(native, rec->hdf_ref, &s) &&
+                    SDgetinfo(s.sds, name, &rank, dims, &type, &nattrs) == SUCCEED;
+    if (!sd) {
+        intn drank = 0;
+        DFSDrestart();
+        if (DFSDreadref(const_cast<char *>(native), rec->hdf_ref) != SUCCEED ||
+            DFSDgetdims(native, &drank, dims, H4_MAX_VAR_DIMS) != SUCCEED || DFSDgetNT(&type) != SUCCEED)
+            drank = 0;
+        rank = drank;
+    }
+    if (rank != 3 || dims[0] != Z || dims[1] != Y || dims[2] != X) {
         *status = IMP_ERR_NODATA;
         return;
     }
@@ -580,7 +590,17 @@ static void read_slices(ImportJob *job, ImportRequest *r, const ImportRecord *re
             *status = IMP_ERR_MEMORY;
             return;
         }
-        if (SDreaddata(s.sds, start, nullptr, edge, a->data) != SUCCEED) {
+        bool read = false;
+        if (sd) {
+            read = SDreaddata(s.sds, start, nullptr, edge, a->data) == SUCCEED;
+        } else {
+            // DFSD counts from 1; the slab keeps its rank, one plane thin.
+            int32 first[3] = {start[0] + 1, start[1] + 1, start[2] + 1};
+            DFSDrestart();
+            read = DFSDreadref(const_cast<char *>(native), rec->hdf_ref) == SUCCEED &&
+                   DFSDgetslice(native, first, edge, a->data, edge) == SUCCEED;
+        }
+        if (!read) {
             IMP_FreeArrayData(a);   // dropped: the engine stops at an array without data
             continue;
         }
