@@ -25,6 +25,7 @@ enum : uint32_t {
     TAG_RIG = 306,         // raster image group
     TAG_SDG = 700,         // scientific data group
     TAG_NDG = 720,         // numeric data group
+    TAG_SD_DIMS = 701,     // a data group's dimension record
     GROUP_MAX = 1u << 16,  // bytes of a group read whole
     VERSION_MAX = 92,      // 3 int32 and an 80-byte text
     VS_FIELDS_MAX = 256,
@@ -126,6 +127,7 @@ struct Checker {
     bool check_vdata_header(const Dd &d, const std::vector<uint8_t> &b);
     bool check_vgroup(const Dd &d, const std::vector<uint8_t> &b);
     bool check_group(const Dd &d);
+    bool check_scales(const Dd &d, const std::vector<uint8_t> &group);
     bool check_special(const Dd &d);
     bool check_linked(const Dd &d, const uint8_t *h);
 
@@ -214,6 +216,7 @@ bool plain_only(uint16_t tag)
     case TAG_VDATA_HEADER:
     case TAG_VGROUP:
     case 8000: case 8005: // the program's startup record and stored macros
+    case TAG_SD_DIMS:
         return true;
     default:
         return false;
@@ -240,6 +243,16 @@ bool Checker::check_contents(const Dd &d)
     case TAG_SDG:
     case TAG_NDG:
         return check_group(d);
+    case TAG_SD_DIMS: {
+        // A dimension record: a positive int16 rank, that many int32 sizes
+        // and a number type for the data and each dimension. DFSD sizes
+        // its tables from the rank before it reads them.
+        uint8_t head[2];
+        if (d.length < 2 || !src.read(static_cast<uint64_t>(d.offset), 2, head))
+            return fail_dd(HDFCHECK_BAD_GROUP, d);
+        const int rank = sbe16(head);
+        return rank >= 1 && d.length >= 2 + 8 * static_cast<int64_t>(rank) + 4 ? true : fail_dd(HDFCHECK_BAD_GROUP, d);
+    }
     default:
         return true;
     }
@@ -421,7 +434,44 @@ bool Checker::check_group(const Dd &d)
         if (tag == 0 || tag == TAG_NULL || ref == 0 || (must_exist && !find(tag, ref)))
             return fail_dd(HDFCHECK_BAD_GROUP, d);
     }
-    return true;
+    return d.tag == TAG_RIG || check_scales(d, b);
+}
+
+// A data group's scales (tag 703) start with one flag byte per dimension
+// and hold, for each flagged dimension, as many values as the dimension
+// record (tag 701) gives it. DFSD allocates each scale from the record's
+// size before it reads, so a record claiming billions of values beside a
+// small scales element is refused here: every flagged value needs at
+// least one byte of the element.
+bool Checker::check_scales(const Dd &d, const std::vector<uint8_t> &group)
+{
+    const Dd *dims = nullptr, *scales = nullptr;
+    for (size_t i = 0; i < group.size(); i += 4) {
+        const uint16_t tag = be16(group.data() + i), ref = be16(group.data() + i + 2);
+        if (tag == 701)
+            dims = find(tag, ref);
+        else if (tag == 703)
+            scales = find(tag, ref);
+    }
+    if (!dims || !scales || is_special(dims->tag) || is_special(scales->tag))
+        return true;
+    uint8_t head[2];
+    if (dims->length < 2 || !src.read(static_cast<uint64_t>(dims->offset), 2, head))
+        return fail_dd(HDFCHECK_BAD_GROUP, d);
+    const int rank = sbe16(head);
+    if (rank < 1 || rank > 32)
+        return true;   // no scales are read for such a record
+    if (dims->length < 2 + 4 * rank || scales->length < rank)
+        return fail_dd(HDFCHECK_BAD_GROUP, d);
+    uint8_t sizes[4 * 32], flags[32];
+    if (!src.read(static_cast<uint64_t>(dims->offset) + 2, static_cast<size_t>(4 * rank), sizes) ||
+        !src.read(static_cast<uint64_t>(scales->offset), static_cast<size_t>(rank), flags))
+        return fail(HDFCHECK_UNREADABLE, d.at, d.tag, d.ref);
+    uint64_t values = 0;
+    for (int i = 0; i < rank; ++i)
+        if (flags[i])
+            values += be32(sizes + 4 * i);
+    return values <= static_cast<uint64_t>(scales->length - rank) ? true : fail_dd(HDFCHECK_BAD_GROUP, d);
 }
 
 // Special elements start with an int16 kind and a header of that kind.
