@@ -26,6 +26,7 @@ enum : uint32_t {
     TAG_SDG = 700,         // scientific data group
     TAG_NDG = 720,         // numeric data group
     TAG_SD_DIMS = 701,     // a data group's dimension record
+    TAG_NUMBER_TYPE = 106,
     GROUP_MAX = 1u << 16,  // bytes of a group read whole
     VERSION_MAX = 92,      // 3 int32 and an 80-byte text
     VS_FIELDS_MAX = 256,
@@ -217,6 +218,7 @@ bool plain_only(uint16_t tag)
     case TAG_VGROUP:
     case 8000: case 8005: // the program's startup record and stored macros
     case TAG_SD_DIMS:
+    case TAG_NUMBER_TYPE:
         return true;
     default:
         return false;
@@ -243,6 +245,9 @@ bool Checker::check_contents(const Dd &d)
     case TAG_SDG:
     case TAG_NDG:
         return check_group(d);
+    case TAG_NUMBER_TYPE:
+        // Version, type, width and class: HDF4 reads it into four bytes.
+        return d.length == 4 ? true : fail_dd(HDFCHECK_BAD_HEADER, d);
     case TAG_SD_DIMS: {
         // A dimension record: a positive int16 rank, that many int32 sizes
         // and a number type for the data and each dimension. DFSD sizes
