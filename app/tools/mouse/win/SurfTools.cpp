@@ -4,9 +4,9 @@
 // outline is drawn; the surface is drawn anew once at the end.
 #include <windows.h>
 
-#include <cstdlib>
 #include <initializer_list>
 
+#include "core/base/AppExit.h"
 #include "core/bars/win/BHBar.h"
 #include "core/bars/win/TBar.h"
 #include "core/model/Plan.h"
@@ -43,10 +43,8 @@ void load_cursors(int first, int second)
     for (int id : {first, second})
         if (!g_cursors[id - IDC_SURF_ROTATE])
             g_cursors[id - IDC_SURF_ROTATE] = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
-    if (!g_exit_handler) {
-        g_exit_handler = true;
-        std::atexit(destroy_cursors);
-    }
+    if (!g_exit_handler)
+        g_exit_handler = App_AddExitHandler(destroy_cursors) != 0;
 }
 
 HCURSOR cursor_of(int id) { return g_cursors[id - IDC_SURF_ROTATE]; }

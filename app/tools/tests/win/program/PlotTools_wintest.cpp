@@ -23,6 +23,7 @@
 #include "plot/line/Line.h"
 #include "plot/create/Geom.h"
 #include "plot/surface/SurfState.h"
+#include "plot/windows/win/PlotWindow.h"
 #include "resource.h"
 #include "TestProgram.h"
 
@@ -347,6 +348,34 @@ TEST_F(PlotTools, SurfaceResizeSizesTheBoxAtLeast5AndMovesInMoveMode)
     EXPECT_EQ(s->offset_y, oy - 10);
     EXPECT_EQ(s->side_second, x0);
     UpdateWindow(p->window);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+// The Tools menu of a window greys the tools its kind lacks and checks the
+// current one; a command for a tool the kind lacks changes nothing.
+TEST_F(PlotTools, ToolsMenuFollowsTheWindowsKind)
+{
+    Sym_SetString("contour_list", "64, 225");
+    ASSERT_NE(dataset("c", 41, 41, bowl), nullptr);
+    Plan *img = open("image(\"c\")");
+    Plan *cont = open("contour(\"c\")");
+    ASSERT_NE(img, nullptr);
+    ASSERT_NE(cont, nullptr);
+    auto states = [](Plan *p) {
+        HMENU menu = PlotWin_ClassOf(p)->plan_class.menu;
+        SendMessageA(p->window, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        std::string out;
+        for (int id = IDM_TOOL_SELECT; id <= IDM_TOOL_VECTOR; ++id) {
+            UINT st = GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND);
+            out += (st & MF_CHECKED) ? 'x' : (st & MF_GRAYED) ? '-' : 'o';
+        }
+        return out;
+    };
+    command(cont, IDM_TOOL_CONTOUR);
+    EXPECT_EQ(states(cont), "oo-o-oox-") << "select minmax fiddle resize overlay axis label contour vector";
+    command(img, IDM_TOOL_CONTOUR);   // absent on an image: ignored
+    EXPECT_EQ(img->tool, TOOL_SELECT);
+    EXPECT_EQ(states(img), "xooo-o---");
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
