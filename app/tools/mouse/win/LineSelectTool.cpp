@@ -15,8 +15,6 @@
 
 namespace {
 
-enum { IDT_SelectScroll = 43969 };
-
 SelectDrag g_line{};
 
 int32_t plan_index(void *context, int32_t window_x) { return Line_PixelToIndex(static_cast<Plan *>(context), window_x); }
@@ -27,13 +25,7 @@ LineIndexMap map_of(Plan *p)
     return LineIndexMap{plan_index, p, vertical, vertical ? p->sel_first_col : p->sel_first_row};
 }
 
-PointI anchor_of(const Plan *p)
-{
-    return p->dataset ? PointI{p->dataset->anchor_col, p->dataset->anchor_row} : PointI{0, 0};
-}
-
 bool acts(const Plan *p) { return p->show_selection && !Line_IsLocked(p); }
-bool key_down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 void press(HWND w, Plan *p, WPARAM wp, LPARAM lp)
 {
@@ -42,7 +34,7 @@ void press(HWND w, Plan *p, WPARAM wp, LPARAM lp)
     LineIndexMap map = map_of(p);
     ToolView v = Tool_ViewOf(w, p);
     SelectionRequest r{};
-    LineSelect_Press(&g_line, Tool_PointOf(lp), &v, (wp & MK_SHIFT) != 0, (wp & MK_CONTROL) != 0, anchor_of(p),
+    LineSelect_Press(&g_line, Tool_PointOf(lp), &v, (wp & MK_SHIFT) != 0, (wp & MK_CONTROL) != 0, Tool_AnchorOf(p),
                      &map, &r);
     SetCapture(w);
     SetTimer(w, IDT_SelectScroll, 100, nullptr);
@@ -56,7 +48,7 @@ void move(HWND w, Plan *p, PointI at, bool ctrl)
     SelectionRequest r{};
     bool scrolls = false;
     int32_t to = 0;
-    if (!LineSelect_Move(&g_line, at, &v, p->image_rect.left, p->image_rect.right, ctrl, anchor_of(p), &map, &r,
+    if (!LineSelect_Move(&g_line, at, &v, p->image_rect.left, p->image_rect.right, ctrl, Tool_AnchorOf(p), &map, &r,
                          &scrolls, &to))
         return;
     if (scrolls)
@@ -68,22 +60,7 @@ void finish(HWND w, Plan *p)
 {
     if (!g_line.dragging)
         return;
-    SelectionRequest r{};
-    Select_End(&g_line, anchor_of(p), &r);
-    KillTimer(w, IDT_SelectScroll);
-    if (GetCapture() == w)
-        ReleaseCapture();
-    SEL_SelectionChange(p, &r);
-}
-
-void key(HWND w, Plan *p, WPARAM vk)
-{
-    RECT c{};
-    GetClientRect(w, &c);
-    SelectionRequest r{};
-    int changed = 0;
-    if (KEY_MoveSelection(p, static_cast<int>(vk), &r, c.right, c.bottom, &changed) && changed)
-        SEL_SelectionChange(p, &r);
+    Tool_FinishSelect(w, p, &g_line);
 }
 
 } // namespace
@@ -108,7 +85,7 @@ LRESULT CALLBACK Tool_LineSelectProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         else {
             ToolView v = Tool_ViewOf(w, p);
             if (LineSelect_Outside(&g_line, &v))
-                move(w, p, g_line.last, key_down(VK_CONTROL));
+                move(w, p, g_line.last, Tool_KeyDown(VK_CONTROL));
         }
         return 0;
     case WM_LBUTTONUP:
@@ -120,7 +97,7 @@ LRESULT CALLBACK Tool_LineSelectProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_KEYDOWN:
         if (!acts(p))
             break;
-        key(w, p, wp);
+        Tool_SelectionKey(w, p, wp);
         return 0;
     default: break;
     }

@@ -14,8 +14,6 @@
 
 namespace {
 
-enum { IDT_SelectScroll = 43969 };
-
 SelectDrag g_select{};
 
 void plan_cell(void *context, PointI at, int32_t *col, int32_t *row)
@@ -26,12 +24,6 @@ void plan_cell(void *context, PointI at, int32_t *col, int32_t *row)
     *row = y;
 }
 
-PointI anchor_of(const Plan *p)
-{
-    return p->dataset ? PointI{p->dataset->anchor_col, p->dataset->anchor_row} : PointI{0, 0};
-}
-
-bool key_down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 void set_overlays_hidden(HWND w, Plan *p, int hidden)
 {
@@ -48,7 +40,7 @@ void press(HWND w, Plan *p, WPARAM wp, LPARAM lp)
     CellMap map{plan_cell, p};
     ToolView v = Tool_ViewOf(w, p);
     SelectionRequest r{};
-    Select_Press(&g_select, Tool_PointOf(lp), &v, (wp & MK_SHIFT) != 0, (wp & MK_CONTROL) != 0, anchor_of(p), &map,
+    Select_Press(&g_select, Tool_PointOf(lp), &v, (wp & MK_SHIFT) != 0, (wp & MK_CONTROL) != 0, Tool_AnchorOf(p), &map,
                  &r);
     SetCapture(w);
     SetTimer(w, IDT_SelectScroll, 100, nullptr);
@@ -64,7 +56,7 @@ void move(HWND w, Plan *p, PointI at, bool ctrl)
     SelectionRequest r{};
     bool scrolls = false;
     PointI to{};
-    if (!Select_Move(&g_select, at, &v, &image, ctrl, anchor_of(p), &map, &r, &scrolls, &to))
+    if (!Select_Move(&g_select, at, &v, &image, ctrl, Tool_AnchorOf(p), &map, &r, &scrolls, &to))
         return;
     if (scrolls)
         SendMessageA(w, UM_ScrollTo, static_cast<WPARAM>(to.x), static_cast<LPARAM>(to.y));
@@ -75,23 +67,8 @@ void finish(HWND w, Plan *p)
 {
     if (!g_select.dragging)
         return;
-    SelectionRequest r{};
-    Select_End(&g_select, anchor_of(p), &r);
-    KillTimer(w, IDT_SelectScroll);
-    if (GetCapture() == w)
-        ReleaseCapture();
     set_overlays_hidden(w, p, 0);
-    SEL_SelectionChange(p, &r);
-}
-
-void key(HWND w, Plan *p, WPARAM vk)
-{
-    RECT c{};
-    GetClientRect(w, &c);
-    SelectionRequest r{};
-    int changed = 0;
-    if (KEY_MoveSelection(p, static_cast<int>(vk), &r, c.right, c.bottom, &changed) && changed)
-        SEL_SelectionChange(p, &r);
+    Tool_FinishSelect(w, p, &g_select);
 }
 
 } // namespace
@@ -116,7 +93,7 @@ LRESULT CALLBACK Tool_SelectProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         else {
             ToolView v = Tool_ViewOf(w, p);
             if (Grip_Outside(g_select.last, &v))
-                move(w, p, g_select.last, key_down(VK_CONTROL));
+                move(w, p, g_select.last, Tool_KeyDown(VK_CONTROL));
         }
         return 0;
     case WM_LBUTTONUP:
@@ -130,7 +107,7 @@ LRESULT CALLBACK Tool_SelectProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_KEYDOWN:
         if (!p->show_selection)
             break;
-        key(w, p, wp);
+        Tool_SelectionKey(w, p, wp);
         return 0;
     default: break;
     }
