@@ -4,9 +4,7 @@
 #include <windows.h>
 
 #include "core/frame/UM.h"
-#include "core/model/Dataset.h"
 #include "core/model/win/Plan.h"
-#include "core/sheet/win/Key.h"
 #include "plot/line/Line.h"
 #include "plot/select/win/Sel.h"
 #include "tools/mouse/SelectDrag.h"
@@ -29,8 +27,6 @@ bool acts(const Plan *p) { return p->show_selection && !Line_IsLocked(p); }
 
 void press(HWND w, Plan *p, WPARAM wp, LPARAM lp)
 {
-    if (!acts(p))
-        return;
     LineIndexMap map = map_of(p);
     ToolView v = Tool_ViewOf(w, p);
     SelectionRequest r{};
@@ -56,50 +52,11 @@ void move(HWND w, Plan *p, PointI at, bool ctrl)
     SEL_SelectionChange(p, &r);
 }
 
-void finish(HWND w, Plan *p)
-{
-    if (!g_line.dragging)
-        return;
-    Tool_FinishSelect(w, p, &g_line);
-}
+const SelectToolKind kLineSelect{&g_line, acts, press, move, nullptr, LineSelect_Outside};
 
 } // namespace
 
 LRESULT CALLBACK Tool_LineSelectProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    Plan *p = WND_GetPlan(w);
-    if (!p)
-        return Tool_ToClass(w, msg, wp, lp);
-    switch (msg) {
-    case WM_LBUTTONDOWN: press(w, p, wp, lp); return 0;
-    case WM_MOUSEMOVE:
-        if (!g_line.dragging)
-            break;
-        move(w, p, Tool_PointOf(lp), (wp & MK_CONTROL) != 0);
-        return 0;
-    case WM_TIMER:
-        if (wp != IDT_SelectScroll)
-            break;
-        if (!g_line.dragging)
-            KillTimer(w, IDT_SelectScroll);
-        else {
-            ToolView v = Tool_ViewOf(w, p);
-            if (LineSelect_Outside(&g_line, &v))
-                move(w, p, g_line.last, Tool_KeyDown(VK_CONTROL));
-        }
-        return 0;
-    case WM_LBUTTONUP:
-    case WM_CANCELMODE: finish(w, p); return 0;
-    case WM_CAPTURECHANGED:
-        if (g_line.dragging && reinterpret_cast<HWND>(lp) != w)
-            finish(w, p);
-        break;
-    case WM_KEYDOWN:
-        if (!acts(p))
-            break;
-        Tool_SelectionKey(w, p, wp);
-        return 0;
-    default: break;
-    }
-    return Tool_ToClass(w, msg, wp, lp);
+    return Tool_SelectKindProc(&kLineSelect, w, msg, wp, lp);
 }

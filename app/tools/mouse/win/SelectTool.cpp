@@ -3,9 +3,7 @@
 #include <windows.h>
 
 #include "core/frame/UM.h"
-#include "core/model/Dataset.h"
 #include "core/model/win/Plan.h"
-#include "core/sheet/win/Key.h"
 #include "plot/create/Geom.h"
 #include "plot/select/win/Sel.h"
 #include "tools/mouse/SelectDrag.h"
@@ -24,7 +22,6 @@ void plan_cell(void *context, PointI at, int32_t *col, int32_t *row)
     *row = y;
 }
 
-
 void set_overlays_hidden(HWND w, Plan *p, int hidden)
 {
     if (!p->overlays)
@@ -35,8 +32,6 @@ void set_overlays_hidden(HWND w, Plan *p, int hidden)
 
 void press(HWND w, Plan *p, WPARAM wp, LPARAM lp)
 {
-    if (!p->show_selection)
-        return;
     CellMap map{plan_cell, p};
     ToolView v = Tool_ViewOf(w, p);
     SelectionRequest r{};
@@ -63,53 +58,15 @@ void move(HWND w, Plan *p, PointI at, bool ctrl)
     SEL_SelectionChange(p, &r);
 }
 
-void finish(HWND w, Plan *p)
-{
-    if (!g_select.dragging)
-        return;
-    set_overlays_hidden(w, p, 0);
-    Tool_FinishSelect(w, p, &g_select);
-}
+bool shown(const Plan *p) { return p->show_selection != 0; }
+bool outside(const SelectDrag *d, const ToolView *v) { return Grip_Outside(d->last, v); }
+void show_overlays(HWND w, Plan *p) { set_overlays_hidden(w, p, 0); }
+
+const SelectToolKind kSelect{&g_select, shown, press, move, show_overlays, outside};
 
 } // namespace
 
 LRESULT CALLBACK Tool_SelectProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    Plan *p = WND_GetPlan(w);
-    if (!p)
-        return Tool_ToClass(w, msg, wp, lp);
-    switch (msg) {
-    case WM_LBUTTONDOWN: press(w, p, wp, lp); return 0;
-    case WM_MOUSEMOVE:
-        if (!g_select.dragging)
-            break;
-        move(w, p, Tool_PointOf(lp), (wp & MK_CONTROL) != 0);
-        return 0;
-    case WM_TIMER:
-        if (wp != IDT_SelectScroll)
-            break;
-        if (!g_select.dragging)
-            KillTimer(w, IDT_SelectScroll);
-        else {
-            ToolView v = Tool_ViewOf(w, p);
-            if (Grip_Outside(g_select.last, &v))
-                move(w, p, g_select.last, Tool_KeyDown(VK_CONTROL));
-        }
-        return 0;
-    case WM_LBUTTONUP:
-    case WM_CANCELMODE: finish(w, p); return 0;
-    case WM_CAPTURECHANGED:
-        // Capture taken away: the selection so far is what the dataset
-        // holds already; end the drag and spread it.
-        if (g_select.dragging && reinterpret_cast<HWND>(lp) != w)
-            finish(w, p);
-        break;
-    case WM_KEYDOWN:
-        if (!p->show_selection)
-            break;
-        Tool_SelectionKey(w, p, wp);
-        return 0;
-    default: break;
-    }
-    return Tool_ToClass(w, msg, wp, lp);
+    return Tool_SelectKindProc(&kSelect, w, msg, wp, lp);
 }

@@ -20,6 +20,16 @@ PointI Tool_AnchorOf(const Plan *plan);
 bool Tool_KeyDown(int vk);
 // An arrow key moving the selection (the client size stands for the page).
 void Tool_SelectionKey(HWND window, Plan *plan, WPARAM vk);
-// The end of a Select drag: timer and capture released, the finished
-// selection spread to every window of the dataset.
-void Tool_FinishSelect(HWND window, Plan *plan, SelectDrag *drag);
+
+// What differs between the Select tools (the image-like plots' and the line
+// graph's); the messages are handled alike.
+struct SelectToolKind {
+    SelectDrag *drag;
+    bool (*acts)(const Plan *plan);   // presses and keys act (the selection shown, ...)
+    void (*press)(HWND window, Plan *plan, WPARAM keys, LPARAM point);
+    void (*move)(HWND window, Plan *plan, PointI client, bool ctrl);
+    void (*finish)(HWND window, Plan *plan);   // clean-up before Tool_FinishSelect
+    bool (*outside)(const SelectDrag *drag, const ToolView *view);   // the timer repeats the last event
+};
+// The window procedure of a Select tool of that kind.
+LRESULT Tool_SelectKindProc(const SelectToolKind *kind, HWND window, UINT msg, WPARAM wp, LPARAM lp);
