@@ -207,6 +207,7 @@ TEST_F(PlotTools, HistogramMarkerSetsTheDisplayMinimumAndStopsAtTheMaximum)
     // A cancel keeps the equal pair as the drag left it.
     drag(p, {{left, y}, {right + 200, y}}, WM_CANCELMODE);
     EXPECT_FLOAT_EQ(p->display_min, p->display_max);
+    UpdateWindow(p->window);   // a histogram of no display width paints
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
