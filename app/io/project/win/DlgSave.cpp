@@ -11,7 +11,6 @@
 #include "core/feedback/win/MSG.h"
 #include "core/model/Dataset.h"
 #include "core/model/win/Plan.h"
-#include "core/notebook/win/Note.h"
 #include "core/process/win/AppState.h"
 #include "core/prefs/FilePath.h"
 #include "core/symbols/Sym.h"
@@ -111,7 +110,8 @@ int DlgSave_Write(Plan *p, const char *chosen, int index)
         if (pattern && *pattern)
             path += pattern + 1;
     }
-    Note_StoreText(p);
+    if (p->dataset)
+        HDF_StoreNotebookText(p->dataset);
     SaveJob job = {p, path.c_str(), data, index};
     bool written;
     if (index == APPEND_INDEX) {

@@ -98,12 +98,19 @@ std::string font_spec(const Plan *q)
 
 }  // namespace
 
+void HDF_StoreNotebookText(const Dataset *ds)
+{
+    for (Plan *q = Plan_ListHead(); q; q = q->next)
+        if (q->dataset == ds && q->kind == PK_NOTE)
+            Note_StoreText(q);
+}
+
 int HDF_SaveProject(Plan *plan, const char *path)
 {
     if (!plan || !plan->dataset || !path)
         return -1;
     Dataset *ds = plan->dataset;
-    Note_StoreText(plan);
+    HDF_StoreNotebookText(ds);
     ProjectContent c;
     c.dataset = ds;
     c.selection[0] = plan->sel_first_col;

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+struct Dataset;
 struct Plan;
 
 // Saves the window's dataset with every window of it to path (Windows
@@ -10,3 +11,6 @@ struct Plan;
 // ("Save Failed" with the reason), the previous file stays and the dataset
 // stays modified.
 int HDF_SaveProject(Plan *plan, const char *path);
+// The edited text of the dataset's notebook windows copied into its notes
+// (whichever of the dataset's windows the save started from).
+void HDF_StoreNotebookText(const Dataset *ds);
