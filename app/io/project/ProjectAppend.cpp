@@ -1,5 +1,6 @@
 #include "io/project/ProjectAppend.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -20,11 +21,14 @@ struct AppendJob {
     const Dataset *ds;
     const char *path;
     int with_notes;
+    int file_existed;   // else the empty temporary file goes, so the write creates it
 };
 
 int put(void *arg, std::string *)
 {
     const AppendJob *job = static_cast<const AppendJob *>(arg);
+    if (!job->file_existed)
+        std::remove(job->path);
     int ref = PROJ_PutDataset(job->ds, job->path);
     if (ref <= 0)
         return -1;
@@ -55,7 +59,7 @@ int PROJ_AppendDataset(const Dataset *ds, const char *native_path, int with_note
             FILE_ReplaceAbort(&job);
         return -1;
     }
-    AppendJob work = {ds, job.temp, with_notes};
+    AppendJob work = {ds, job.temp, with_notes, job.target_existed};
     std::string unused;
     int ref = EXP_RunIsolated(put, &work, &unused);
     if (ref <= 0) {
