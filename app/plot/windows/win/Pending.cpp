@@ -13,7 +13,6 @@ int CLIP_CopyWindow(Plan *)
     MSG_SystemError(0, IDS_NOTIMPL, "CLIP_CopyWindow");
     return 0;
 }
-int PRINT_Tiles(HDC, Plan *) { return 0; }
 
 // ---- mouse tools ------------------------------------------------------------------------
 

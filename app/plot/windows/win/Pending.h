@@ -17,7 +17,6 @@ struct Plan;
 bool CLIP_HasGraphics(void);
 void CLIP_PasteGraphics(HWND window, Plan *plan);
 int CLIP_CopyWindow(Plan *plan);
-int PRINT_Tiles(HDC printer, Plan *plan);
 
 // ---- mouse tools ------------------------------------------------------------------------
 // The tool procedures: until the tools exist each hands every message to
