@@ -14,19 +14,18 @@ namespace {
 
 enum { SETTING_TEXT_MAX = 64 };   // 63 characters and the terminator
 
-const struct {
+// A field of the dialog and the setting it edits.
+struct Field {
     int id;
     const char *name;
-} MARGINS[] = {
+};
+const Field MARGINS[] = {
     {IDC_PAGE_LEFT, "print_marginleft"},
     {IDC_PAGE_RIGHT, "print_marginright"},
     {IDC_PAGE_TOP, "print_margintop"},
     {IDC_PAGE_BOTTOM, "print_marginbottom"},
 };
-const struct {
-    int id;
-    const char *name;
-} TEXTS[] = {
+const Field TEXTS[] = {
     {IDC_PAGE_HEADERLEFT, "print_pageheaderleft"},
     {IDC_PAGE_HEADERRIGHT, "print_pageheaderright"},
     {IDC_PAGE_FOOTERLEFT, "print_pagefooterleft"},

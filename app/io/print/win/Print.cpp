@@ -258,7 +258,9 @@ void PRINT_Window(Plan *p, int (*page_routine)(HDC, Plan *))
     doc.cbSize = sizeof doc;
     doc.lpszDocName = title;
     if (StartDocA(dc, &doc) <= 0) {
-        MSG_SystemError(MSG_LastError(), MSG_LITERAL2, "%s", "PRINT_Window could not StartDoc.");
+        // A job cancelled while it starts is no failure to report.
+        if (!g_job.cancelled)
+            MSG_SystemError(MSG_LastError(), MSG_LITERAL2, "%s", "PRINT_Window could not StartDoc.");
     } else {
         page_routine(dc, p);
         EndDoc(dc);

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "TestProgram.h"
+#include "ProgramFiles.h"
 #include <winspool.h>
 
 #include "core/model/Dataset.h"
@@ -39,21 +40,6 @@ namespace {
 
 const char PRINTER[] = "VP Print Test";
 std::string g_dir;   // where the printer's port writes job.ps
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string windows_form(const std::string &unix_path)
-{
-    std::string p = "Z:" + unix_path;
-    std::replace(p.begin(), p.end(), '/', '\\');
-    return p;
-}
 
 // A PostScript printer of the wine PostScript driver whose port pipes each
 // job into g_dir/job.ps; made the default printer.
@@ -98,9 +84,9 @@ bool install_printer(void)
 }
 
 // The job file once the driver has written all of it.
-std::string wait_job(void)
+std::string wait_job(int tries = 200)
 {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < tries; ++i) {
         std::string ps = read_file(g_dir + "/job.ps");
         if (ps.find("%%EOF") != std::string::npos)
             return ps;
@@ -176,12 +162,8 @@ protected:
         Sym_SetBool("print_cropmarks", false);
         for (const char *m : {"print_marginleft", "print_marginright", "print_margintop", "print_marginbottom"})
             Sym_SetFloat(m, 1.0f);
-        Dataset *d = new_dataset_filled("waves", 6, 4, 1);
+        Dataset *d = make_waves();
         ASSERT_NE(nullptr, d);
-        for (int i = 0; i < 24; ++i)
-            d->values[i] = 0.25f * static_cast<float>(i);
-        d->data_min = d->display_min = 0;
-        d->data_max = d->display_max = 6;
         TestProgram_Pump();
         ASSERT_EQ(0, Macro_ExecText("w = image(\"waves\")"));
         img = Plan_FindByName(Sym_GetString("w"));
@@ -326,4 +308,26 @@ TEST_F(Printing, CropMarksStandWhereAnotherTileFollows)
     EXPECT_EQ(100, lines[0].x1);
     EXPECT_EQ(1000, lines[1].x0);
     EXPECT_EQ(1150, lines[1].x1);
+}
+
+TEST_F(Printing, CancelInNowPrintingStopsTheJobAndRestoresTheWindow)
+{
+    margins_for_two_pages();
+    const RECT before = img->image_rect;
+    const int width = img->image_w;
+    answer_print_dialog();
+    TestDialog_Expect("Now Printing", [](HWND dlg) {
+        char page[64] = "";
+        GetDlgItemTextA(dlg, IDC_PRINTING_PAGE, page, sizeof page);
+        TestDialog_Press(dlg, IDCANCEL);
+    });
+    PRINT_Window(img, PRINT_Tiles);
+    wait_job(20);
+    EXPECT_TRUE(TestDialog_Handled());
+    EXPECT_LT(gs_pages(), 2);
+    EXPECT_TRUE(EqualRect(&before, &img->image_rect));
+    EXPECT_EQ(width, img->image_w);
+    EXPECT_TRUE(IsWindowEnabled(App_Frame()));
+    EXPECT_EQ(nullptr, FindWindowA(nullptr, "Now Printing"));
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
