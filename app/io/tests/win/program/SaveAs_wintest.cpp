@@ -216,3 +216,20 @@ TEST_F(SaveAs, DialogOffersTheDataListOnSheetsAndThePictureListOnPlots)
     EXPECT_TRUE(exists(at("typed.tif")));
     EXPECT_STREQ(windows_form(dir).c_str(), Sym_GetString("file_savedirectory"));
 }
+
+TEST_F(SaveAs, PlotsWithoutAPixelBufferDrawIntoTheMetafile)
+{
+    ASSERT_EQ(0, Macro_ExecText("ln = line(\"waves\")"));
+    Plan *line = Plan_FindByName(Sym_GetString("ln"));
+    ASSERT_NE(nullptr, line);
+    UpdateWindow(line->window);
+    const RECT before = line->image_rect;
+    ASSERT_EQ(0, WritePlaceableMetafile(line, win("line.wmf").c_str()));
+    EXPECT_TRUE(EqualRect(&before, &line->image_rect));   // put back after the scaled drawing
+    ASSERT_EQ(0, std::system(("wmf2svg -o " + at("line.svg") + " " + at("line.wmf") + " >/dev/null 2>&1").c_str()));
+    std::string svg = read_file(at("line.svg"));
+    EXPECT_TRUE(svg.find("<polyline") != std::string::npos || svg.find("<line") != std::string::npos ||
+                svg.find("<path") != std::string::npos)
+        << svg.substr(0, 400);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
