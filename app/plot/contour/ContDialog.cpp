@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/base/Num.h"
+#include "core/feedback/MSG.h"
 #include "core/model/Dataset.h"
 #include "core/model/Plan.h"
 #include "plot/contour/ContLevels.h"
@@ -102,4 +103,16 @@ int Cont_ApplyLevelText(Plan *plan, const char *text)
     contour_search(plan);
     plan->recompute = 1;
     return 1;
+}
+
+static void (*g_levels_dialog)(void *owner, Plan *plan);
+
+void Cont_SetLevelsDialog(void (*run)(void *owner, Plan *plan)) { g_levels_dialog = run; }
+
+void Cont_RunLevelsDialog(void *owner, Plan *plan)
+{
+    if (g_levels_dialog)
+        g_levels_dialog(owner, plan);
+    else
+        MSG_NotImplemented("DlgCont_RunDialog");
 }

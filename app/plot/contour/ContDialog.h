@@ -32,3 +32,11 @@ void Cont_RangeText(const Plan *plan, float value, char *out, size_t out_size);
 // the new levels and the window is flagged for recompute; returns 1 then,
 // else 0 with nothing changed.
 int Cont_ApplyLevelText(Plan *plan, const char *text);
+
+// The Contour Levels dialog is opened from the Contour tool, which stands
+// below the contour window: the window side hands its dialog routine over
+// at start-up.
+void Cont_SetLevelsDialog(void (*run)(void *owner, Plan *plan));
+// Runs the handed-over dialog over owner (a window) for plan; without one
+// "Feature not implemented [DlgCont_RunDialog]."
+void Cont_RunLevelsDialog(void *owner, Plan *plan);

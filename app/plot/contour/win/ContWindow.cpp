@@ -18,10 +18,12 @@
 #include "plot/axes/AxisTicks.h"
 #include "plot/color/win/ClrPalette.h"
 #include "plot/color/win/ClrPen.h"
+#include "plot/contour/ContDialog.h"
 #include "plot/contour/ContLabels.h"
 #include "plot/contour/ContPath.h"
 #include "plot/contour/ContSetup.h"
 #include "plot/contour/ContState.h"
+#include "plot/contour/win/DlgCont.h"
 #include "plot/create/win/Create.h"
 #include "plot/windows/win/PlotWindow.h"
 
@@ -140,8 +142,11 @@ static void drop_font(ContourState *cs)
     }
 }
 
+static void run_levels_dialog(void *owner, Plan *p) { DlgCont_RunDialog(static_cast<HWND>(owner), p); }
+
 static void install_hooks()
 {
+    Cont_SetLevelsDialog(run_levels_dialog);
     Cont_RegisterSetup();
     Cont_SetFontHooks(make_font, drop_font);
     ContLabelHooks hooks{draw_new_label, label_removed};
