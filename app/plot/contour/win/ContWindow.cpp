@@ -1,5 +1,6 @@
 #include "plot/contour/win/ContWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "core/model/Display.h"
 #include "core/model/Plan.h"
 #include "core/model/win/Plan.h"
+#include "io/print/PrintState.h"
 #include "macro/lang/Builtin.h"
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroStatus.h"
@@ -228,7 +230,24 @@ void Cont_DoPaint(HWND w, HDC target, uint16_t flags)
         Cont_RemapLabels(p);
         p->contour->relabel = 0;
     }
+    // Printing clips the labels (only they) to the image's part of the
+    // printable area of the tile.
+    int saved = 0;
+    HRGN clip = nullptr;
+    if (flags & 0x10) {
+        const PrintPlacement *pl = PRINT_Placement();
+        int w = p->image_rect.right - p->image_rect.left, h = p->image_rect.bottom - p->image_rect.top;
+        saved = SaveDC(target);
+        clip = CreateRectRgn(std::max(pl->image_x, pl->left), std::max(pl->image_y, pl->top),
+                             std::min(pl->image_x + w, pl->left + pl->width),
+                             std::min(pl->image_y + h, pl->top + pl->height));
+        SelectClipRgn(target, clip);
+    }
     Cont_DrawLabels(p, target);
+    if (flags & 0x10) {
+        RestoreDC(target, saved);
+        DeleteObject(clip);
+    }
     if (PlotWin_Decorate(p, target, flags, true))
         PlotWin_ToolFeedback(p, target);
 }

@@ -3,7 +3,8 @@
 // level lies; a label placed by addscalelabel sits on a line and a second
 // call at its anchor removes it; a dataset below 2 x 2 is refused; the
 // Contour Levels dialog changes the levels on OK only, keeps a bad text and
-// names its item, and fills its text and preview from Automatic Levels.
+// names its item, and fills its text and preview from Automatic Levels;
+// printing clips the labels to the printable part of the image.
 #include "vp_gtest.h"
 
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "core/model/Dataset.h"
 #include "core/model/Plan.h"
 #include "core/symbols/Sym.h"
+#include "io/print/PrintState.h"
 #include "macro/lang/Macro.h"
 #include "plot/contour/ContLevels.h"
 #include "plot/contour/ContPath.h"
@@ -259,4 +261,55 @@ TEST_F(ContourWindow, LevelsDialogChangesTheLevelsOnOkOnly)
     EXPECT_EQ(0, dark_between);
     EXPECT_STREQ("64,  100:144@44", cs->levels_text);
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+TEST_F(ContourWindow, PrintingClipsTheLabelsToThePrintableArea)
+{
+    ASSERT_EQ(0, Macro_ExecText("w = contour(\"c\")"));
+    Plan *p = Plan_FindByName(Sym_GetString("w"));
+    ASSERT_NE(nullptr, p);
+    ASSERT_EQ(0, Macro_ExecText("call addscalelabel(w, 35.1, 20.3)"));
+    const ContourLabel *l = p->contour->labels;
+    ASSERT_NE(nullptr, l);
+    ASSERT_LT(l->box_left, l->box_right);
+    RECT client;
+    GetClientRect(p->window, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    // Black pixels in the label's box after a paint with flags; the page
+    // places the image where the window has it.
+    RECT box = {l->box_left + p->image_rect.left, l->box_top + p->image_rect.top, l->box_right + p->image_rect.left,
+                l->box_bottom + p->image_rect.top};
+    auto label_ink = [&](uint16_t flags, int area_right) {
+        RECT all = {0, 0, client.right, client.bottom};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        PrintPlacement place{};
+        place.image_x = p->image_rect.left;
+        place.image_y = p->image_rect.top;
+        place.width = area_right;
+        place.height = client.bottom;
+        PRINT_SetPlacement(&place);
+        p->recompute = 0;
+        p->paint(p->window, dc, flags);
+        int ink = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                ink += GetPixel(dc, x, y) == RGB(0, 0, 0);
+        return ink;
+    };
+    int unclipped = label_ink(8, 0);
+    EXPECT_GT(unclipped, 5);
+    EXPECT_EQ(unclipped, label_ink(0x10 | 8, client.right));   // the area holds the whole image
+    EXPECT_EQ(0, label_ink(0x10 | 8, box.left - 1));            // the area ends before the label
+    int half = label_ink(0x10 | 8, (box.left + box.right) / 2);
+    EXPECT_GT(half, 0);
+    EXPECT_LT(half, unclipped);
+    PrintPlacement none{};
+    PRINT_SetPlacement(&none);
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
 }
