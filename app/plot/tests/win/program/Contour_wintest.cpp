@@ -7,6 +7,7 @@
 // printing clips the labels to the printable part of the image.
 #include "vp_gtest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -279,10 +280,12 @@ TEST_F(ContourWindow, PrintingClipsTheLabelsToThePrintableArea)
     HBITMAP bmp = CreateCompatibleBitmap(screen, client.right, client.bottom);
     ReleaseDC(nullptr, screen);
     HGDIOBJ old = SelectObject(dc, bmp);
-    // Black pixels in the label's box after a paint with flags; the page
-    // places the image where the window has it.
-    RECT box = {l->box_left + p->image_rect.left, l->box_top + p->image_rect.top, l->box_right + p->image_rect.left,
-                l->box_bottom + p->image_rect.top};
+    // Black pixels in the label's box (inside the image, away from the
+    // frame) after a paint with flags; the page places the image where the
+    // window has it.
+    RECT box = {l->box_left + p->image_rect.left, l->box_top + p->image_rect.top,
+                std::min<LONG>(l->box_right + p->image_rect.left, p->image_rect.right - 1),
+                std::min<LONG>(l->box_bottom + p->image_rect.top, p->image_rect.bottom - 1)};
     auto label_ink = [&](uint16_t flags, int area_right) {
         RECT all = {0, 0, client.right, client.bottom};
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
