@@ -549,3 +549,30 @@ TEST_F(SurfaceTest, ExponentLabelsAreWrittenWithRaisedPowersOfTen)
     EXPECT_NE(said.end(), std::find(said.begin(), said.end(), "0.0x10"));
     (void)s;
 }
+
+TEST_F(SurfaceTest, ScrollRangeIsTheCanvasRaisedOnlyToTheOverlays)
+{
+    Sym_SetBool("surface_overlay", true);
+    Plan *p = surface(10, 10, [](int c, int r) { return float(c + r); });
+    EXPECT_EQ(1, p->surf->overlay);
+    Sym_SetInt("image_canvash", 300);
+    Sym_SetInt("image_canvasv", 200);
+    p->image_rect = {50, 50, 900, 700};   // the drawing may stand anywhere: no raise to it
+    p->new_scroll_ranges = 1;
+    Surf_UpdateScrollRange(p);
+    EXPECT_EQ(300, p->canvas_w);
+    EXPECT_EQ(200, p->canvas_h);
+    EXPECT_EQ(0, p->new_scroll_ranges);
+    p->canvas_w = 1;
+    Surf_UpdateScrollRange(p);   // only when flagged
+    EXPECT_EQ(1, p->canvas_w);
+    alignas(16) static char overlay[64];
+    p->overlays = reinterpret_cast<Overlay *>(overlay);
+    p->overlay_rect = {10, 10, 450, 150};
+    p->new_scroll_ranges = 1;
+    Surf_UpdateScrollRange(p);
+    EXPECT_EQ(450, p->canvas_w);
+    EXPECT_EQ(200, p->canvas_h);
+    p->overlays = nullptr;
+    Sym_SetBool("surface_overlay", false);
+}
