@@ -66,24 +66,7 @@ void Prefs_ApplySurface(Plan *plan)
     s->overlay = Sym_GetBool("surface_overlay") ? 1 : 0;
 }
 
-void Surf_UpdateScrollRange(Plan *plan)
-{
-    if (!plan || !plan->new_scroll_ranges)
-        return;
-    int w = Sym_GetInt("image_canvash"), h = Sym_GetInt("image_canvasv");
-    if (plan->overlays) {
-        if (w < plan->overlay_rect.right)
-            w = plan->overlay_rect.right;
-        if (h < plan->overlay_rect.bottom)
-            h = plan->overlay_rect.bottom;
-    }
-    plan->canvas_w = w;
-    plan->canvas_h = h;
-    const PlanHost *host = Plan_Host();
-    if (plan->window && host && host->set_scroll_ranges)
-        host->set_scroll_ranges(plan->window, w, h);
-    plan->new_scroll_ranges = 0;
-}
+void Surf_UpdateScrollRange(Plan *plan) { Plan_UpdateCanvas(plan, 0); }
 
 void Surf_HeightChanged(SurfaceState *s) { s->zscale = static_cast<float>(s->height) / static_cast<float>(s->quarter); }
 

@@ -411,6 +411,22 @@ double off_segment(SurfPoint p, SurfPoint a, SurfPoint b)
     return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
 }
 
+// Shows only the data axis of p, labelled 0 .. max by spacing, with the
+// given ticks per label and format.
+AxisSettings &only_data_axis(Plan *p, float max, float spacing, int minors, const char *format)
+{
+    p->axes[AXIS_ROW].shown = p->axes[AXIS_COLUMN].shown = 0;
+    AxisSettings &z = p->axes[AXIS_DATA];
+    z.shown = 1;
+    z.min = z.labelmin = 0;
+    z.max = z.labelmax = max;
+    z.labelspacing = spacing;
+    z.majorticks = 1;
+    z.minorticks = minors;
+    std::strcpy(z.format, format);
+    return z;
+}
+
 }  // namespace
 
 // Only the data axis shown, no walls: every short line that starts on a
@@ -421,17 +437,9 @@ TEST_F(SurfaceTest, DataAxisTicksOfTypesTwoToFourStandOutFromTheBox)
     SurfaceState *s = p->surf;
     s->backstop_on = 0;
     s->skirt_on = 0;
-    p->axes[AXIS_ROW].shown = p->axes[AXIS_COLUMN].shown = 0;
-    AxisSettings &z = p->axes[AXIS_DATA];
-    z.shown = 1;
-    z.min = z.labelmin = 0;
-    z.max = z.labelmax = 81;
-    z.labelspacing = 27;
-    z.majorticks = 1;
-    z.minorticks = 3;
+    AxisSettings &z = only_data_axis(p, 81, 27, 3, "%g");
     z.majorlength = 8;
     z.minorlength = 4;
-    std::strcpy(z.format, "%g");
     std::strcpy(z.title, "Depth");
     const struct {
         float x, y, z;
@@ -520,16 +528,9 @@ TEST_F(SurfaceTest, ExponentLabelsAreWrittenWithRaisedPowersOfTen)
     SurfaceState *s = p->surf;
     p->font.metrics.tmHeight = 16;
     p->font.metrics.tmExternalLeading = 2;
-    p->axes[AXIS_ROW].shown = p->axes[AXIS_COLUMN].shown = 0;
-    AxisSettings &z = p->axes[AXIS_DATA];
-    z.shown = 1;
-    z.min = z.labelmin = 0;
-    z.max = z.labelmax = 3000;
-    z.labelspacing = 1500;
-    z.majorticks = z.minorticks = 1;
+    AxisSettings &z = only_data_axis(p, 3000, 1500, 1, "%.1e");
     z.majorlength = 5;
     z.tickinout = 2;
-    std::strcpy(z.format, "%.1e");
     Surf_SetAxisType(p, 1);
     Recorder scratch;
     ASSERT_EQ(0, Surf_Render(p, &scratch, 1));
