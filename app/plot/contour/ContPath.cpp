@@ -145,15 +145,17 @@ static void segment(const ContSink *sink, ContPixel a, ContPixel b)
 
 // The dash length in data units: the distance between the data points of
 // pixels (0, 0) and (d, d). Lines are drawn one by one with the same window,
-// so the last result is kept with the inputs it came from.
+// so the last result is kept with the inputs it came from (in plain
+// statics: drawing runs on the user-interface thread only, and a
+// thread-local costs a library call per line here).
 static double dash_data_length(const Plan *plan, int d)
 {
     struct Key {
         float window[4];
         int w, h, d;
     };
-    static thread_local Key last{};
-    static thread_local double last_length = -1;
+    static Key last{};
+    static double last_length = -1;
     const ContourState *cs = plan->contour;
     Key k{};
     std::memcpy(k.window, cs->window, sizeof k.window);
@@ -399,8 +401,9 @@ void Cont_DrawSmoothed(const Plan *plan, const ContourLine *line, const ContSink
         // coordinates (the first arc from t = 0, later ones from t > 0; an
         // arc of 3 or 4 control points is sampled at t = 0, 1/2 and 1,
         // B(0) and B(1) being its end points), then drawn as a whole.
-        // At most 2 n + 1 points; the buffer is kept between lines.
-        static thread_local std::vector<float> curve;
+        // At most 2 n + 1 points; the buffer is kept between lines (drawing
+        // runs on the user-interface thread only).
+        static std::vector<float> curve;
         if (curve.size() < 4 * size_t(n) + 4)
             curve.resize(4 * size_t(n) + 4);
         float *rows = curve.data(), *cols = rows + 2 * size_t(n) + 2;
