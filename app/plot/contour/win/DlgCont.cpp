@@ -158,7 +158,17 @@ static INT_PTR CALLBACK levels_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         SetFocus(GetDlgItem(dlg, IDOK));
         return FALSE;
     }
-    if (msg != WM_COMMAND || HIWORD(wp) != BN_CLICKED)
+    if (msg != WM_COMMAND)
+        return FALSE;
+    if (LOWORD(wp) == IDC_CONTLEV_TEXT) {
+        // Every new text shows in the preview as it is typed.
+        if (HIWORD(wp) == EN_CHANGE && g_dlg.preview) {
+            g_dlg.recompute = true;
+            InvalidateRect(g_dlg.preview, nullptr, FALSE);
+        }
+        return FALSE;
+    }
+    if (HIWORD(wp) != BN_CLICKED)
         return FALSE;
     switch (LOWORD(wp)) {
     case IDOK:

@@ -218,6 +218,7 @@ TEST_F(ContourWindow, LevelsDialogChangesTheLevelsOnOkOnly)
     g_boxes.clear();
     std::string automatic;
     int dark_at_levels = 0, dark_between = 0, levels_seen = 0;
+    bool typed_middle = false, typed_first = true;
     TestDialog_Expect("Contour Levels", [&](HWND dlg) {
         TestDialog_Expect("Automatic Levels", [](HWND a) {
             CC_IntSetValue(GetDlgItem(a, IDC_AUTOLEV_COUNT), 4);
@@ -247,6 +248,14 @@ TEST_F(ContourWindow, LevelsDialogChangesTheLevelsOnOkOnly)
                 dark_at_levels += GetPixel(dc, x, rc.bottom / 2) == ink;
                 dark_between += GetPixel(dc, mid, rc.bottom / 2) == ink;
             }
+            // Typing shows at once: one level in the middle.
+            HWND edit = GetDlgItem(dlg, IDC_CONTLEV_TEXT);
+            SendMessageA(edit, EM_SETSEL, 0, -1);
+            for (char ch : std::string("450"))
+                SendMessageA(edit, WM_CHAR, WPARAM(ch), 1);
+            UpdateWindow(pv);
+            typed_middle = GetPixel(dc, rc.right / 2, rc.bottom / 2) == ink;
+            typed_first = GetPixel(dc, int(a * float(rc.right) / 900.0f), rc.bottom / 2) == ink;
             ReleaseDC(pv, dc);
         }
         TestDialog_Press(dlg, IDCANCEL);
@@ -260,6 +269,8 @@ TEST_F(ContourWindow, LevelsDialogChangesTheLevelsOnOkOnly)
     EXPECT_GE(levels_seen, 3);
     EXPECT_EQ(levels_seen, dark_at_levels);
     EXPECT_EQ(0, dark_between);
+    EXPECT_TRUE(typed_middle);
+    EXPECT_FALSE(typed_first);
     EXPECT_STREQ("64,  100:144@44", cs->levels_text);
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
