@@ -64,7 +64,22 @@ all=$(probe highlight Veltrix_Text m_txt)
 [ "$all" = "$f_l $f_t $l_r $l_b" ] && ok "select: a drag selects the cells from the first to the last" \
   || bad "select: the drag highlights '$all', not '$f_l $f_t $l_r $l_b'"
 
-# 2. Fiddle tool, white paint: a drag changes the picture on screen; Restore
+# 2. Resize tool: the bottom-right handle dragged by (+50, +30) makes the
+#    image 250 x 230, so it covers a point that lay beside it.
+on Veltrix_Image m_txt.image1
+probe docpost Veltrix_Image m_txt.image1 273 60 0
+away
+beside=$(probe docpixel Veltrix_Image m_txt.image1 345 265)
+screen Veltrix_Image m_txt.image1 320 250
+xdotool mousemove $sx $sy mousedown 1 mousemove $((sx + 20)) $((sy + 10)) mousemove $((sx + 50)) $((sy + 30)) mouseup 1
+away
+covered=$(probe docpixel Veltrix_Image m_txt.image1 345 265)
+[ "$beside" = ffffff ] && [ -n "$covered" ] && [ "$covered" != ffffff ] \
+  && ok "resize: the handle drag grows the image over the point beside it ($covered)" \
+  || bad "resize: the point beside the image is '$beside' before and '$covered' after the drag"
+probe docpost Veltrix_Image m_txt.image1 273 57 0
+
+# 3. Fiddle tool, white paint: a drag changes the picture on screen; Restore
 #    brings it back pixel for pixel.
 on Veltrix_Image m_txt.image1
 probe docpost Veltrix_Image m_txt.image1 273 59 0
@@ -83,7 +98,7 @@ restored=$(probe docsum Veltrix_Image m_txt.image1)
 [ -n "$before" ] && [ "$restored" = "$before" ] && ok "fiddle: Restore gives the picture back pixel for pixel" \
   || bad "fiddle: after Restore '$restored', before '$before'"
 
-# 3. Surface window, Rotate tool: a drag with Shift held moves the grip
+# 4. Surface window, Rotate tool: a drag with Shift held moves the grip
 #    point and leaves the picture as it was; a plain drag turns the surface.
 probe docactivate Veltrix_Text m_txt
 probe post Veltrix_Frame 273 25

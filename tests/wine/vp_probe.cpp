@@ -39,6 +39,7 @@
 //                                                document window's client area and its size
 //   vp_probe docactivate <class> <title>         makes it the active document window
 //   vp_probe docsum <class> <title>              a checksum of its client pixels on screen
+//   vp_probe docpixel <class> <title> <x> <y>    "rrggbb": its client pixel on screen
 // Exit status 0 on success, 1 on failure.
 #include <windows.h>
 
@@ -534,6 +535,17 @@ int main(int argc, char **argv)
             }))
             return 1;
         std::printf("%016llx\n", sum);
+        return 0;
+    }
+    if (!std::strcmp(cmd, "docpixel") && argc >= 6) {
+        HWND w = mdi_child(argv[2], argv[3]);
+        POINT at = {std::atoi(argv[4]), std::atoi(argv[5])};
+        if (!w || !ClientToScreen(w, &at))
+            return 1;
+        HDC screen = GetDC(nullptr);
+        COLORREF c = GetPixel(screen, at.x, at.y);
+        ReleaseDC(nullptr, screen);
+        std::printf("%02x%02x%02x\n", GetRValue(c), GetGValue(c), GetBValue(c));
         return 0;
     }
     if (!std::strcmp(cmd, "docactivate") && argc >= 4) {

@@ -95,9 +95,11 @@ void Hist_DrawMinMaxMarkers(Plan *p)
 {
     if (!p || !p->window)
         return;
-    HistMarker_Place(&g_markers, p);
-    xor_marker(p->window, g_markers.apex[0]);
-    xor_marker(p->window, g_markers.apex[1]);
+    // At the ends of the histogram; a drag keeps its own positions.
+    HistMarkerDrag ends{};
+    HistMarker_Place(&ends, p);
+    xor_marker(p->window, ends.apex[0]);
+    xor_marker(p->window, ends.apex[1]);
 }
 
 LRESULT CALLBACK Tool_HistMinMaxProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)

@@ -4,9 +4,9 @@
 // outline is drawn; the surface is drawn anew once at the end.
 #include <windows.h>
 
-#include <cstdlib>
 #include <initializer_list>
 
+#include "core/base/AppExit.h"
 #include "core/bars/win/BHBar.h"
 #include "core/bars/win/TBar.h"
 #include "core/model/Plan.h"
@@ -43,10 +43,8 @@ void load_cursors(int first, int second)
     for (int id : {first, second})
         if (!g_cursors[id - IDC_SURF_ROTATE])
             g_cursors[id - IDC_SURF_ROTATE] = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
-    if (!g_exit_handler) {
-        g_exit_handler = true;
-        std::atexit(destroy_cursors);
-    }
+    if (!g_exit_handler)
+        g_exit_handler = App_AddExitHandler(destroy_cursors) != 0;
 }
 
 HCURSOR cursor_of(int id) { return g_cursors[id - IDC_SURF_ROTATE]; }
@@ -197,60 +195,36 @@ void resize_key(UINT msg, WPARAM vk)
         show_mode(resize_cursor(mode));
 }
 
-} // namespace
+// What differs between the two surface tools.
+struct SurfTool {
+    bool *dragging;
+    void (*press)(HWND w, Plan *p, WPARAM keys, LPARAM lp);
+    void (*move)(Plan *p, WPARAM keys, LPARAM lp);
+    void (*key)(UINT msg, WPARAM vk);
+    int (*cursor)();   // the cursor resource of the drag's mode, 0 to leave it
+};
 
-LRESULT CALLBACK Tool_SurfRotateProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+int rotate_cursor_now() { return rotate_cursor(g_rotate.mode); }
+int resize_cursor_now() { return resize_cursor(g_resize.mode); }
+const SurfTool kRotate{&g_rotate.dragging, rotate_press, rotate_move, rotate_key, rotate_cursor_now};
+const SurfTool kResize{&g_resize.dragging, resize_press, resize_move, resize_key, resize_cursor_now};
+
+// Keys are swallowed whether dragging or not; release, WM_CANCELMODE and a
+// capture taken away end the drag alike.
+LRESULT surf_tool(const SurfTool &t, HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     Plan *p = WND_GetPlan(w);
     if (!p || !p->surf)
         return Tool_ToClass(w, msg, wp, lp);
     switch (msg) {
-    case WM_LBUTTONDOWN: rotate_press(w, p, wp, lp); return 0;
+    case WM_LBUTTONDOWN: t.press(w, p, wp, lp); return 0;
     case WM_MOUSEMOVE:
-        if (!g_rotate.dragging)
+        if (!*t.dragging)
             break;
-        rotate_move(p, wp, lp);
-        return 0;
-    case WM_SETCURSOR:
-        if (g_rotate.dragging && cursor_of(rotate_cursor(g_rotate.mode))) {
-            SetCursor(cursor_of(rotate_cursor(g_rotate.mode)));
-            return TRUE;
-        }
-        break;
-    case WM_KEYDOWN:
-    case WM_KEYUP: rotate_key(msg, wp); return 0;
-    case WM_LBUTTONUP:
-    case WM_CANCELMODE:
-        if (g_rotate.dragging) {
-            g_rotate.dragging = false;
-            end(w, p);
-        }
-        return 0;
-    case WM_CAPTURECHANGED:
-        if (g_rotate.dragging && reinterpret_cast<HWND>(lp) != w) {
-            g_rotate.dragging = false;
-            end(w, p);
-        }
-        break;
-    default: break;
-    }
-    return Tool_ToClass(w, msg, wp, lp);
-}
-
-LRESULT CALLBACK Tool_SurfResizeProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
-{
-    Plan *p = WND_GetPlan(w);
-    if (!p || !p->surf)
-        return Tool_ToClass(w, msg, wp, lp);
-    switch (msg) {
-    case WM_LBUTTONDOWN: resize_press(w, p, wp, lp); return 0;
-    case WM_MOUSEMOVE:
-        if (!g_resize.dragging)
-            break;
-        resize_move(p, wp, lp);
+        t.move(p, wp, lp);
         return 0;
     case WM_SETCURSOR: {
-        int id = g_resize.dragging ? resize_cursor(g_resize.mode) : 0;
+        int id = *t.dragging ? t.cursor() : 0;
         if (id && cursor_of(id)) {
             SetCursor(cursor_of(id));
             return TRUE;
@@ -258,21 +232,23 @@ LRESULT CALLBACK Tool_SurfResizeProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         break;
     }
     case WM_KEYDOWN:
-    case WM_KEYUP: resize_key(msg, wp); return 0;
+    case WM_KEYUP: t.key(msg, wp); return 0;
     case WM_LBUTTONUP:
     case WM_CANCELMODE:
-        if (g_resize.dragging) {
-            g_resize.dragging = false;
-            end(w, p);
-        }
-        return 0;
     case WM_CAPTURECHANGED:
-        if (g_resize.dragging && reinterpret_cast<HWND>(lp) != w) {
-            g_resize.dragging = false;
+        if (*t.dragging && (msg != WM_CAPTURECHANGED || reinterpret_cast<HWND>(lp) != w)) {
+            *t.dragging = false;
             end(w, p);
         }
-        break;
+        if (msg == WM_CAPTURECHANGED)
+            break;
+        return 0;
     default: break;
     }
     return Tool_ToClass(w, msg, wp, lp);
 }
+
+} // namespace
+
+LRESULT CALLBACK Tool_SurfRotateProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return surf_tool(kRotate, w, msg, wp, lp); }
+LRESULT CALLBACK Tool_SurfResizeProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return surf_tool(kResize, w, msg, wp, lp); }

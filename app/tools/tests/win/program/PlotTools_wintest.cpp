@@ -23,8 +23,10 @@
 #include "plot/line/Line.h"
 #include "plot/create/Geom.h"
 #include "plot/surface/SurfState.h"
+#include "plot/windows/win/PlotWindow.h"
 #include "resource.h"
 #include "TestProgram.h"
+#include "ToolTest.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ int capture_box(HWND, const char *text, const char *caption, UINT)
     return IDOK;
 }
 
-LPARAM at(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+LPARAM at(int x, int y) { return ToolTest_At(x, y); }
 
 class PlotTools : public ::testing::Test {
 protected:
@@ -91,11 +93,7 @@ protected:
     // A drag in client coordinates through the listed points.
     static void drag(Plan *p, std::initializer_list<POINT> pts, UINT end = WM_LBUTTONUP, WPARAM keys = 0)
     {
-        auto it = pts.begin();
-        SendMessageA(p->window, WM_LBUTTONDOWN, MK_LBUTTON | keys, at(it->x, it->y));
-        for (++it; it != pts.end(); ++it)
-            SendMessageA(p->window, WM_MOUSEMOVE, MK_LBUTTON | keys, at(it->x, it->y));
-        SendMessageA(p->window, end, keys, at((pts.end() - 1)->x, (pts.end() - 1)->y));
+        ToolTest_Drag(p->window, pts, end, keys);
         TestProgram_Pump();
     }
     // The client point of a contour window's data point.
@@ -210,6 +208,7 @@ TEST_F(PlotTools, HistogramMarkerSetsTheDisplayMinimumAndStopsAtTheMaximum)
     // A cancel keeps the equal pair as the drag left it.
     drag(p, {{left, y}, {right + 200, y}}, WM_CANCELMODE);
     EXPECT_FLOAT_EQ(p->display_min, p->display_max);
+    UpdateWindow(p->window);   // a histogram of no display width paints
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
@@ -348,6 +347,34 @@ TEST_F(PlotTools, SurfaceResizeSizesTheBoxAtLeast5AndMovesInMoveMode)
     EXPECT_EQ(s->offset_y, oy - 10);
     EXPECT_EQ(s->side_second, x0);
     UpdateWindow(p->window);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+// The Tools menu of a window greys the tools its kind lacks and checks the
+// current one; a command for a tool the kind lacks changes nothing.
+TEST_F(PlotTools, ToolsMenuFollowsTheWindowsKind)
+{
+    Sym_SetString("contour_list", "64, 225");
+    ASSERT_NE(dataset("c", 41, 41, bowl), nullptr);
+    Plan *img = open("image(\"c\")");
+    Plan *cont = open("contour(\"c\")");
+    ASSERT_NE(img, nullptr);
+    ASSERT_NE(cont, nullptr);
+    auto states = [](Plan *p) {
+        HMENU menu = PlotWin_ClassOf(p)->plan_class.menu;
+        SendMessageA(p->window, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        std::string out;
+        for (int id = IDM_TOOL_SELECT; id <= IDM_TOOL_VECTOR; ++id) {
+            UINT st = GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND);
+            out += (st & MF_CHECKED) ? 'x' : (st & MF_GRAYED) ? '-' : 'o';
+        }
+        return out;
+    };
+    command(cont, IDM_TOOL_CONTOUR);
+    EXPECT_EQ(states(cont), "oo-o-oox-") << "select minmax fiddle resize overlay axis label contour vector";
+    command(img, IDM_TOOL_CONTOUR);   // absent on an image: ignored
+    EXPECT_EQ(img->tool, TOOL_SELECT);
+    EXPECT_EQ(states(img), "xooo-o---");
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
