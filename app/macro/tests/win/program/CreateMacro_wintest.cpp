@@ -25,6 +25,7 @@
 #include "core/notebook/win/Note.h"
 #include "core/symbols/Sym.h"
 #include "io/export/ExpRaster.h"
+#include "io/import/Import.h"
 #include "io/project/win/SaveProject.h"
 #include "macro/lang/Builtin.h"
 #include "macro/lang/Macro.h"
@@ -301,4 +302,102 @@ TEST_F(CreateMacro, EveryPlotKindIsRecreatedWithItsSettingsAndPicture)
         TestProgram_Pump();
     }
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+// The notebook and the spreadsheet through their Create Macro commands: the
+// notebook's macro runs its notes; the spreadsheet's brings its fill
+// settings back; an imported spreadsheet writes the File Import macro.
+TEST_F(CreateMacro, NotebookAndSpreadsheetMacros)
+{
+    Plan *text = find_text_window("d");
+    ASSERT_NE(nullptr, text);
+    Plan *note = Note_Open(text);
+    ASSERT_NE(nullptr, note);
+    SetWindowTextA(GetDlgItem(note->window, NOTE_EDIT_ID), "nb_x = 42\r\nnb_t = \"q\\\"\"");
+    SendMessageA(note->window, WM_COMMAND, MAKEWPARAM(IDM_CREATEMACRO, 0), 0);
+    const std::string nb = proposed_name(note);
+    std::string stored;
+    ASSERT_TRUE(Hdf_ReadLabelled(library_native().c_str(), MACLIB_TAG_TEXT, nb.c_str(), &stored)) << nb;
+    EXPECT_EQ("* Notebook macro\r\n* Name of macro: " + nb + "\r\nnb_x = 42\r\nnb_t = \"q\\\"\"", stored);
+    ASSERT_EQ(0, Macro_RunNamed(nb.c_str()));
+    EXPECT_EQ(42, Sym_GetInt("nb_x"));
+    EXPECT_STREQ("q\"", Sym_GetString("nb_t"));
+
+    Dataset *d = text->dataset;
+    auto *f = static_cast<FillParameters *>(std::calloc(1, sizeof(FillParameters)));
+    ASSERT_NE(nullptr, f);
+    f->method = 5;
+    f->missing_value = 1e-8f;
+    f->missing_test = 1;
+    f->line_direction = 2;
+    f->weight_function = 3;
+    f->search_range = 4;
+    f->krig.model = 3;
+    f->krig.desired = 30;
+    f->krig.nugget = 0.5;
+    f->krig.sill = 2.5;
+    f->krig.col_range = 7;
+    f->krig.row_range = 6;
+    f->krig.variance_flag = 1;
+    d->fill_settings = f;
+    SendMessageA(text->window, WM_COMMAND, MAKEWPARAM(IDM_CREATEMACRO, 0), 0);
+    const std::string fm = proposed_name(text);
+    ASSERT_TRUE(Hdf_ReadLabelled(library_native().c_str(), MACLIB_TAG_TEXT, fm.c_str(), &stored)) << fm;
+    EXPECT_EQ(0u, stored.find("* Fill Missing Data macro - created by  Veltrix\r\n* Name of macro: " + fm +
+                              "\r\nuser_interactive = false\r\nfill_method = 5\r\nfill_value = 1e-08\r\n"))
+        << stored;
+    ASSERT_EQ(0, Macro_ExecText("fill_method = 0\nfill_krigsill = 1\nfill_krignugget = 0\nfill_function = 1"));
+    ASSERT_EQ(0, Macro_RunNamed(fm.c_str()));
+    FillParameters back{};
+    Prefs_ApplyFill(nullptr, &back, 0);
+    EXPECT_EQ(5, back.method);
+    EXPECT_EQ(1e-8f, back.missing_value);
+    EXPECT_EQ(1, back.missing_test);
+    EXPECT_EQ(2, back.line_direction);
+    EXPECT_EQ(3, back.krig.model);
+    EXPECT_EQ(30, back.krig.desired);
+    EXPECT_DOUBLE_EQ(0.5, back.krig.nugget);
+    EXPECT_DOUBLE_EQ(2.5, back.krig.sill);
+    EXPECT_DOUBLE_EQ(7, back.krig.col_range);
+    EXPECT_EQ(1, back.krig.variance_flag);
+
+    // An imported spreadsheet: the File Import macro, its header exactly.
+    auto *r = static_cast<ImportRequest *>(std::calloc(1, sizeof(ImportRequest)));
+    ASSERT_NE(nullptr, r);
+    std::strcpy(r->path, "C:\\data\\a\"b.txt");
+    r->file_type = 18;
+    d->import_settings = r;
+    ASSERT_EQ(0, Macro_ExecText("call savemacro(\"d\", \"imp\")"));
+    ASSERT_TRUE(Hdf_ReadLabelled(library_native().c_str(), MACLIB_TAG_TEXT, "imp", &stored));
+    EXPECT_EQ(0u, stored.find("* File Import macro - created by  Veltrix\r\n* Name of macro: imp\r\n"
+                              "user_interactive = false\r\nimport_3d = false\r\n"))
+        << stored;
+    EXPECT_NE(std::string::npos, stored.find("\r\n* Original file name was: C:\\data\\a\"b.txt\r\n*\r\ncall open(\"\")\r\n"
+                                             "*\r\nuser_interactive = true\r\n"))
+        << stored;
+    EXPECT_EQ(-108, Macro_ExecText("call savemacro(\"nowhere\", \"x\")"));
+    g_boxes.clear();   // the -108 box
+}
+
+// Kriging settings repaired while a notebook evaluates: noted there, and the
+// variable set to the repaired value.
+TEST_F(CreateMacro, KrigingRepairsAreNotedInTheNotebook)
+{
+    Plan *note = Note_Open(find_text_window("d"));
+    ASSERT_NE(nullptr, note);
+    HWND edit = GetDlgItem(note->window, NOTE_EDIT_ID);
+    const char *lines = "fill_value = 0\r\nfill_equal = 1\r\npriv_fill_krigstats = false\r\nfill_krigvarmatrix = false\r\n"
+                        "fill_krigsill = 1\r\nfill_krignugget = 0\r\nfill_krigrowrange = 2\r\n"
+                        "fill_method = 5\r\nfill_krigcolrange = 0\r\nz = fillmissing(d)\r\nprint fill_krigcolrange";
+    SetWindowTextA(edit, lines);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SendMessageA(note->window, WM_COMMAND, MAKEWPARAM(IDM_CALCNOTES, 0), 0);
+    char buf[4096] = "";
+    GetWindowTextA(edit, buf, sizeof buf);
+    std::string text = buf;
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+    EXPECT_NE(std::string::npos, text.find("\r\n* Column range <= 0, reset to 1")) << text;
+    EXPECT_NE(std::string::npos, text.find("\r\n* Result: 1")) << text;
+    EXPECT_EQ(std::string::npos, text.find("Row range")) << text;
+    EXPECT_EQ(1.0f, Sym_GetFloat("fill_krigcolrange"));
 }
