@@ -4,24 +4,12 @@
 #include "vp_boxes.h"
 #include "core/symbols/Sym.h"
 #include "core/model/Plan.h"
-#include "io/import/win/FileOpen.h"
-#include "macro/host/win/MacroBindWin.h"
-#include "macro/numerics/NumWorkers.h"
-#include "macro/numerics/win/FillWin.h"
-#include "macro/windows/win/MacWindowsWin.h"
 
 bool TestProgram_Start(void)
 {
     static int state = 0;   // 0 not yet, 1 up, -1 failed
     if (state == 0) {
         App_ReadEnvironment(GetModuleHandleA(nullptr));
-        // The hosts App_Main installs before the classes (the notebook
-        // builds its print line on the macro host).
-        MacroBind_InstallWin32();
-        FILE_InstallWin32();
-        Numerics_Register();
-        Fill_InstallWin32();
-        MacWindows_InstallWin32();
         state = (App_RegisterClasses() && App_InitInstance(SW_HIDE)) ? 1 : -1;
     }
     return state == 1;

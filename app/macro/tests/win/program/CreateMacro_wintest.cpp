@@ -30,6 +30,11 @@
 #include "macro/lang/Builtin.h"
 #include "macro/lang/Macro.h"
 #include "macro/lang/MacroNode.h"
+#include "macro/lang/MacroHost.h"
+#include "macro/host/MacroBind.h"
+#include "macro/host/win/MacroBindWin.h"
+#include "macro/numerics/NumWorkers.h"
+#include "macro/numerics/win/FillWin.h"
 #include "macro/library/MacLib.h"
 #include "macro/library/MacList.h"
 #include "macro/numerics/Fill.h"
@@ -205,12 +210,23 @@ void default_prompt(BuiltinCall *call)
 class CreateMacro : public ::testing::Test {
 protected:
     MsgBoxHook old = nullptr;
+    static MacroHost saved_host;
+    // The test program starts without the macro host and the array
+    // workers App_Main installs; they are installed for this suite only
+    // (the notebook's print line kept) and the host is given back after it.
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(TestProgram_Start());
         if (!Builtin_GetWorker(825))
             Builtin_SetWorker(825, default_prompt);
+        saved_host = *Macro_GetHost();
+        MacroBindHooks hooks = *MacroBind_Hooks();
+        MacroBind_InstallWin32();
+        MacroBind_SetHooks(&hooks);
+        Numerics_Register();
+        Fill_InstallWin32();
     }
+    static void TearDownTestSuite() { Macro_SetHost(&saved_host); }
     void SetUp() override
     {
         old = MSG_SetBoxHook(capture);
@@ -241,6 +257,8 @@ protected:
         MSG_SetBoxHook(old);
     }
 };
+
+MacroHost CreateMacro::saved_host;
 
 }  // namespace
 
