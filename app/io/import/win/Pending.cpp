@@ -122,4 +122,3 @@ int IMP_AskSlices(ImportJob *, ImportRequest *r)
 // Nothing can be saved before the project writer exists: both report a
 // failure, so a save question answered Yes keeps the window open.
 void DlgCopyAs_RunDialog(HWND, Plan *, int) { MSG_NotImplemented("DlgCopyAs_RunDialog"); }
-void MAC_CreateMacro(Plan *) { MSG_NotImplemented("MAC_CreateMacro"); }

@@ -34,5 +34,3 @@ int IMP_AskSlices(ImportJob *job, ImportRequest *request);
 // Copy As (19) / Paste As (20) with options.
 void DlgCopyAs_RunDialog(HWND owner, Plan *plan, int command);
 
-// Create Macro of a window.
-void MAC_CreateMacro(Plan *plan);
