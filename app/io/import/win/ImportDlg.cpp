@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "core/base/File.h"
@@ -183,18 +184,57 @@ void set_bytes(HWND dlg, int id, int64_t n)
     SetDlgItemTextA(dlg, id, text);
 }
 
+// The value a numeric field shows while it is being typed in: its text
+// read leniently (a text that is no number yet counts as fallback), so that
+// no half-typed entry raises the field's own error box.
+int64_t typed_int(HWND dlg, int id, int64_t fallback)
+{
+    HWND edit = nullptr;
+    SendDlgItemMessageA(dlg, id, CCM_GetEdit, 0, reinterpret_cast<LPARAM>(&edit));
+    char text[32] = "";
+    if (!edit || !GetWindowTextA(edit, text, sizeof text))
+        return fallback;
+    char *end = nullptr;
+    long long v = std::strtoll(text, &end, 10);
+    return end == text || v < 0 ? fallback : v;
+}
+
 // The bytes the fields ask for, in 64-bit arithmetic.
 int64_t bytes_needed(HWND dlg, int *num_type)
 {
     Option rows[16];
     int n = number_types(rows);
     *num_type = read_combo(dlg, g_bin->numtype, rows, n);
-    int64_t z = g_bin->layers && checked(dlg, g_bin->is_3d) ? read_int(dlg, g_bin->layers, 1) : 1;
-    ImportRequest t = g_copy;
-    t.num_type = *num_type;
-    return read_int(dlg, g_bin->skip, 0) +
-           static_cast<int64_t>(read_int(dlg, g_bin->rows, 1)) * read_int(dlg, g_bin->cols, 1) * z *
-               IMP_TypeSize(t.num_type);
+    int64_t z = g_bin->layers && checked(dlg, g_bin->is_3d) ? typed_int(dlg, g_bin->layers, 1) : 1;
+    return typed_int(dlg, g_bin->skip, 0) + typed_int(dlg, g_bin->rows, 1) * typed_int(dlg, g_bin->cols, 1) * z *
+                                                 IMP_TypeSize(*num_type);
+}
+
+// The size fields of the binary layouts tell the dialog of every keystroke
+// (the numeric field itself reports a change only when it loses the
+// focus): its window procedure is wrapped to pass EN_CHANGE on.
+const char kOldProc[] = "vp_import_field_proc";
+
+LRESULT CALLBACK live_field_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    WNDPROC old = reinterpret_cast<WNDPROC>(GetPropA(w, kOldProc));
+    LRESULT r = CallWindowProcA(old, w, msg, wp, lp);
+    if (msg == WM_COMMAND && HIWORD(wp) == EN_CHANGE)
+        SendMessageA(GetParent(w), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w), CCN_CHANGED), reinterpret_cast<LPARAM>(w));
+    else if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+        RemovePropA(w, kOldProc);
+    }
+    return r;
+}
+
+void make_live(HWND dlg, int id)
+{
+    HWND w = GetDlgItem(dlg, id);
+    if (!w)
+        return;
+    LONG_PTR old = SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(live_field_proc));
+    SetPropA(w, kOldProc, reinterpret_cast<HANDLE>(old));
 }
 
 void refresh_binary(HWND dlg)
@@ -242,6 +282,9 @@ INT_PTR CALLBACK binary_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         Option rows[16];
         fill_combo(dlg, g_bin->numtype, rows, number_types(rows), r.num_type);
         set_bytes(dlg, g_bin->actual, g_file_length);
+        for (int id : {g_bin->skip, g_bin->layers, g_bin->rows, g_bin->cols})
+            if (id)
+                make_live(dlg, id);
         refresh_binary(dlg);
         return TRUE;
     }
@@ -258,7 +301,7 @@ INT_PTR CALLBACK binary_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         }
         if (id == IDOK) {
             int type = 0;
-            int64_t needed = bytes_needed(dlg, &type);
+            bytes_needed(dlg, &type);
             ImportRequest &r = g_copy;
             r.skip = read_int(dlg, g_bin->skip, 0);
             r.y = read_int(dlg, g_bin->rows, 1);
@@ -267,6 +310,7 @@ INT_PTR CALLBACK binary_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             r.z = r.is_3d ? read_int(dlg, g_bin->layers, 1) : 1;
             r.byte_swap = checked(dlg, g_bin->swap);
             r.num_type = type;
+            int64_t needed = r.skip + static_cast<int64_t>(r.y) * r.x * r.z * IMP_TypeSize(type);
             if (g_file_length < needed) {
                 MSG_Box(dlg, "Cannot read more bytes than the file contains.  Import aborted.", "File Import",
                         MB_OK | MB_ICONWARNING);

@@ -29,6 +29,9 @@
 #include "macro/library/MacLib.h"
 #include "macro/lang/Macro.h"
 #include "macro/host/win/MacroBindWin.h"
+#include "macro/library/MacList.h"
+#include "res/import_dlg.h"
+#include "DialogQueue.h"
 
 
 namespace {
@@ -89,6 +92,16 @@ std::vector<float> counting(int n)
     for (int i = 0; i < n; ++i)
         v.push_back(float(i));
     return v;
+}
+
+// Writes content to a new file in /tmp; its Windows-form path.
+std::string temp_file(const char *name, const std::string &content)
+{
+    std::string dir = "/tmp/vp_import_" + std::to_string(GetCurrentProcessId());
+    std::system(("mkdir -p " + dir).c_str());
+    std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return windows_form(path);
 }
 
 class FileOpenTest : public ::testing::Test {
@@ -249,11 +262,27 @@ TEST_F(FileOpenTest, SlicesOfATextVolume)
     EXPECT_TRUE(g_boxes.empty());
 }
 
+// An interactive open proposes the identified type, shows the estimated
+// layout, writes the settings back, and the same import run from those
+// variables without dialogs gives the same dataset.
 TEST_F(FileOpenTest, InteractiveOpenIdentifiesAndStoresTheSettings)
 {
     Sym_SetBool("user_interactive", true);
     Sym_SetInt("import_filetype", 0);
+    std::string proposed, layout;
+    DQ_Expect("Import File Format", [&](HWND d) {
+        proposed = DQ_Text(d, IDC_IFORMAT_LIST);
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Text Matrix", [&](HWND d) {
+        layout = DQ_Text(d, IDC_TMAT_HEADER) + " " + DQ_Text(d, IDC_TMAT_ROWS) + " " + DQ_Text(d, IDC_TMAT_COLS);
+        DQ_Press(d, IDOK);
+    });
     ASSERT_EQ(0, FILE_Open(data_path("m.txt").c_str()));
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    EXPECT_EQ("Text Matrix", proposed);
+    EXPECT_EQ("2 3 4", layout);
     EXPECT_TRUE(g_boxes.empty());
     Dataset *d = dataset("m_txt");
     ASSERT_NE(nullptr, d);
@@ -266,10 +295,152 @@ TEST_F(FileOpenTest, InteractiveOpenIdentifiesAndStoresTheSettings)
     EXPECT_EQ(2, Sym_GetInt("import_skip"));
     EXPECT_STREQ(data_path("m.txt").c_str(), Sym_GetString("currentfile"));
 
+    ASSERT_EQ(0, Macro_ExecText(("user_interactive = false\nimport_autoidentify = false\ncall open('" +
+                                 data_path("m.txt") + "')").c_str()));
+    Dataset *again = dataset("m_txt2");
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(values_of(d), values_of(again));
+    EXPECT_EQ(col_scale_of(d), col_scale_of(again));
+    Sym_SetBool("user_interactive", true);
+
     // A plain PGM needs no dialog at all.
     ASSERT_EQ(0, FILE_Open(data_path("a.pgm").c_str()));
     EXPECT_NE(nullptr, dataset("a_pgm"));
     EXPECT_TRUE(g_boxes.empty());
+}
+
+// Text Columns chosen in the format dialog: its layout dialog, the column
+// choice, a grid; the next text file is proposed as Text Columns.
+TEST_F(FileOpenTest, TextColumnsImportAndTheNextProposal)
+{
+    std::string path = temp_file("vp_cols_pick.txt", "east north level\n0 0 1\n1 0 2\n0 1 3\n1 1 4\n");
+    Sym_SetBool("user_interactive", true);
+    std::string dims, proposed;
+    DQ_Expect("Import File Format", [](HWND d) {
+        DQ_Choose(d, IDC_IFORMAT_LIST, "Text Columns");
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Text Columns", [](HWND d) {
+        DQ_SetText(d, IDC_TCOL_HEADER, "1");
+        DQ_SetText(d, IDC_TCOL_ROWS, "4");
+        DQ_SetText(d, IDC_TCOL_COLS, "3");
+        CheckDlgButton(d, IDC_TCOL_TITLES, BST_CHECKED);
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Select Column(s)", [&](HWND d) {
+        dims = DQ_Text(d, IDC_SELC_DIMS);
+        DQ_Press(d, IDOK);
+    });
+    ASSERT_EQ(0, FILE_Open(path.c_str()));
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    EXPECT_EQ("3 columns, 4 rows", dims);
+    EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0].text);
+    Dataset *d = dataset("level");
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(18, Sym_GetInt("import_filetype"));
+    EXPECT_EQ(d->ncols, Sym_GetInt("import_coltargetx"));
+    EXPECT_STREQ("east", d->xname);
+
+    DQ_Expect("Import File Format", [&](HWND d) {
+        proposed = DQ_Text(d, IDC_IFORMAT_LIST);
+        DQ_Press(d, IDCANCEL);
+    });
+    EXPECT_EQ(-2, FILE_Open(data_path("m.txt").c_str()));
+    DQ_Clear();
+    EXPECT_EQ("Text Columns", proposed);
+    EXPECT_EQ(nullptr, dataset("m_txt"));
+    EXPECT_TRUE(g_boxes.empty());
+    DeleteFileA(path.c_str());
+}
+
+// Binary Matrix: "Trying to read" follows the fields; 10 x 10 unsigned
+// bytes of a 100-byte file are read, one skipped byte more is refused and
+// makes no dataset.
+TEST_F(FileOpenTest, BinaryMatrixLayoutAndRefusal)
+{
+    std::string bytes(100, 0);
+    for (int i = 0; i < 100; ++i)
+        bytes[i] = char(i);
+    std::string path = temp_file("vp_b100.bin", bytes);
+    Sym_SetBool("user_interactive", true);
+    struct Row {
+        const char *skip, *trying;
+        int result;
+    } rows[] = {{"0", "100 Bytes", 0}, {"1", "101 Bytes", -2}};
+    for (const Row &r : rows) {
+        g_boxes.clear();
+        std::string actual, trying;
+        bool swap_enabled = true;
+        DQ_Expect("Import File Format", [](HWND d) {
+            DQ_Choose(d, IDC_IFORMAT_LIST, "Binary Matrix");
+            DQ_Press(d, IDOK);
+        });
+        DQ_Expect("Binary Matrix", [&](HWND d) {
+            DQ_Choose(d, IDC_BMAT_NUMTYPE, "Unsigned Byte");
+            DQ_SetText(d, IDC_BMAT_COLS, "10");
+            DQ_SetText(d, IDC_BMAT_ROWS, "10");
+            DQ_SetText(d, IDC_BMAT_SKIP, r.skip);
+        });
+        // The fields' change notices arrive as messages: read on the next tick.
+        DQ_Expect("Binary Matrix", [&](HWND d) {
+            actual = DQ_Text(d, IDC_BMAT_ACTUAL);
+            trying = DQ_Text(d, IDC_BMAT_TRYING);
+            swap_enabled = IsWindowEnabled(GetDlgItem(d, IDC_BMAT_SWAP));
+            DQ_Press(d, IDOK);
+        });
+        EXPECT_EQ(r.result, FILE_Open(path.c_str())) << r.skip;
+        EXPECT_EQ(0, DQ_Remaining());
+        DQ_Clear();
+        EXPECT_EQ("100 Bytes", actual);
+        EXPECT_EQ(r.trying, trying);
+        EXPECT_FALSE(swap_enabled);
+    }
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ("File Import", g_boxes[0].caption);
+    EXPECT_EQ("Cannot read more bytes than the file contains.  Import aborted.", g_boxes[0].text);
+    Dataset *d = dataset("vp_b100_bin");
+    ASSERT_NE(nullptr, d);
+    ASSERT_EQ(10, d->ncols);
+    ASSERT_EQ(10, d->nrows);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(float(i), d->values[i]);
+    EXPECT_EQ(nullptr, dataset("vp_b100_bin2"));
+    DeleteFileA(path.c_str());
+}
+
+// The settings of the sample macro Import_Weather grid a text-column file
+// of its layout: the mean of column 3 per grid point with the background
+// -99, as numpy computes it on the grid the import chose.
+TEST_F(FileOpenTest, ImportWeatherSettingsGridATextColumnFile)
+{
+    std::string dir = "/tmp/vp_weather_" + std::to_string(GetCurrentProcessId());
+    std::string fixtures = "/usr/bin/python3 " VP_TEST_DATA "/columns_fixtures.py ";
+    ASSERT_EQ(0, std::system((fixtures + "weather " + dir).c_str()));
+    std::string macro;
+    for (const MacSample &m : MAC_Samples)
+        if (!std::strcmp(m.name, "Import_Weather"))
+            macro = m.text;
+    size_t at = macro.find("call open(\"\")");
+    ASSERT_NE(std::string::npos, at);
+    macro.replace(at, 13, "call open('" + windows_form(dir + "/weather.txt") + "')");
+    ASSERT_EQ(0, Macro_ExecText(macro.c_str()));
+    EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0].text);
+    Dataset *d = dataset("temp");
+    ASSERT_NE(nullptr, d);
+    EXPECT_STREQ("east", d->xname);
+    EXPECT_STREQ("north", d->yname);
+    std::ofstream out(dir + "/grid.bin", std::ios::binary);
+    int32_t dims[2] = {d->ncols, d->nrows};
+    out.write(reinterpret_cast<const char *>(dims), sizeof dims);
+    out.write(reinterpret_cast<const char *>(d->col_scale), sizeof(float) * d->ncols);
+    out.write(reinterpret_cast<const char *>(d->row_scale), sizeof(float) * d->nrows);
+    out.write(reinterpret_cast<const char *>(d->values), sizeof(float) * d->ncols * d->nrows);
+    out.close();
+    EXPECT_EQ(0, std::system((fixtures + "check " + dir).c_str()));
+    EXPECT_LE(d->col_scale[0], 75000.0f);
+    EXPECT_GE(d->col_scale[d->ncols - 1], 4275000.0f);
+    std::system(("rm -rf " + dir).c_str());
 }
 
 TEST_F(FileOpenTest, UnknownFormatGetsBothBoxesOverTheFrame)
