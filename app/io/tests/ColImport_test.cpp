@@ -263,3 +263,34 @@ TEST(HexDump, WholeAndPartialLines)
     EXPECT_EQ(0, std::strncmp(t + 255 * 71, "FF0: ", 5));
     std::free(t);
 }
+
+// Kriging instead of placement: the grid is computed from the samples (an
+// exact interpolator at a sample's own grid point without nugget), and the
+// variance flag adds "<name>_var" beside it.
+TEST_F(ColImportTest, KrigingWithVariances)
+{
+    std::string path = write_temp("krig.txt", "0 0 1\n4 0 2\n0 4 3\n4 4 4\n2 2 5\n");
+    set_columns(3, 5, 0, false);
+    set_grid(0, 4, 4, 0, 4, 4);
+    Sym_SetString("import_coldatacols", "3");
+    Sym_SetInt("fill_method", 5);
+    Sym_SetBool("fill_krigvarmatrix", true);
+    Sym_SetBool("user_interactive", false);
+    int result = IMP_AutoIdentify(path.c_str());
+    Sym_SetInt("fill_method", 0);
+    Sym_SetBool("fill_krigvarmatrix", false);
+    ASSERT_EQ(0, result);
+    Dataset *d = dataset("krig_txt_3");
+    ASSERT_NE(nullptr, d);
+    ASSERT_EQ(5, d->ncols);
+    EXPECT_NEAR(1.0f, d->values[0], 1e-3);
+    EXPECT_NEAR(5.0f, d->values[2 * 5 + 2], 1e-3);
+    EXPECT_NEAR(4.0f, d->values[24], 1e-3);
+    EXPECT_EQ(0.0f, d->col_scale[0]);
+    EXPECT_EQ(4.0f, d->col_scale[4]);
+    EXPECT_EQ(d->data_min, d->display_min);
+    Dataset *var = dataset("krig_txt_3_var");
+    ASSERT_NE(nullptr, var);
+    EXPECT_NEAR(0.0f, var->values[0], 1e-3);
+    EXPECT_GT(var->values[1], 0.0f);
+}

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "core/controls/win/Dlg.h"
@@ -251,11 +252,18 @@ INT_PTR CALLBACK target_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             return TRUE;
         }
         if (id == IDOK) {
-            axis_edited(dlg, true, false);
-            axis_edited(dlg, false, false);
             ColumnImportSettings &s = g_target;
-            s.x_intervals = static_cast<int16_t>(read_int(dlg, IDC_TGT_XPOINTS, s.x_intervals + 1) - 1);
-            s.y_intervals = static_cast<int16_t>(read_int(dlg, IDC_TGT_YPOINTS, s.y_intervals + 1) - 1);
+            for (bool x_axis : {true, false}) {
+                const AxisIds &a = x_axis ? kX : kY;
+                float &lo = x_axis ? s.x_min : s.y_min, &hi = x_axis ? s.x_max : s.y_max;
+                float &step = x_axis ? s.x_step : s.y_step;
+                int16_t &n = x_axis ? s.x_intervals : s.y_intervals;
+                lo = read_float(dlg, a.min, lo);
+                hi = read_float(dlg, a.max, hi);
+                step = read_float(dlg, a.step, step);
+                int points = read_int(dlg, a.points, n + 1);
+                n = static_cast<int16_t>(points < 1 ? 0 : points - 1);
+            }
             s.rounded = IsDlgButtonChecked(dlg, IDC_TGT_ROUNDED) == BST_CHECKED;
             if (ImportColumn *c = IMP_NthColumn(g_target_job, read_int(dlg, IDC_TGT_DATA, 1))) {
                 c->display_min = read_float(dlg, IDC_TGT_DLOW, c->display_min);

@@ -354,6 +354,134 @@ TEST_F(FileOpenTest, TextColumnsImportAndTheNextProposal)
     DeleteFileA(path.c_str());
 }
 
+// The column dialogs: Data Placement sets the sum and the background,
+// Target Matrix Parameters actual scales and the grid points; Cancel in
+// Select Column(s) ends the import without a dataset or a box.
+TEST_F(FileOpenTest, ColumnDialogsChooseTheGrid)
+{
+    std::string path = temp_file("vp_cols_grid.txt", "0 0 1\n1 0 2\n0 1 3\n1 1 4\n1 1 6\n");
+    Sym_SetBool("user_interactive", true);
+    std::string place, back, target;
+    auto text_columns = [] {
+        DQ_Expect("Import File Format", [](HWND d) {
+            DQ_Choose(d, IDC_IFORMAT_LIST, "Text Columns");
+            DQ_Press(d, IDOK);
+        });
+        DQ_Expect("Text Columns", [](HWND d) {
+            DQ_SetText(d, IDC_TCOL_HEADER, "0");
+            DQ_SetText(d, IDC_TCOL_ROWS, "5");
+            DQ_SetText(d, IDC_TCOL_COLS, "3");
+            CheckDlgButton(d, IDC_TCOL_TITLES, BST_UNCHECKED);
+            DQ_Press(d, IDOK);
+        });
+    };
+    text_columns();
+    DQ_Expect("Select Column(s)", [](HWND d) { DQ_Press(d, IDC_SELC_SPECIFY); });
+    DQ_Expect("Data Placement", [](HWND d) {
+        CheckRadioButton(d, IDC_PLACE_LAST, IDC_PLACE_AVERAGE, IDC_PLACE_SUM);
+        DQ_SetText(d, IDC_PLACE_VALUE, "-5");
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Select Column(s)", [&](HWND d) {
+        place = DQ_Text(d, IDC_SELC_PLACE);
+        back = DQ_Text(d, IDC_SELC_BACK);
+        DQ_Press(d, IDC_SELC_CONFIGURE);
+    });
+    DQ_Expect("Target Matrix Parameters", [](HWND d) {
+        CheckRadioButton(d, IDC_TGT_ACTUAL, IDC_TGT_ROUNDED, IDC_TGT_ACTUAL);
+        DQ_Press(d, IDC_TGT_ACTUAL);
+    });
+    DQ_Expect("Target Matrix Parameters", [](HWND d) {
+        DQ_SetText(d, IDC_TGT_XPOINTS, "3");
+        DQ_SetText(d, IDC_TGT_YPOINTS, "2");
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Select Column(s)", [&](HWND d) {
+        target = DQ_Text(d, IDC_SELC_TARGET);
+        DQ_Press(d, IDOK);
+    });
+    ASSERT_EQ(0, FILE_Open(path.c_str()));
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0].text);
+    EXPECT_EQ("sum values", place);
+    EXPECT_EQ("-5", back);
+    EXPECT_EQ("3 x 2", target.substr(0, 5));
+    Dataset *d = dataset("vp_cols_grid_txt_3");
+    ASSERT_NE(nullptr, d);
+    ASSERT_EQ(3, d->ncols);
+    ASSERT_EQ(2, d->nrows);
+    EXPECT_EQ((std::vector<float>{1, -5, 2, 3, -5, 10}), values_of(d));
+    EXPECT_EQ((std::vector<float>{0, 0.5f, 1}), col_scale_of(d));
+    EXPECT_EQ(2, Sym_GetInt("import_colplacement"));
+    EXPECT_EQ(3, Sym_GetInt("import_coltargetx"));
+    EXPECT_FALSE(Sym_GetBool("import_colautoscale"));
+    EXPECT_EQ(-5.0f, Sym_GetFloat("fill_value"));
+
+    text_columns();
+    DQ_Expect("Select Column(s)", [](HWND d) { DQ_Press(d, IDCANCEL); });
+    EXPECT_EQ(1, FILE_Open(path.c_str()));
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0].text);
+    EXPECT_EQ(nullptr, dataset("vp_cols_grid_txt_32"));
+    Sym_SetFloat("fill_value", -99);
+}
+
+// A 3-D text matrix: the Slices dialog lists the slices of the chosen plane
+// and the chosen ones are read.
+TEST_F(FileOpenTest, SlicesDialogChoosesPlaneAndSlices)
+{
+    Sym_SetBool("user_interactive", true);
+    Sym_SetInt("import_3daxis", 1);
+    std::string sizes, xz, yz;
+    DQ_Expect("Import File Format", [](HWND d) {
+        DQ_Choose(d, IDC_IFORMAT_LIST, "Text Matrix");
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Text Matrix", [](HWND d) {
+        CheckDlgButton(d, IDC_TMAT_3D, BST_CHECKED);
+        DQ_Press(d, IDC_TMAT_3D);
+        DQ_SetText(d, IDC_TMAT_HEADER, "0");
+        DQ_SetText(d, IDC_TMAT_LAYERS, "2");
+        DQ_SetText(d, IDC_TMAT_ROWS, "3");
+        DQ_SetText(d, IDC_TMAT_COLS, "4");
+        DQ_Press(d, IDOK);
+    });
+    auto list = [](HWND d) {
+        return DQ_Text(d, IDC_SLICE_TITLE) + " " +
+               std::to_string(SendDlgItemMessageA(d, IDC_SLICE_LIST, LB_GETCOUNT, 0, 0)) + " " +
+               std::to_string(SendDlgItemMessageA(d, IDC_SLICE_LIST, LB_GETSELCOUNT, 0, 0));
+    };
+    DQ_Expect("Slices", [&](HWND d) {
+        sizes = DQ_Text(d, IDC_SLICE_LAYERS) + ", " + DQ_Text(d, IDC_SLICE_ROWS) + ", " + DQ_Text(d, IDC_SLICE_COLS) +
+                ", " + list(d);
+        DQ_Press(d, IDC_SLICE_XZ);
+    });
+    DQ_Expect("Slices", [&](HWND d) {
+        xz = list(d);
+        DQ_Press(d, IDC_SLICE_YZ);
+    });
+    DQ_Expect("Slices", [&](HWND d) {
+        yz = list(d);
+        SendDlgItemMessageA(d, IDC_SLICE_LIST, LB_SETSEL, TRUE, 2);
+        DQ_Press(d, IDOK);
+    });
+    ASSERT_EQ(0, FILE_Open(data_path("cube.txt").c_str()));
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    EXPECT_EQ("2 layers (Z), 3 rows (Y), 4 columns (X), Z Slice(s) 2 1", sizes);
+    EXPECT_EQ("Y Slice(s) 3 1", xz);
+    EXPECT_EQ("X Slice(s) 4 1", yz);
+    EXPECT_NE(nullptr, dataset("cube_txt_yz_0"));
+    EXPECT_EQ(nullptr, dataset("cube_txt_yz_1"));
+    Dataset *d = dataset("cube_txt_yz_2");
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(3, d->ncols * d->nrows / 2);   // 3 rows by 2 layers
+    EXPECT_STREQ("0,2", Sym_GetString("import_3dslices"));
+    Sym_SetBool("import_3d", false);
+}
+
 // Binary Matrix: "Trying to read" follows the fields; 10 x 10 unsigned
 // bytes of a 100-byte file are read, one skipped byte more is refused and
 // makes no dataset.
