@@ -28,7 +28,7 @@ enum ColumnPlacement {
 };
 
 struct ColumnImportSettings {
-    ImportColumn *x_column, *y_column;   // the chosen columns (not owned), or null
+    ImportColumn *x_column, *y_column;   // the chosen columns (not owned; null in a dataset's copy)
     int32_t x_number, y_number;          // column numbers from 1 (import_colx, import_coly)
     int16_t x_intervals, y_intervals;    // intervals used (grid points less 1)
     int16_t x_asked, y_asked;            // intervals asked (import_coltargetx/y less 1)

@@ -192,6 +192,9 @@ static void keep_settings(Dataset *d, const ImportRequest *r, const ColumnImport
     d->column_settings = static_cast<ColumnImportSettings *>(std::malloc(sizeof *s));
     if (d->column_settings) {
         *d->column_settings = *s;
+        // The columns go with the job: the kept copy names them by number only.
+        d->column_settings->x_column = d->column_settings->y_column = nullptr;
+        d->column_settings->fill.krig.owner = nullptr;
         std::snprintf(d->column_settings->data_columns, sizeof d->column_settings->data_columns, " %d", n);
     }
 }

@@ -24,6 +24,8 @@
 #include "core/feedback/win/MSG.h"
 #include "io/import/win/DlgOpen.h"
 #include "io/import/win/FileOpen.h"
+#include "io/import/Import.h"
+#include "io/import/win/ImportDlg.h"
 #include "plot/color/ClrLib.h"
 #include "macro/project/HdfMacro.h"
 #include "macro/library/MacLib.h"
@@ -480,6 +482,86 @@ TEST_F(FileOpenTest, SlicesDialogChoosesPlaneAndSlices)
     EXPECT_EQ(3, d->ncols * d->nrows / 2);   // 3 rows by 2 layers
     EXPECT_STREQ("0,2", Sym_GetString("import_3dslices"));
     Sym_SetBool("import_3d", false);
+}
+
+// Multiple Records of an HDF file with a 3-D data set: one record at a time
+// (the single-selection list, Select All greyed), one line per record.
+TEST_F(FileOpenTest, RecordsDialogOffersOneRecordWithA3DRecord)
+{
+    std::string dir = "/tmp/vp_records_" + std::to_string(GetCurrentProcessId());
+    std::string cmd = "mkdir -p " + dir + " && /usr/bin/python3 -c \"from pyhdf.SD import SD, SDC; import numpy as np\n"
+                      "s = SD('" + dir + "/three.hdf', SDC.WRITE | SDC.CREATE)\n"
+                      "for name, shape in (('cube', (2, 3, 4)), ('flat', (3, 4)), ('line', (5,))):\n"
+                      "    d = s.create(name, SDC.FLOAT32, shape)\n"
+                      "    d[:] = np.arange(np.prod(shape), dtype='f4').reshape(shape)\n"
+                      "    d.endaccess()\n"
+                      "s.end()\"";
+    ASSERT_EQ(0, std::system(cmd.c_str()));
+    Sym_SetBool("user_interactive", true);
+    std::string lines;
+    bool single = false, multi = true, all = true;
+    DQ_Expect("Multiple Records", [&](HWND d) {
+        HWND list = GetDlgItem(d, IDC_REC_SINGLE);
+        single = IsWindowVisible(list);
+        multi = IsWindowVisible(GetDlgItem(d, IDC_REC_MULTI));
+        all = IsWindowEnabled(GetDlgItem(d, IDC_REC_ALL));
+        for (int i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+            char line[300] = "";
+            SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+            lines += std::string(line) + ";";
+        }
+        SendMessageA(list, LB_SETCURSEL, 1, 0);
+        DQ_Press(d, IDOK);
+    });
+    ASSERT_EQ(0, FILE_Open(windows_form(dir + "/three.hdf").c_str()));
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    EXPECT_TRUE(single);
+    EXPECT_FALSE(multi);
+    EXPECT_FALSE(all);
+    EXPECT_EQ("cube (2x3x4);flat (3x4);line (5x1);", lines);   // a 1-D set is one column
+    Dataset *d = dataset("flat");
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(4, d->ncols);
+    EXPECT_EQ(3, d->nrows);
+    EXPECT_EQ(nullptr, dataset("cube"));
+    std::system(("rm -rf " + dir).c_str());
+}
+
+// View File: a text with lone line ends is shown with CR LF; the hex dump
+// of a 32-byte file is two whole lines.
+TEST_F(FileOpenTest, ViewFileAndHexDump)
+{
+    std::string path = temp_file("vp_view32.bin", std::string("0123456789ABCDEF\x01\x02\x03\x04\x05\x06\x07\x08"
+                                                              "\x09\x0a\x0b\x0c\x0d\x0e\x0f\x7f", 32));
+    std::string shown, name, font;
+    DQ_Expect("View File", [&](HWND d) {
+        shown = DQ_Text(d, IDC_VIEW_TEXT);
+        name = DQ_Text(d, IDC_VIEW_FILE);
+        LOGFONTA lf = {};
+        GetObjectA(reinterpret_cast<HFONT>(SendDlgItemMessageA(d, IDC_VIEW_TEXT, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+        font = lf.lfFaceName;
+        DQ_Press(d, IDCANCEL);
+    });
+    IMP_ViewFile(App_Frame(), nullptr, "Z:\\some\\file.txt", "a\nb\n");
+    EXPECT_EQ("a\r\nb\r\n", shown);
+    EXPECT_EQ("Z:\\some\\file.txt", name);
+    EXPECT_EQ("Courier New", font);
+
+    ImportJob *job = IMP_NewJob();
+    ASSERT_NE(nullptr, job);
+    std::snprintf(job->path, sizeof job->path, "%s", path.c_str());
+    DQ_Expect("View File", [&](HWND d) {
+        shown = DQ_Text(d, IDC_VIEW_TEXT);
+        DQ_Press(d, IDCANCEL);
+    });
+    IMP_HexView(App_Frame(), job);
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    EXPECT_EQ("000: 30 31 32 33 34 35 36 37 38 39 41 42 43 44 45 46 0123456789ABCDEF\r\n"
+              "010: 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 7F ................\r\n",
+              shown);
+    IMP_FreeJob(job);
 }
 
 // Binary Matrix: "Trying to read" follows the fields; 10 x 10 unsigned
