@@ -93,18 +93,21 @@ void ColImp_InitSettings(ColumnImportSettings *s, int interactive)
     s->x_number = 1;
     s->y_number = 2;
     s->x_asked = s->y_asked = 100;
-    s->rounded = 1;
+    s->autoscale = 1;
     s->placement = COLIMP_AVERAGE;
     s->fill.missing_value = -999.0f;
     Prefs_ApplyColumnImport(nullptr, s);
     Fill_InitParams(&s->fill, -1e35f, 0);
     if (interactive)
-        s->rounded = 1;
+        s->autoscale = 1;
     if (s->x_asked < 1)
         s->x_asked = 100;
     if (s->y_asked < 1)
         s->y_asked = 100;
-    if (s->placement > COLIMP_AVERAGE)
+    // A placement code outside 0-2 is taken as the average (read from the
+    // variable itself: the settings record keeps only valid codes).
+    int placement = Sym_GetInt("import_colplacement") - 1;
+    if (placement < COLIMP_LAST || placement > COLIMP_AVERAGE)
         s->placement = COLIMP_AVERAGE;
     if (s->x_number < 1)
         s->x_number = 1;
@@ -116,28 +119,28 @@ void ColImp_SetRanges(ColumnImportSettings *s)
 {
     if (!s->x_column || !s->y_column)
         return;
-    if (s->rounded) {
+    if (s->autoscale) {
         s->x_min = s->x_column->min;
         s->x_max = s->x_column->max;
         s->y_min = s->y_column->min;
         s->y_max = s->y_column->max;
     }
-    s->x_intervals = s->x_asked;
-    s->y_intervals = s->y_asked;
-    if (s->rounded) {
-        AXIS_NiceRange(&s->x_min, &s->x_max, &s->x_step, &s->x_intervals, s->x_format);
-        AXIS_NiceRange(&s->y_min, &s->y_max, &s->y_step, &s->y_intervals, s->y_format);
+    s->x_used = s->x_asked;
+    s->y_used = s->y_asked;
+    if (s->autoscale) {
+        AXIS_NiceRange(&s->x_min, &s->x_max, &s->x_step, &s->x_used, s->x_format);
+        AXIS_NiceRange(&s->y_min, &s->y_max, &s->y_step, &s->y_used, s->y_format);
     } else {
-        AXIS_TickStep(&s->x_min, &s->x_max, &s->x_step, &s->x_intervals, s->x_format, 0);
-        AXIS_TickStep(&s->y_min, &s->y_max, &s->y_step, &s->y_intervals, s->y_format, 0);
+        AXIS_TickStep(&s->x_min, &s->x_max, &s->x_step, &s->x_used, s->x_format, 0);
+        AXIS_TickStep(&s->y_min, &s->y_max, &s->y_step, &s->y_used, s->y_format, 0);
     }
 }
 
 ColumnGrid ColImp_Grid(const ColumnImportSettings *s, int flip_cols, int flip_rows)
 {
     ColumnGrid g;
-    g.nx = s->x_intervals < 0 ? 0 : s->x_intervals;
-    g.ny = s->y_intervals < 0 ? 0 : s->y_intervals;
+    g.nx = s->x_used < 0 ? 0 : s->x_used;
+    g.ny = s->y_used < 0 ? 0 : s->y_used;
     g.x_first = flip_cols ? s->x_max : s->x_min;
     g.x_last = flip_cols ? s->x_min : s->x_max;
     g.y_first = flip_rows ? s->y_max : s->y_min;

@@ -14,7 +14,15 @@
 #include <cstdint>
 
 #include "core/base/W32Types.h"
-#include "core/prefs/ColumnPrefs.h"
+#include "io/import/ColumnImport.h"
+
+// Placement of several samples on one grid point
+// (ColumnImportSettings::placement).
+enum ColumnPlacement {
+    COLIMP_LAST = 0,      // the last sample wins
+    COLIMP_SUM = 1,
+    COLIMP_AVERAGE = 2,
+};
 
 struct Dataset;
 struct ImportColumn;

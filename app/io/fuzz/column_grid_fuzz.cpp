@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     s.x_asked = static_cast<int16_t>(p1 % 40);
     s.y_asked = static_cast<int16_t>(p2 % 40);
-    s.rounded = p0 & 1;
+    s.autoscale = p0 & 1;
     // Given scales: from the columns, without extent, or huge.
     const float given[4] = {0.0f, 1.0f, -3e38f, 3e38f};
     s.x_min = (p3 & 4) ? s.x_column->min : given[p3 % 4];

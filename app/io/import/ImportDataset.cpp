@@ -11,7 +11,7 @@
 #include "core/base/Num.h"
 #include "core/model/Plan.h"
 #include "core/base/Str.h"
-#include "core/prefs/ColumnPrefs.h"
+#include "io/import/ColumnImport.h"
 #include "core/symbols/Sym.h"
 #include "io/import/Import.h"
 
@@ -78,9 +78,9 @@ void IMP_StoreSettings(const ImportRequest *r, const void *column)
     const ColumnImportSettings *s = static_cast<const ColumnImportSettings *>(column);
     Sym_SetInt("import_colx", s->x_number);
     Sym_SetInt("import_coly", s->y_number);
-    Sym_SetInt("import_coltargetx", s->x_intervals + 1);
-    Sym_SetInt("import_coltargety", s->y_intervals + 1);
-    Sym_SetBool("import_colautoscale", s->rounded != 0);
+    Sym_SetInt("import_coltargetx", s->x_used + 1);
+    Sym_SetInt("import_coltargety", s->y_used + 1);
+    Sym_SetBool("import_colautoscale", s->autoscale != 0);
     Sym_SetFloat("import_colxmin", s->x_min);
     Sym_SetFloat("import_colxmax", s->x_max);
     Sym_SetFloat("import_colymin", s->y_min);

@@ -72,12 +72,12 @@ void reset_axis(ColumnImportSettings *s, bool x_axis)
         return;
     float &lo = x_axis ? s->x_min : s->y_min, &hi = x_axis ? s->x_max : s->y_max;
     float &step = x_axis ? s->x_step : s->y_step;
-    int16_t &n = x_axis ? s->x_intervals : s->y_intervals;
+    int16_t &n = x_axis ? s->x_used : s->y_used;
     char *format = x_axis ? s->x_format : s->y_format;
     lo = c->min;
     hi = c->max;
     n = x_axis ? s->x_asked : s->y_asked;
-    if (s->rounded)
+    if (s->autoscale)
         AXIS_NiceRange(&lo, &hi, &step, &n, format);
     else
         AXIS_TickStep(&lo, &hi, &step, &n, format, 0);
@@ -148,7 +148,7 @@ void show_axis(HWND dlg, bool x_axis)
     DLG_SetFloatField(dlg, a.min, x_axis ? s.x_min : s.y_min, -FLT_MAX, FLT_MAX, "%g");
     DLG_SetFloatField(dlg, a.max, x_axis ? s.x_max : s.y_max, -FLT_MAX, FLT_MAX, "%g");
     DLG_SetFloatField(dlg, a.step, x_axis ? s.x_step : s.y_step, -FLT_MAX, FLT_MAX, "%g");
-    DLG_SetIntField(dlg, a.points, (x_axis ? s.x_intervals : s.y_intervals) + 1, 1, INT16_MAX, "%d");
+    DLG_SetIntField(dlg, a.points, (x_axis ? s.x_used : s.y_used) + 1, 1, INT16_MAX, "%d");
     g_updating = false;
 }
 
@@ -179,7 +179,7 @@ void axis_edited(HWND dlg, bool x_axis, bool points_edited)
     ColumnImportSettings &s = g_target;
     float &lo = x_axis ? s.x_min : s.y_min, &hi = x_axis ? s.x_max : s.y_max;
     float &step = x_axis ? s.x_step : s.y_step;
-    int16_t &n = x_axis ? s.x_intervals : s.y_intervals;
+    int16_t &n = x_axis ? s.x_used : s.y_used;
     lo = read_float(dlg, a.min, lo);
     hi = read_float(dlg, a.max, hi);
     if (points_edited) {
@@ -206,14 +206,14 @@ void axis_edited(HWND dlg, bool x_axis, bool points_edited)
 
 void scales_chosen(HWND dlg, bool rounded)
 {
-    g_target.rounded = rounded;
+    g_target.autoscale = rounded;
     reset_axis(&g_target, true);
     reset_axis(&g_target, false);
     ColumnImportSettings &s = g_target;
-    if (s.x_intervals > 0)
-        s.x_step = (s.x_max - s.x_min) / s.x_intervals;
-    if (s.y_intervals > 0)
-        s.y_step = (s.y_max - s.y_min) / s.y_intervals;
+    if (s.x_used > 0)
+        s.x_step = (s.x_max - s.x_min) / s.x_used;
+    if (s.y_used > 0)
+        s.y_step = (s.y_max - s.y_min) / s.y_used;
     show_axis(dlg, true);
     show_axis(dlg, false);
 }
@@ -225,7 +225,7 @@ INT_PTR CALLBACK target_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         show_axis(dlg, true);
         show_axis(dlg, false);
         show_data(dlg);
-        CheckRadioButton(dlg, IDC_TGT_ACTUAL, IDC_TGT_ROUNDED, g_target.rounded ? IDC_TGT_ROUNDED : IDC_TGT_ACTUAL);
+        CheckRadioButton(dlg, IDC_TGT_ACTUAL, IDC_TGT_ROUNDED, g_target.autoscale ? IDC_TGT_ROUNDED : IDC_TGT_ACTUAL);
         return TRUE;
     case WM_COMMAND: {
         int id = LOWORD(wp);
@@ -257,14 +257,14 @@ INT_PTR CALLBACK target_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
                 const AxisIds &a = x_axis ? kX : kY;
                 float &lo = x_axis ? s.x_min : s.y_min, &hi = x_axis ? s.x_max : s.y_max;
                 float &step = x_axis ? s.x_step : s.y_step;
-                int16_t &n = x_axis ? s.x_intervals : s.y_intervals;
+                int16_t &n = x_axis ? s.x_used : s.y_used;
                 lo = read_float(dlg, a.min, lo);
                 hi = read_float(dlg, a.max, hi);
                 step = read_float(dlg, a.step, step);
                 int points = read_int(dlg, a.points, n + 1);
                 n = static_cast<int16_t>(points < 1 ? 0 : points - 1);
             }
-            s.rounded = IsDlgButtonChecked(dlg, IDC_TGT_ROUNDED) == BST_CHECKED;
+            s.autoscale = IsDlgButtonChecked(dlg, IDC_TGT_ROUNDED) == BST_CHECKED;
             if (ImportColumn *c = IMP_NthColumn(g_target_job, read_int(dlg, IDC_TGT_DATA, 1))) {
                 c->display_min = read_float(dlg, IDC_TGT_DLOW, c->display_min);
                 c->display_max = read_float(dlg, IDC_TGT_DHIGH, c->display_max);
@@ -291,7 +291,7 @@ void show_status(HWND dlg)
 {
     const ColumnImportSettings &s = g_cols;
     char t[64];
-    std::snprintf(t, sizeof t, "%d x %d\n", s.x_intervals + 1, s.y_intervals + 1);
+    std::snprintf(t, sizeof t, "%d x %d\n", s.x_used + 1, s.y_used + 1);
     SetDlgItemTextA(dlg, IDC_SELC_TARGET, t);
     SetDlgItemTextA(dlg, IDC_SELC_PLACE, kPlacements[s.placement % 3]);
     set_text(dlg, IDC_SELC_BACK, "%g", s.fill.missing_value);

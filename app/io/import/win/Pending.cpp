@@ -24,4 +24,3 @@ void PRINT_Window(Plan *, int (*)(HDC, Plan *)) { MSG_NotImplemented("PRINT_Wind
 void PRINT_SetPageTotal(int) {}
 int PRINT_StartPage(Plan *, int, int, int, int, int) { return 1; }
 int PRINT_EndPage(void) { return 1; }
-void MAC_CreateMacro(Plan *) { MSG_NotImplemented("MAC_CreateMacro"); }

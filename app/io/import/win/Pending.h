@@ -33,5 +33,3 @@ int PRINT_StartPage(Plan *plan, int top, int left, int bottom, int right, int pa
 // 0 cancelled, 1 page ended.
 int PRINT_EndPage(void);
 
-// Create Macro of a window.
-void MAC_CreateMacro(Plan *plan);
