@@ -14,6 +14,9 @@
 #include "io/export/ExpOverlay.h"
 #include "io/export/ExpRaster.h"
 #include "io/project/ProjectFile.h"
+#include "macro/gen/MacroGen.h"
+#include "macro/text/MacroText.h"
+#include "core/process/win/AppState.h"
 #include "plot/color/ClrLib.h"
 #include "plot/color/ClrWindow.h"
 #include "plot/windows/win/Overlay.h"
@@ -22,23 +25,26 @@ namespace {
 
 enum { NATIVE_MAX = 4096, PAINT_PICTURE = 13, PAINT_OVERLAYS = 2 };
 
-// The settings macro of a window until the Create-Macro generators exist:
-// the built-in call that makes a window of its kind on the dataset just
-// loaded (prompt answers its default while the startup record runs).
-std::string settings_macro(const Plan *q)
+// The settings macro stored for a window under macro_name: the one place
+// that builds it. It is the window's Create Macro text (every setting, the
+// call that makes a window of its kind on the dataset just loaded - prompt
+// answers its default while the startup record runs - and its axes), with
+// CR LF line ends as the macro library stores it.
+std::string settings_macro(Plan *q, const std::string &macro_name)
 {
-    const char *call = nullptr;
-    switch (q->kind) {
-    case PK_IMAGE: call = "image(prompt(\"Generate raster image for which dataset?\",currentdataset))"; break;
-    case PK_INTERP: call = "interpolated(prompt(\"Generate interpolated image for which dataset?\",currentdataset))"; break;
-    case PK_LINE: call = "line(prompt(\"Generate line plot for which dataset?\",currentdataset))"; break;
-    case PK_CONT: call = "contour(prompt(\"Generate contour plot for which dataset?\",currentdataset))"; break;
-    case PK_SURF: call = "surface(prompt(\"Generate surface plot for which dataset?\",currentdataset))"; break;
-    case PK_HIST: call = "histogram(prompt(\"Generate histogram for which dataset?\",currentdataset))"; break;
-    case PK_VECT: call = "vector(currentdataset,currentdataset,1)"; break;
-    default: return "";
+    MacroGen_SetScreenDpi(App_LogPixelsY());
+    if (MacroGen_Window(q, macro_name.c_str()) != 0)
+        return "";
+    int length = 0;
+    const char *text = MacroText_Get(&length);
+    std::string out;
+    for (int i = 0; text && i < length; ++i) {
+        if (text[i] == '\n')
+            out += '\r';
+        out += text[i];
     }
-    return std::string("currentplot=") + call + "\r\n";
+    MacroText_Free();
+    return out;
 }
 
 bool is_plot(const Plan *q) { return q->kind != PK_TEXT && q->kind != PK_NOTE && q->kind != PK_COLORBAR; }
@@ -61,7 +67,7 @@ int gather_window(Plan *q, const Dataset *ds, ProjectWindow *w)
         w->user_table = table;
         w->user_rgb.assign(rgb, rgb + 768);
     }
-    w->macro = settings_macro(q);
+    w->macro = settings_macro(q, w->name + ".macro");
     for (const Overlay *o = q->overlays; o; o = o->next) {
         std::vector<uint8_t> rec = Overlay_Record(o);
         if (rec.size() <= OVL_HEAD)

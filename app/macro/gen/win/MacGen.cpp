@@ -70,9 +70,13 @@ void MAC_CreateMacro(Plan *plan)
     std::snprintf(name, sizeof name, "%s", proposal);
     HWND owner = plan->window ? plan->window : App_Frame();
     for (;;) {
-        if (DlgPrompt_RunDialog(owner, "Enter a name for the macro to be created:", name, name, sizeof name) != 0)
+        char answer[NAME_MAX_BYTES];
+        if (DlgPrompt_RunDialog(owner, "Enter a name for the macro to be created:", name, answer, sizeof answer) != 0)
             return;
-        if (!MAC_Exists(name))
+        std::memcpy(name, answer, sizeof name);
+        // Outside interactive mode the prompt answers its default without
+        // asking, so a refused name would come back for ever: it is replaced.
+        if (!MAC_Exists(name) || !Sym_GetBool("user_interactive"))
             break;
         char question[NAME_MAX_BYTES + 64];
         std::snprintf(question, sizeof question, "The macro '%s' exists, overwrite?", name);

@@ -7,8 +7,10 @@ struct Plan;
 // Create Macro (command 38): proposes the window's name followed by
 // "_macro" (made a valid name), asks "Enter a name for the macro to be
 // created:"; when a macro of the answer exists, asks "The macro '%s'
-// exists, overwrite?" (No asks for a name again); on OK stores the window's
-// macro under the name (MAC_StoreWindowMacro). Cancel stores nothing.
+// exists, overwrite?" (No asks for a name again; outside interactive mode,
+// where the prompt answers its default, the macro is replaced without the
+// question); on OK stores the window's macro under the name
+// (MAC_StoreWindowMacro). Cancel stores nothing.
 void MAC_CreateMacro(Plan *plan);
 // Builds the window's Create Macro text (MacroGen_Window) and stores it in
 // the macro library under name (MAC_Store, CR LF line ends). The element
