@@ -417,7 +417,6 @@ TEST_F(DataSheet, StandInsSayTheyAreNotImplemented)
         {IDM_SAVEAS, "DlgSave_RunDialog"},       {IDM_PAGESETUP, "DlgPage_RunDialog"},
         {IDM_PRINTERSETUP, "DlgPrnt_RunDialog"}, {IDM_PRINT, "PRINT_Window"},
         {IDM_COPYAS, "DlgCopyAs_RunDialog"},
-        {IDM_CREATEMACRO, "MAC_CreateMacro"},
     };
     for (const auto &c : cases) {
         g_boxes.clear();

@@ -278,13 +278,17 @@ TEST_F(FileOpenTest, InteractiveOpenIdentifiesAndStoresTheSettings)
     });
     DQ_Expect("Text Matrix", [&](HWND d) {
         layout = DQ_Text(d, IDC_TMAT_HEADER) + " " + DQ_Text(d, IDC_TMAT_ROWS) + " " + DQ_Text(d, IDC_TMAT_COLS);
+        // Estimate Sizes puts the estimate back over a changed field.
+        DQ_SetText(d, IDC_TMAT_ROWS, "1");
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_TMAT_ESTIMATE, BN_CLICKED), 0);
+        layout += " " + DQ_Text(d, IDC_TMAT_ROWS);
         DQ_Press(d, IDOK);
     });
     ASSERT_EQ(0, FILE_Open(data_path("m.txt").c_str()));
     EXPECT_EQ(0, DQ_Remaining());
     DQ_Clear();
     EXPECT_EQ("Text Matrix", proposed);
-    EXPECT_EQ("2 3 4", layout);
+    EXPECT_EQ("2 3 4 3", layout);
     EXPECT_TRUE(g_boxes.empty());
     Dataset *d = dataset("m_txt");
     ASSERT_NE(nullptr, d);
@@ -322,10 +326,14 @@ TEST_F(FileOpenTest, TextColumnsImportAndTheNextProposal)
         DQ_Choose(d, IDC_IFORMAT_LIST, "Text Columns");
         DQ_Press(d, IDOK);
     });
-    DQ_Expect("Text Columns", [](HWND d) {
-        DQ_SetText(d, IDC_TCOL_HEADER, "1");
-        DQ_SetText(d, IDC_TCOL_ROWS, "4");
-        DQ_SetText(d, IDC_TCOL_COLS, "3");
+    std::string estimate;
+    DQ_Expect("Text Columns", [&](HWND d) {
+        // Estimate Sizes finds the header line, the rows and the columns.
+        DQ_SetText(d, IDC_TCOL_HEADER, "0");
+        DQ_SetText(d, IDC_TCOL_ROWS, "1");
+        DQ_SetText(d, IDC_TCOL_COLS, "1");
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_TCOL_ESTIMATE, BN_CLICKED), 0);
+        estimate = DQ_Text(d, IDC_TCOL_HEADER) + " " + DQ_Text(d, IDC_TCOL_ROWS) + " " + DQ_Text(d, IDC_TCOL_COLS);
         CheckDlgButton(d, IDC_TCOL_TITLES, BST_CHECKED);
         DQ_Press(d, IDOK);
     });
@@ -336,6 +344,7 @@ TEST_F(FileOpenTest, TextColumnsImportAndTheNextProposal)
     ASSERT_EQ(0, FILE_Open(path.c_str()));
     EXPECT_EQ(0, DQ_Remaining());
     DQ_Clear();
+    EXPECT_EQ("1 4 3", estimate);
     EXPECT_EQ("3 columns, 4 rows", dims);
     EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0].text);
     Dataset *d = dataset("level");
