@@ -20,6 +20,7 @@
 #include "io/text/Txt.h"
 #include "macro/numerics/win/FillWin.h"
 #include "plot/axes/AxisTicks.h"
+#include "macro/numerics/win/DlgEnd.h"
 #include "res/import_dlg.h"
 
 namespace {
@@ -95,16 +96,14 @@ INT_PTR CALLBACK place_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         DLG_SetFloatField(dlg, IDC_PLACE_VALUE, g_place.fill.missing_value, -FLT_MAX, FLT_MAX, "%g");
         return TRUE;
     case WM_COMMAND:
+        if (DlgEnd_OnCancel(dlg, LOWORD(wp)))
+            return TRUE;
         if (LOWORD(wp) == IDOK) {
             for (int i = 0; i < 3; ++i)
                 if (IsDlgButtonChecked(dlg, IDC_PLACE_LAST + i) == BST_CHECKED)
                     g_place.placement = static_cast<uint8_t>(i);
             g_place.fill.missing_value = read_float(dlg, IDC_PLACE_VALUE, g_place.fill.missing_value);
             EndDialog(dlg, IDOK);
-            return TRUE;
-        }
-        if (LOWORD(wp) == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
             return TRUE;
         }
         break;
@@ -228,6 +227,8 @@ INT_PTR CALLBACK target_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         CheckRadioButton(dlg, IDC_TGT_ACTUAL, IDC_TGT_ROUNDED, g_target.autoscale ? IDC_TGT_ROUNDED : IDC_TGT_ACTUAL);
         return TRUE;
     case WM_COMMAND: {
+        if (DlgEnd_OnCancel(dlg, LOWORD(wp)))
+            return TRUE;
         int id = LOWORD(wp);
         if (HIWORD(wp) == CCN_CHANGED) {
             if (g_updating)
@@ -270,10 +271,6 @@ INT_PTR CALLBACK target_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
                 c->display_max = read_float(dlg, IDC_TGT_DHIGH, c->display_max);
             }
             EndDialog(dlg, IDOK);
-            return TRUE;
-        }
-        if (id == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
             return TRUE;
         }
         break;
@@ -369,6 +366,8 @@ INT_PTR CALLBACK cols_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         return TRUE;
     }
     case WM_COMMAND:
+        if (DlgEnd_OnCancel(dlg, LOWORD(wp)))
+            return TRUE;
         switch (LOWORD(wp)) {
         case IDC_SELC_CONFIGURE:
             read_columns(dlg);
@@ -394,9 +393,6 @@ INT_PTR CALLBACK cols_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         case IDOK:
             read_columns(dlg);
             EndDialog(dlg, IDOK);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dlg, IDCANCEL);
             return TRUE;
         }
         break;

@@ -18,6 +18,7 @@
 #include "io/import/Import.h"
 #include "io/import/win/FileOpen.h"
 #include "io/text/ImportText.h"
+#include "macro/numerics/win/DlgEnd.h"
 #include "res/import_dlg.h"
 
 namespace {
@@ -147,15 +148,13 @@ INT_PTR CALLBACK format_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         return TRUE;
     }
     case WM_COMMAND:
+        if (DlgEnd_OnCancel(dlg, LOWORD(wp)))
+            return TRUE;
         if (LOWORD(wp) == IDOK) {
             int t = read_combo(dlg, IDC_IFORMAT_LIST, kFileTypes, 6);
             g_copy.file_type = static_cast<uint32_t>(t);
             g_copy.columns = t == IMP_TYPE_BIN_COLUMNS || t == IMP_TYPE_TEXT_COLUMNS;
             EndDialog(dlg, IDOK);
-            return TRUE;
-        }
-        if (LOWORD(wp) == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
             return TRUE;
         }
         break;
@@ -289,6 +288,8 @@ INT_PTR CALLBACK binary_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         return TRUE;
     }
     case WM_COMMAND: {
+        if (DlgEnd_OnCancel(dlg, LOWORD(wp)))
+            return TRUE;
         int id = LOWORD(wp), code = HIWORD(wp);
         if (code == CCN_CHANGED || (id == g_bin->numtype && code == CBN_SELCHANGE) ||
             (g_bin->is_3d && id == g_bin->is_3d && code == BN_CLICKED)) {
@@ -318,10 +319,6 @@ INT_PTR CALLBACK binary_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
                 return TRUE;
             }
             EndDialog(dlg, IDOK);
-            return TRUE;
-        }
-        if (id == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
             return TRUE;
         }
         break;
@@ -363,6 +360,8 @@ INT_PTR CALLBACK text_matrix_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         text_matrix_fields(dlg);
         return TRUE;
     case WM_COMMAND:
+        if (DlgEnd_OnCancel(dlg, LOWORD(wp)))
+            return TRUE;
         switch (LOWORD(wp)) {
         case IDC_TMAT_3D: {
             bool on = checked(dlg, IDC_TMAT_3D);
@@ -398,9 +397,6 @@ INT_PTR CALLBACK text_matrix_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             EndDialog(dlg, IDOK);
             return TRUE;
         }
-        case IDCANCEL:
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
         }
         break;
     }
@@ -442,6 +438,8 @@ INT_PTR CALLBACK text_columns_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         return TRUE;
     }
     case WM_COMMAND:
+        if (DlgEnd_OnCancel(dlg, LOWORD(wp)))
+            return TRUE;
         switch (LOWORD(wp)) {
         case IDC_TCOL_ESTIMATE:
             read_text_columns(dlg);
@@ -456,9 +454,6 @@ INT_PTR CALLBACK text_columns_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         case IDOK:
             read_text_columns(dlg);
             EndDialog(dlg, IDOK);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dlg, IDCANCEL);
             return TRUE;
         }
         break;
@@ -500,6 +495,8 @@ INT_PTR CALLBACK records_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         return TRUE;
     }
     case WM_COMMAND:
+        if (DlgEnd_OnCancel(dlg, LOWORD(wp)))
+            return TRUE;
         switch (LOWORD(wp)) {
         case IDC_REC_ALL:
             SendDlgItemMessageA(dlg, IDC_REC_MULTI, LB_SETSEL, TRUE, -1);
@@ -518,9 +515,6 @@ INT_PTR CALLBACK records_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             EndDialog(dlg, IDOK);
             return TRUE;
         }
-        case IDCANCEL:
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
         }
         break;
     }
@@ -565,6 +559,8 @@ INT_PTR CALLBACK slices_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         return TRUE;
     }
     case WM_COMMAND:
+        if (DlgEnd_OnCancel(dlg, LOWORD(wp)))
+            return TRUE;
         switch (LOWORD(wp)) {
         case IDC_SLICE_XY:
         case IDC_SLICE_XZ:
@@ -589,9 +585,6 @@ INT_PTR CALLBACK slices_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             EndDialog(dlg, IDOK);
             return TRUE;
         }
-        case IDCANCEL:
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
         }
         break;
     }
@@ -626,6 +619,8 @@ INT_PTR CALLBACK view_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     }
     case WM_COMMAND:
+        if (DlgEnd_OnCancel(dlg, LOWORD(wp)))
+            return TRUE;
         if (LOWORD(wp) == IDCANCEL || LOWORD(wp) == IDOK) {
             EndDialog(dlg, IDCANCEL);
             return TRUE;
