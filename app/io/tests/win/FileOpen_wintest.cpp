@@ -439,6 +439,52 @@ TEST_F(FileOpenTest, ColumnDialogsChooseTheGrid)
     Sym_SetFloat("fill_value", -99);
 }
 
+// "&Method..." opens the fill dialog in its column-import mode; a fill
+// method chosen there adds the filled copy "<name>_md".
+TEST_F(FileOpenTest, ColumnImportFillMethod)
+{
+    std::string path = temp_file("vp_cols_fill.txt", "0 0 1\n2 0 2\n0 2 3\n2 2 4\n");
+    Sym_SetBool("user_interactive", true);
+    Sym_SetInt("fill_method", 0);
+    std::string fill;
+    DQ_Expect("Import File Format", [](HWND d) {
+        DQ_Choose(d, IDC_IFORMAT_LIST, "Text Columns");
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Text Columns", [](HWND d) {
+        DQ_SetText(d, IDC_TCOL_HEADER, "0");
+        DQ_SetText(d, IDC_TCOL_ROWS, "4");
+        DQ_SetText(d, IDC_TCOL_COLS, "3");
+        CheckDlgButton(d, IDC_TCOL_TITLES, BST_UNCHECKED);
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Select Column(s)", [](HWND d) { DQ_Press(d, IDC_SELC_METHOD); });
+    DQ_Expect("Column Import: Matrix Fill", [](HWND d) {
+        CheckRadioButton(d, IDC_FILL_NONE, IDC_FILL_KRIGING, IDC_FILL_NEAREST);
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Select Column(s)", [&](HWND d) {
+        fill = DQ_Text(d, IDC_SELC_FILL);
+        DQ_Press(d, IDOK);
+    });
+    ASSERT_EQ(0, FILE_Open(path.c_str()));
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    Sym_SetInt("fill_method", 0);
+    EXPECT_EQ("Nearest Neighbor Fill", fill);
+    Dataset *grid = dataset("vp_cols_fill_txt_3");
+    Dataset *filled = dataset("vp_cols_fill_txt_3_md");
+    ASSERT_NE(nullptr, grid);
+    ASSERT_NE(nullptr, filled);
+    size_t n = size_t(grid->ncols) * grid->nrows, empty = 0, left = 0;
+    for (size_t k = 0; k < n; ++k) {
+        empty += grid->values[k] == Sym_GetFloat("fill_value");
+        left += filled->values[k] == Sym_GetFloat("fill_value");
+    }
+    EXPECT_GT(empty, 0u);
+    EXPECT_EQ(0u, left);
+}
+
 // A 3-D text matrix: the Slices dialog lists the slices of the chosen plane
 // and the chosen ones are read.
 TEST_F(FileOpenTest, SlicesDialogChoosesPlaneAndSlices)
