@@ -121,6 +121,22 @@ TEST(ColImpPlace, LastSumAverageOnOnePoint)
     }
 }
 
+TEST(ColImpAcceptRange, DisplayRangeWidenedByAThousandth)
+{
+    struct Row {
+        float lo, hi, want_lo, want_hi;
+    } rows[] = {{10, 20, 9.99f, 20.02f}, {-20, -10, -20.02f, -9.99f}, {0, 0, 0, 0}, {-5, 5, -5.005f, 5.005f}};
+    for (const Row &r : rows) {
+        ImportColumn c = {};
+        c.display_min = r.lo;
+        c.display_max = r.hi;
+        float lo, hi;
+        ColImp_AcceptRange(&c, &lo, &hi);
+        EXPECT_FLOAT_EQ(r.want_lo, lo) << r.lo;
+        EXPECT_FLOAT_EQ(r.want_hi, hi) << r.hi;
+    }
+}
+
 TEST_F(ColImportTest, GridsEqualNumpy)
 {
     struct Row {
