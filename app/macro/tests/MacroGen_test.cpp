@@ -14,6 +14,7 @@
 #include "macro/lang/MacroHost.h"
 #include "macro/numerics/Fill.h"
 #include "macro/text/MacroText.h"
+#include "plot/axes/AxisPrefs.h"
 #include "plot/contour/ContState.h"
 #include "plot/hist/Hist.h"
 #include "plot/line/Line.h"
@@ -422,6 +423,60 @@ TEST_F(MacroGenTest, ImportAndColumnImport)
     EXPECT_EQ(9, cs.x_number);
     d.import_settings = nullptr;
     d.column_settings = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MacroGenTest, AxisRecordReadsBackThroughTheApplier)
+{
+    AxisSettings &a = p.axes[AXIS_COLUMN];
+    a.shown = 1;
+    std::strcpy(a.title, "x \"axis\" \\");
+    std::strcpy(a.format, "%9.3e");
+    a.tickinout = 3;
+    a.gridlines = 1;
+    a.mirror = 1;
+    a.autorange = 0;
+    a.autospacing = 0;
+    a.intervals = 7;
+    a.majorticks = 2;
+    a.minorticks = 5;
+    a.min = 1e-8f;
+    a.max = 1e-7f;
+    a.labelmin = 2e-8f;
+    a.labelmax = 9e-8f;
+    a.labelspacing = 1e-8f;
+    a.majorlength = 9;
+    a.minorlength = 3;
+    a.majorwidth = 1.5f;
+    a.minorwidth = 0.25f;
+    ASSERT_EQ(0, run_assignments(lines()));
+    AxisSettings b{};
+    Prefs_ApplyAxis(&p, &b);
+    EXPECT_STREQ(a.title, b.title);
+    EXPECT_STREQ(a.format, b.format);
+    EXPECT_EQ(1, b.shown);
+    for (auto pair : {std::make_pair(a.tickinout, b.tickinout), std::make_pair(a.gridlines, b.gridlines),
+                      std::make_pair(a.mirror, b.mirror), std::make_pair(a.autorange, b.autorange)})
+        EXPECT_EQ(pair.first, pair.second);
+    EXPECT_EQ(a.intervals, b.intervals);
+    EXPECT_EQ(a.intervals, b.labelinterval);
+    EXPECT_EQ(a.majorticks, b.majorticks);
+    EXPECT_EQ(a.minorticks, b.minorticks);
+    for (auto pair : {std::make_pair(a.min, b.min), std::make_pair(a.max, b.max), std::make_pair(a.labelmin, b.labelmin),
+                      std::make_pair(a.labelmax, b.labelmax), std::make_pair(a.labelspacing, b.labelspacing),
+                      std::make_pair(a.majorlength, b.majorlength), std::make_pair(a.minorwidth, b.minorwidth)})
+        EXPECT_EQ(pair.first, pair.second);
+
+    // An interval count of 0 with automatic spacing divides by one interval.
+    a.intervals = 0;
+    a.autospacing = 1;
+    ASSERT_EQ(0, run_assignments(lines()));
+    Prefs_ApplyAxis(&p, &b);
+    EXPECT_EQ(0, b.intervals);
+    EXPECT_FLOAT_EQ(7e-8f, b.labelspacing);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "io/clip/win/ClipTextWin.h"
 #include "io/import/win/Pending.h"
 #include "macro/gen/win/MacGen.h"
+#include "io/print/win/Print.h"
 #include "plot/select/win/Pending.h"
 #include "res/resource.h"
 

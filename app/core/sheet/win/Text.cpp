@@ -22,6 +22,7 @@
 #include "io/clip/win/ClipTextWin.h"
 #include "io/import/win/Pending.h"
 #include "macro/gen/win/MacGen.h"
+#include "io/print/win/Print.h"
 #include "macro/library/win/MacMenu.h"
 #include "plot/select/win/Sel.h"
 #include "plot/select/win/Pending.h"

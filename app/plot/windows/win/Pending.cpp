@@ -13,4 +13,3 @@ int CLIP_CopyWindow(Plan *)
     MSG_SystemError(0, IDS_NOTIMPL, "CLIP_CopyWindow");
     return 0;
 }
-int PRINT_Tiles(HDC, Plan *) { return 0; }

@@ -17,4 +17,4 @@ struct Plan;
 bool CLIP_HasGraphics(void);
 void CLIP_PasteGraphics(HWND window, Plan *plan);
 int CLIP_CopyWindow(Plan *plan);
-int PRINT_Tiles(HDC printer, Plan *plan);
+

@@ -12,6 +12,8 @@
 #include "core/dialogs/win/DlgPrompt.h"
 #include "io/import/win/Pending.h"
 #include "macro/gen/win/MacGen.h"
+#include "io/print/win/Print.h"
+#include "io/print/win/PrintPlot.h"
 #include "plot/color/win/DlgOutl.h"
 #include "plot/create/Geom.h"
 #include "plot/create/win/Create.h"

@@ -24,17 +24,10 @@
 #include "core/notebook/Note.h"
 #include "core/notebook/win/Note.h"
 #include "core/symbols/Sym.h"
-#include "io/export/ExpRaster.h"
+#include "io/export/win/ExpWin.h"
+#include "core/prefs/Prefs.h"
 #include "io/import/Import.h"
-#include "io/project/win/SaveProject.h"
-#include "macro/lang/Builtin.h"
 #include "macro/lang/Macro.h"
-#include "macro/lang/MacroNode.h"
-#include "macro/lang/MacroHost.h"
-#include "macro/host/MacroBind.h"
-#include "macro/host/win/MacroBindWin.h"
-#include "macro/numerics/NumWorkers.h"
-#include "macro/numerics/win/FillWin.h"
 #include "macro/library/MacLib.h"
 #include "macro/library/MacList.h"
 #include "macro/numerics/Fill.h"
@@ -171,16 +164,28 @@ std::string settings(const Plan *p)
     return s;
 }
 
-// The window's picture as BMP file bytes.
-std::vector<uint8_t> bmp_of(Plan *p)
+// The window exported as a BMP file (the exporter of saveas type 14), its
+// bytes; the file is also opened by PIL.
+std::vector<uint8_t> exported_bmp(Plan *p, const char *file)
 {
     UpdateWindow(p->window);
-    std::vector<uint8_t> pixels, rgb;
-    int w = 0, h = 0;
-    if (RenderWindowPixels(p, &pixels, &rgb, &w, &h) != 0)
+    const std::string path = std::string(Prefs_ProgramDir()) + "\\" + file;
+    char native[4096];
+    if (!FILE_NativePath(path.c_str(), native, sizeof native))
         return {};
-    DIB_FlipRows(pixels.data(), w, h);
-    return EXP_BmpBytes(rgb.data(), pixels.data(), w, h);
+    std::remove(native);
+    if (SaveWindowImage(p, path.c_str(), 14) != 0)
+        return {};
+    std::string check = std::string("/usr/bin/python3 -c \"from PIL import Image; Image.open('") + native +
+                        "').load()\"";
+    EXPECT_EQ(0, std::system(check.c_str())) << native;
+    std::vector<uint8_t> bytes;
+    if (FILE *f = std::fopen(native, "rb")) {
+        for (int c; (c = std::fgetc(f)) != EOF;)
+            bytes.push_back(static_cast<uint8_t>(c));
+        std::fclose(f);
+    }
+    return bytes;
 }
 
 std::string proposed_name(const Plan *p)
@@ -199,34 +204,10 @@ std::string library_native(void)
     return FILE_NativePath(path, native, sizeof native) ? native : "";
 }
 
-// prompt outside interactive mode answers its default; a stand-in of that
-// until the program's own prompt worker is installed.
-void default_prompt(BuiltinCall *call)
-{
-    const MacroNode *d = call->nargs > 1 ? call->args[1] : nullptr;
-    MacroNode_SetString(call->result, d && d->text ? d->text : "");
-}
-
 class CreateMacro : public ::testing::Test {
 protected:
     MsgBoxHook old = nullptr;
-    static MacroHost saved_host;
-    // The test program starts without the macro host and the array
-    // workers App_Main installs; they are installed for this suite only
-    // (the notebook's print line kept) and the host is given back after it.
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(TestProgram_Start());
-        if (!Builtin_GetWorker(825))
-            Builtin_SetWorker(825, default_prompt);
-        saved_host = *Macro_GetHost();
-        MacroBindHooks hooks = *MacroBind_Hooks();
-        MacroBind_InstallWin32();
-        MacroBind_SetHooks(&hooks);
-        Numerics_Register();
-        Fill_InstallWin32();
-    }
-    static void TearDownTestSuite() { Macro_SetHost(&saved_host); }
+    static void SetUpTestSuite() { ASSERT_TRUE(TestProgram_Start()); }
     void SetUp() override
     {
         old = MSG_SetBoxHook(capture);
@@ -258,8 +239,6 @@ protected:
     }
 };
 
-MacroHost CreateMacro::saved_host;
-
 }  // namespace
 
 TEST_F(CreateMacro, EveryPlotKindIsRecreatedWithItsSettingsAndPicture)
@@ -280,7 +259,7 @@ TEST_F(CreateMacro, EveryPlotKindIsRecreatedWithItsSettingsAndPicture)
         }
         p->recompute = 1;
         InvalidateRect(p->window, nullptr, FALSE);
-        const std::vector<uint8_t> picture = bmp_of(p);   // painting settles the automatic axes
+        const std::vector<uint8_t> picture = exported_bmp(p, "first.bmp");   // painting settles the automatic axes
         const std::string want = settings(p);
         ASSERT_FALSE(picture.empty());
         EXPECT_NE(std::string::npos, want.find("range 9.99999994e-09 1.00000001e-07")) << want;
@@ -313,7 +292,7 @@ TEST_F(CreateMacro, EveryPlotKindIsRecreatedWithItsSettingsAndPicture)
         ASSERT_NE(nullptr, q) << stored;
         q->recompute = 1;
         InvalidateRect(q->window, nullptr, FALSE);
-        const std::vector<uint8_t> again = bmp_of(q);
+        const std::vector<uint8_t> again = exported_bmp(q, "again.bmp");
         EXPECT_EQ(want, settings(q)) << stored;
         EXPECT_TRUE(picture == again) << "the recreated picture differs\n" << stored;
         EXPECT_EQ(0, Plan_close(q));
