@@ -32,7 +32,7 @@ const Field TEXTS[] = {
     {IDC_PAGE_FOOTERRIGHT, "print_pagefooterright"},
 };
 
-void on_init(HWND dlg)
+void DlgPage_OnInit(HWND dlg)
 {
     for (const auto &m : MARGINS) {
         HWND field = GetDlgItem(dlg, m.id);
@@ -64,20 +64,21 @@ void store(HWND dlg)
     Sym_SetBool("print_cropmarks", IsDlgButtonChecked(dlg, IDC_PAGE_CROPMARKS) == BST_CHECKED);
 }
 
-INT_PTR CALLBACK page_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+void DlgPage_OnCommand(HWND dlg, int id)
+{
+    if (id == IDOK) {
+        store(dlg);
+        EndDialog(dlg, IDOK);
+    } else if (id == IDCANCEL) {
+        EndDialog(dlg, IDCANCEL);
+    }
+}
+
+INT_PTR CALLBACK DlgPage_Proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        on_init(dlg);
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wp) == IDOK) {
-            store(dlg);
-            EndDialog(dlg, IDOK);
-        } else if (LOWORD(wp) == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
-        }
-        return TRUE;
+    case WM_INITDIALOG: DlgPage_OnInit(dlg); return TRUE;
+    case WM_COMMAND: DlgPage_OnCommand(dlg, LOWORD(wp)); return TRUE;
     }
     return FALSE;
 }
@@ -86,6 +87,6 @@ INT_PTR CALLBACK page_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 
 void DlgPage_RunDialog(HWND owner)
 {
-    if (DialogBoxParamA(App_Instance(), MAKEINTRESOURCEA(IDD_PAGESETUP), owner, page_proc, 0) == -1)
+    if (DialogBoxParamA(App_Instance(), MAKEINTRESOURCEA(IDD_PAGESETUP), owner, DlgPage_Proc, 0) == -1)
         MSG_SystemError(MSG_LastError(), IDS_NODIALOG, "Page Setup");
 }

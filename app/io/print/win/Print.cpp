@@ -43,17 +43,6 @@ void page_text(char *out, size_t size)
         out[0] = '\0';
 }
 
-void show_page_text(void)
-{
-    if (!g_job.dialog)
-        return;
-    char text[PAGE_TEXT_MAX];
-    page_text(text, sizeof text);
-    SetDlgItemTextA(g_job.dialog, IDC_PRINTING_PAGE, text);
-    if (HWND c = GetDlgItem(g_job.dialog, IDC_PRINTING_PAGE))
-        UpdateWindow(c);
-}
-
 int icon_of(int kind)
 {
     switch (kind) {
@@ -77,32 +66,35 @@ void window_title(const Plan *p, char *out, int size)
         GetWindowTextA(p->window, out, size);
 }
 
-INT_PTR CALLBACK printing_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+void DlgPrinting_OnInit(HWND dlg)
+{
+    if (int icon = g_job.plan ? icon_of(g_job.plan->kind) : 0)
+        ShowWindow(GetDlgItem(dlg, icon), SW_SHOW);
+    if (HMENU menu = GetSystemMenu(dlg, FALSE))
+        EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    char title[TITLE_MAX];
+    window_title(g_job.plan, title, sizeof title);
+    SetDlgItemTextA(dlg, IDC_PRINTING_TITLE, title);
+    PRINT_ShowPageText(dlg);
+}
+
+void DlgPrinting_OnCommand(HWND dlg, int id)
+{
+    if (id != IDCANCEL)
+        return;
+    g_job.cancelled = 1;
+    if (g_job.printer)
+        AbortDoc(g_job.printer);
+    EnableWindow(App_Frame(), TRUE);
+    DestroyWindow(dlg);
+    g_job.dialog = nullptr;
+}
+
+INT_PTR CALLBACK DlgPrinting_Proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
-    case WM_INITDIALOG: {
-        if (int icon = g_job.plan ? icon_of(g_job.plan->kind) : 0)
-            ShowWindow(GetDlgItem(dlg, icon), SW_SHOW);
-        if (HMENU menu = GetSystemMenu(dlg, FALSE))
-            EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
-        char title[TITLE_MAX];
-        window_title(g_job.plan, title, sizeof title);
-        SetDlgItemTextA(dlg, IDC_PRINTING_TITLE, title);
-        char text[PAGE_TEXT_MAX];
-        page_text(text, sizeof text);
-        SetDlgItemTextA(dlg, IDC_PRINTING_PAGE, text);
-        return TRUE;
-    }
-    case WM_COMMAND:
-        if (LOWORD(wp) == IDCANCEL) {
-            g_job.cancelled = 1;
-            if (g_job.printer)
-                AbortDoc(g_job.printer);
-            EnableWindow(App_Frame(), TRUE);
-            DestroyWindow(dlg);
-            g_job.dialog = nullptr;
-        }
-        return TRUE;
+    case WM_INITDIALOG: DlgPrinting_OnInit(dlg); return TRUE;
+    case WM_COMMAND: DlgPrinting_OnCommand(dlg, LOWORD(wp)); return TRUE;
     }
     return FALSE;
 }
@@ -113,7 +105,7 @@ bool g_cleanup_registered;
 
 PRINTDLGA *setup_record(void) { return static_cast<PRINTDLGA *>(App_PrintSetup()); }
 
-void free_settings(void)
+void DlgPrnt_FreeSettings(void)
 {
     PRINTDLGA *pd = setup_record();
     if (!pd)
@@ -143,6 +135,17 @@ void draw_at(HDC dc, int x, int y, UINT align, const char *text)
 
 }  // namespace
 
+void PRINT_ShowPageText(HWND dialog)
+{
+    if (!dialog)
+        return;
+    char text[PAGE_TEXT_MAX];
+    page_text(text, sizeof text);
+    SetDlgItemTextA(dialog, IDC_PRINTING_PAGE, text);
+    if (HWND c = GetDlgItem(dialog, IDC_PRINTING_PAGE))
+        UpdateWindow(c);
+}
+
 const char *PRINT_ExpandHeader(Plan *p, const char *text)
 {
     PrintHeaderContext ctx = {};
@@ -168,7 +171,7 @@ const char *PRINT_ExpandHeader(Plan *p, const char *text)
 void PRINT_SetPageTotal(int pages)
 {
     g_job.page_total = pages;
-    show_page_text();
+    PRINT_ShowPageText(g_job.dialog);
 }
 
 int PRINT_StartPage(Plan *p, int top, int left, int bottom, int right, int page_height)
@@ -185,7 +188,7 @@ int PRINT_StartPage(Plan *p, int top, int left, int bottom, int right, int page_
         return 1;   // a page routine drawing outside a job: nothing to start
     if (StartPage(dc) <= 0)
         return -1;
-    show_page_text();
+    PRINT_ShowPageText(g_job.dialog);
     if (!p)
         return 1;
     HGDIOBJ old_font = p->font.font ? SelectObject(dc, p->font.font) : nullptr;
@@ -249,7 +252,7 @@ void PRINT_Window(Plan *p, int (*page_routine)(HDC, Plan *))
     g_job = Job{};
     g_job.printer = dc;
     g_job.plan = p;
-    g_job.dialog = CreateDialogParamA(App_Instance(), MAKEINTRESOURCEA(IDD_PRINTING), p->window, printing_proc, 0);
+    g_job.dialog = CreateDialogParamA(App_Instance(), MAKEINTRESOURCEA(IDD_PRINTING), p->window, DlgPrinting_Proc, 0);
     EnableWindow(App_Frame(), FALSE);
     SetAbortProc(dc, PRINT_AbortProc);
     char title[TITLE_MAX];
@@ -281,7 +284,7 @@ void PRINT_Window(Plan *p, int (*page_routine)(HDC, Plan *))
 int DlgPrnt_RunDialog(HWND owner, int want_dc)
 {
     if (!g_cleanup_registered) {
-        App_AddExitHandler(free_settings);
+        App_AddExitHandler(DlgPrnt_FreeSettings);
         g_cleanup_registered = true;
     }
     PRINTDLGA *pd = setup_record();
@@ -320,7 +323,7 @@ int DlgPrnt_RunDialog(HWND owner, int want_dc)
         return result;
     DWORD error = CommDlgExtendedError();
     if (error == 0 && made)
-        free_settings();
+        DlgPrnt_FreeSettings();
     else if (error != 0)
         MSG_SystemError(0, MSG_LITERAL2, "DlgPrnt_RunDialog: PrintDlg error %x", static_cast<unsigned>(error));
     return 0;

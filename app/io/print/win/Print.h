@@ -31,6 +31,10 @@ int PRINT_EndPage(void);
 // The header or footer text with its &-codes replaced for the window and
 // the current page, in a buffer of the print module.
 const char *PRINT_ExpandHeader(Plan *plan, const char *text);
+// The "Now Printing" page text, "Page %d of %d..." with the pages started
+// and the total (empty before the first page), into the dialog's control
+// 1058, redrawn at once.
+void PRINT_ShowPageText(HWND dialog);
 // The job's abort procedure: dispatches waiting messages (the "Now
 // Printing" dialog's as dialog messages) until the queue is empty; FALSE
 // once the job was cancelled.
