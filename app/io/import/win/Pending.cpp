@@ -124,7 +124,6 @@ int IMP_AskSlices(ImportJob *, ImportRequest *r)
 int DlgSave_RunDialog(Plan *) { MSG_NotImplemented("DlgSave_RunDialog"); return -1; }
 void DlgPage_RunDialog(HWND) { MSG_NotImplemented("DlgPage_RunDialog"); }
 int DlgPrnt_RunDialog(HWND, int) { MSG_NotImplemented("DlgPrnt_RunDialog"); return 0; }
-void DlgCopyAs_RunDialog(HWND, Plan *, int) { MSG_NotImplemented("DlgCopyAs_RunDialog"); }
 HDC PRINT_GetPrinterDC(HWND) { return nullptr; }
 void PRINT_Window(Plan *, int (*)(HDC, Plan *)) { MSG_NotImplemented("PRINT_Window"); }
 void PRINT_SetPageTotal(int) {}

@@ -11,6 +11,7 @@
 // include those headers.
 #include "io/import/win/DlgOpen.h"
 #include "io/import/win/FileOpen.h"
+#include "io/clip/win/DlgCopyAs.h"
 
 struct Plan;
 struct ImportJob;
@@ -36,8 +37,6 @@ int DlgSave_RunDialog(Plan *plan);
 void DlgPage_RunDialog(HWND owner);
 // The print dialog on the program's print set-up record; its result.
 int DlgPrnt_RunDialog(HWND owner, int want_dc);
-// Copy As (19) / Paste As (20) with options.
-void DlgCopyAs_RunDialog(HWND owner, Plan *plan, int command);
 
 // Printing: a printer context from the print dialog (null when cancelled),
 // the print job around a page routine, and the page brackets.

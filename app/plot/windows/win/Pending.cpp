@@ -6,13 +6,6 @@
 
 // ---- overlays, clipboard, printing -------------------------------------------------
 
-bool CLIP_HasGraphics(void) { return false; }
-void CLIP_PasteGraphics(HWND, Plan *) { MSG_SystemError(0, IDS_NOTIMPL, "CLIP_PasteGraphics"); }
-int CLIP_CopyWindow(Plan *)
-{
-    MSG_SystemError(0, IDS_NOTIMPL, "CLIP_CopyWindow");
-    return 0;
-}
 int PRINT_Tiles(HDC, Plan *) { return 0; }
 
 // ---- mouse tools ------------------------------------------------------------------------
