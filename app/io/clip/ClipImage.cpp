@@ -36,21 +36,30 @@ uint8_t *CLIP_PngToDib(const uint8_t *png, size_t size, size_t *dib_size, int *w
         png_image_free(&image);
         return nullptr;
     }
-    image.format = PNG_FORMAT_BGR;   // the DIB's byte order
+    // Read with alpha and lay it over white here, in the stored (sRGB)
+    // values as other viewers do; libpng's own background blend works in
+    // linear light and gives lighter edges.
+    image.format = PNG_FORMAT_BGRA;
+    uint8_t *bgra = static_cast<uint8_t *>(std::malloc(static_cast<size_t>(w * h * 4)));
     uint64_t stride = (w * 3 + 3) & ~uint64_t(3);
     uint64_t bits = stride * h;
-    uint8_t *dib = static_cast<uint8_t *>(std::calloc(1, CLIP_DIB_HEADER + bits));
-    if (!dib) {
+    uint8_t *dib = bgra ? static_cast<uint8_t *>(std::calloc(1, CLIP_DIB_HEADER + bits)) : nullptr;
+    if (!dib || !png_image_finish_read(&image, nullptr, bgra, static_cast<png_int_32>(w * 4), nullptr)) {
         png_image_free(&image);
-        return nullptr;
-    }
-    png_color white = {255, 255, 255};
-    // A negative stride puts the bottom row first, as the DIB holds them.
-    if (!png_image_finish_read(&image, &white, dib + CLIP_DIB_HEADER, -static_cast<png_int_32>(stride), nullptr)) {
-        png_image_free(&image);
+        std::free(bgra);
         std::free(dib);
         return nullptr;
     }
+    for (uint64_t y = 0; y < h; ++y) {
+        const uint8_t *in = bgra + y * w * 4;
+        uint8_t *out = dib + CLIP_DIB_HEADER + stride * (h - 1 - y);   // bottom-up
+        for (uint64_t x = 0; x < w; ++x, in += 4, out += 3) {
+            unsigned a = in[3];
+            for (int k = 0; k < 3; ++k)
+                out[k] = static_cast<uint8_t>((in[k] * a + 255u * (255u - a) + 127u) / 255u);
+        }
+    }
+    std::free(bgra);
     put32(dib, CLIP_DIB_HEADER);
     put32(dib + 4, static_cast<uint32_t>(w));
     put32(dib + 8, static_cast<uint32_t>(h));

@@ -10,7 +10,7 @@ enum {
     CLIP_DIB_HEADER = 40,                  // the info header of a packed DIB
     CLIP_IMAGE_MAX_SIDE = 16384,           // larger pictures are refused
 };
-#define CLIP_IMAGE_MAX_PIXELS (64ull * 1024 * 1024)
+#define CLIP_IMAGE_MAX_PIXELS (16ull * 1024 * 1024)
 
 // A PNG file's picture as a packed 24-bit DIB: the 40-byte info header
 // (width, height, 1 plane, 24 bits, no compression), then bottom-up rows
