@@ -470,6 +470,32 @@ int main(int argc, char **argv)
         std::printf("%s\n", title);
         return 0;
     }
+    // doctext <class> <timeout ms> [text]: the text of the first child of the
+    // first document window of the class (its edit control), printed, or
+    // set to text (the control then counts as edited).
+    if (!std::strcmp(cmd, "doctext") && argc >= 4) {
+        HWND doc = nullptr;
+        for (int waited = 0; !doc; waited += 50) {
+            HWND client = mdi_client();
+            doc = client ? FindWindowExA(client, nullptr, argv[2], nullptr) : nullptr;
+            if (!doc && waited >= std::atoi(argv[3]))
+                return 1;
+            if (!doc)
+                Sleep(50);
+        }
+        HWND edit = GetWindow(doc, GW_CHILD);
+        if (!edit)
+            return 1;
+        if (argc >= 5) {
+            SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]));
+            SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+            return 0;
+        }
+        char text[4096] = "";
+        SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        std::printf("%s\n", text);
+        return 0;
+    }
     if (!std::strcmp(cmd, "docgone") && argc >= 5)
         return wait_mdi_child(argv[2], argv[3], std::atoi(argv[4]), false) ? 0 : 1;
     if (!std::strcmp(cmd, "doccount") && argc >= 3) {

@@ -11,6 +11,7 @@
 #include "core/symbols/Sym.h"
 #include "io/clip/ClipImage.h"
 #include "io/export/ExpRaster.h"
+#include "io/export/win/ExpRender.h"
 #include "plot/color/ClrLib.h"
 #include "plot/windows/win/Overlay.h"
 
@@ -122,10 +123,6 @@ void CLIP_SetPlotHooks(const ClipPlotHooks *hooks)
         return;
     if (hooks->add_overlay)
         g_hooks.add_overlay = hooks->add_overlay;
-    if (hooks->render_metafile)
-        g_hooks.render_metafile = hooks->render_metafile;
-    if (hooks->render_bitmap)
-        g_hooks.render_bitmap = hooks->render_bitmap;
 }
 
 bool CLIP_HasGraphics(void)
@@ -159,7 +156,7 @@ int CLIP_PutMetafile(HWND owner, HMETAFILE metafile)
 
 int CLIP_CopyMetafile(Plan *plan)
 {
-    HMETAFILE mf = plan && g_hooks.render_metafile ? g_hooks.render_metafile(plan, METAFILE_UNITS) : nullptr;
+    HMETAFILE mf = plan ? RenderWindowMetafile(plan, METAFILE_UNITS) : nullptr;
     if (!mf)
         return copy_failed();
     return CLIP_PutMetafile(plan->window, mf);
@@ -170,7 +167,7 @@ int CLIP_CopyWindow(Plan *plan) { return CLIP_CopyMetafile(plan); }
 int CLIP_CopyBitmap(Plan *plan, int with_overlays)
 {
     SIZE size = {0, 0};
-    HBITMAP bm = plan && g_hooks.render_bitmap ? g_hooks.render_bitmap(plan, &size, with_overlays, 0) : nullptr;
+    HBITMAP bm = plan ? RenderWindowBitmap(plan, &size, with_overlays, 0) : nullptr;
     if (!bm)
         return copy_failed();
     if (put_handle(plan->window, CF_BITMAP, bm))

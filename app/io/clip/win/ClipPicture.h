@@ -3,11 +3,10 @@
 // other programs put there), and bitmaps pasted as new datasets.
 //
 // Metafile pictures this program puts on the clipboard carry anisotropic
-// mapping and extents 0, 0. The overlay list and the window renderers sit
-// above the spreadsheet that links this family: they are handed over
-// (CLIP_SetPlotHooks) by the plot windows and the picture writers as they
-// start; a copy or paste that needs one not handed over fails with its
-// message.
+// mapping and extents 0, 0. The overlay list sits above the spreadsheet
+// that links this family: the plot windows hand Overlay_Add over
+// (CLIP_SetPlotHooks) as they register; without it nothing is pasted as an
+// overlay.
 #pragma once
 #include <windows.h>
 
@@ -17,12 +16,6 @@ struct Overlay;
 struct ClipPlotHooks {
     // Overlay_Add: appends a copy of the picture; the node or null.
     Overlay *(*add_overlay)(Plan *plan, const METAFILEPICT *picture);
-    // RenderWindowMetafile: the window as a memory metafile at that many
-    // units per inch, without overlays; null when it cannot be made.
-    HMETAFILE (*render_metafile)(Plan *plan, int units_per_inch);
-    // RenderWindowBitmap: the window in a bitmap of its natural size
-    // (written to *size), with its overlays when asked; null on failure.
-    HBITMAP (*render_bitmap)(Plan *plan, SIZE *size, int with_overlays, int use_size);
 };
 // Takes the hooks' non-null members (the others stay as they were).
 void CLIP_SetPlotHooks(const ClipPlotHooks *hooks);

@@ -121,7 +121,6 @@ int IMP_AskSlices(ImportJob *, ImportRequest *r)
 // a success a caller would lose data by.
 // Nothing can be saved before the project writer exists: both report a
 // failure, so a save question answered Yes keeps the window open.
-int DlgSave_RunDialog(Plan *) { MSG_NotImplemented("DlgSave_RunDialog"); return -1; }
 void DlgPage_RunDialog(HWND) { MSG_NotImplemented("DlgPage_RunDialog"); }
 int DlgPrnt_RunDialog(HWND, int) { MSG_NotImplemented("DlgPrnt_RunDialog"); return 0; }
 HDC PRINT_GetPrinterDC(HWND) { return nullptr; }

@@ -32,8 +32,6 @@ int IMP_AskTextColumns(ImportJob *job, ImportRequest *request);
 // Marks the chosen records of the table selected.
 int IMP_AskRecords(ImportJob *job, ImportRequest *request, ImportRecord *records, int count, const char *title);
 int IMP_AskSlices(ImportJob *job, ImportRequest *request);
-// The Save As dialog of a window; 0 done, -1 cancelled or failed.
-int DlgSave_RunDialog(Plan *plan);
 void DlgPage_RunDialog(HWND owner);
 // The print dialog on the program's print set-up record; its result.
 int DlgPrnt_RunDialog(HWND owner, int want_dc);
