@@ -360,6 +360,53 @@ TEST_F(Clipboard, BitmapBecomesADatasetOfColourIndexes)
         EXPECT_EQ(info.colors[picked[k]].rgbGreen, rgb[3 * picked[k] + 1]);
 }
 
+// Copy of an image window puts its picture on the clipboard as a metafile
+// record (mapping 8, extents 0, 0) that wmf2svg reads; Copy As "Plot" as
+// "Bitmap" puts a bitmap there, which reaches the X clipboard as a BMP that
+// PIL reads at the bitmap's size.
+TEST_F(Clipboard, PlotWindowsCopyAsMetafileAndBitmap)
+{
+    Plan *img = image_of("surf");
+    ASSERT_NE(nullptr, img);
+    empty_clipboard();
+    command(img, IDM_COPY);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE h = GetClipboardData(CF_METAFILEPICT);
+    const METAFILEPICT *pict = h ? static_cast<const METAFILEPICT *>(GlobalLock(h)) : nullptr;
+    ASSERT_NE(nullptr, pict);
+    EXPECT_EQ(MM_ANISOTROPIC, pict->mm);
+    EXPECT_EQ(0, pict->xExt);
+    EXPECT_EQ(0, pict->yExt);
+    UINT size = GetMetaFileBitsEx(pict->hMF, 0, nullptr);
+    std::vector<uint8_t> wmf(size);
+    GetMetaFileBitsEx(pict->hMF, size, wmf.data());
+    GlobalUnlock(h);
+    CloseClipboard();
+    std::ofstream(dir + "/plot.wmf", std::ios::binary).write(reinterpret_cast<const char *>(wmf.data()), wmf.size());
+    ASSERT_EQ(0, std::system(("wmf2svg -o " + dir + "/plot.svg " + dir + "/plot.wmf >/dev/null 2>&1").c_str()));
+    EXPECT_NE(std::string::npos, read_file(dir + "/plot.svg").find("<svg"));
+
+    ASSERT_EQ(1, CLIP_CopyBitmap(img, 0));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HBITMAP bm = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+    BITMAP info = {};
+    ASSERT_NE(nullptr, bm);
+    ASSERT_NE(0, GetObjectA(bm, sizeof info, &info));
+    CloseClipboard();
+    EXPECT_GT(info.bmWidth, 0);
+    std::string got;
+    for (int i = 0; i < 50 && got.empty(); ++i) {
+        TestProgram_Pump();
+        got = capture("timeout 5 xclip -selection clipboard -t image/bmp -o > " + dir +
+                      "/copy.bmp 2>/dev/null && /usr/bin/python3 -c \"from PIL import Image; "
+                      "i=Image.open('" + dir + "/copy.bmp'); print(i.size[0], i.size[1])\" 2>/dev/null");
+        if (got.empty())
+            Sleep(20);
+    }
+    EXPECT_EQ(std::to_string(info.bmWidth) + " " + std::to_string(info.bmHeight) + "\n", got);
+}
+
 // The texts of a dialog's list box.
 std::vector<std::string> items(HWND dialog, int id)
 {
