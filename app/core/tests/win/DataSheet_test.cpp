@@ -416,7 +416,6 @@ TEST_F(DataSheet, StandInsSayTheyAreNotImplemented)
     } cases[] = {
         {IDM_PAGESETUP, "DlgPage_RunDialog"},
         {IDM_PRINTERSETUP, "DlgPrnt_RunDialog"}, {IDM_PRINT, "PRINT_Window"},
-        {IDM_COPYAS, "DlgCopyAs_RunDialog"},
         {IDM_CREATEMACRO, "MAC_CreateMacro"},
     };
     for (const auto &c : cases) {

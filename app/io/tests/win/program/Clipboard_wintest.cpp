@@ -420,6 +420,44 @@ std::vector<std::string> items(HWND dialog, int id)
     return out;
 }
 
+// Copy As of a spreadsheet offers its selection with and without scales;
+// "Selection w/scales" as "Text" puts the scales line and row scales on
+// the clipboard.
+TEST_F(Clipboard, CopyAsOfASpreadsheetCopiesTheSelectionWithScales)
+{
+    Plan *img = image_of("depth");
+    ASSERT_NE(nullptr, img);
+    Dataset *d = img->dataset;
+    Plan *sheet = d->text_window;
+    ASSERT_NE(nullptr, sheet);
+    std::strcpy(d->data_format, "%g");
+    std::strcpy(d->scale_format, "%g");
+    d->sel_first_col = 1, d->sel_first_row = 0, d->sel_last_col = 2, d->sel_last_row = 1;
+    std::vector<std::string> sources, targets;
+    TestDialog_Expect("Copy As", [&](HWND dialog) {
+        sources = items(dialog, 1089);
+        SendDlgItemMessageA(dialog, 1089, LB_SETCURSEL, 1, 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1089, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1089)));
+        targets = items(dialog, 1090);
+        TestDialog_Press(dialog, IDOK);
+    });
+    DlgCopyAs_RunDialog(sheet->window, sheet, IDM_COPYAS);
+    ASSERT_TRUE(TestDialog_Handled());
+    EXPECT_EQ((std::vector<std::string>{"Selection", "Selection w/scales"}), sources);
+    EXPECT_EQ(std::vector<std::string>{"Text"}, targets);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE h = GetClipboardData(CF_TEXT);
+    const char *text = h ? static_cast<const char *>(GlobalLock(h)) : nullptr;
+    ASSERT_NE(nullptr, text);
+    std::string got = text;
+    GlobalUnlock(h);
+    CloseClipboard();
+    EXPECT_EQ("\t1\t2\r\n0\t1\t2\r\n1\t5\t6\r\n", got);
+}
+
+
 TEST_F(Clipboard, PasteAsOffersWhatTheClipboardAndWindowAllow)
 {
     Plan *img = image_of("swell");
