@@ -458,6 +458,39 @@ TEST_F(Clipboard, CopyAsOfASpreadsheetCopiesTheSelectionWithScales)
 }
 
 
+// Paste As with no window open: text from the X clipboard becomes a new
+// dataset "Untitled", a short row ending in 0, its display range the
+// values' range.
+TEST_F(Clipboard, PasteAsWithoutAWindowMakesANewDatasetFromXText)
+{
+    std::string file = dir + "/rows.txt";
+    std::ofstream(file, std::ios::binary) << "1 2 3\r\n4 5\r\n";
+    empty_clipboard();
+    ASSERT_EQ(0, std::system(("xclip -selection clipboard -i '" + file + "' >/dev/null 2>&1").c_str()));
+    ASSERT_TRUE(clipboard_gets(CF_TEXT));
+    std::vector<std::string> sources, targets;
+    TestDialog_Expect("Paste As", [&](HWND dialog) {
+        sources = items(dialog, 1089);
+        targets = items(dialog, 1090);
+        TestDialog_Press(dialog, IDOK);
+    });
+    DlgCopyAs_RunDialog(nullptr, nullptr, IDM_PASTEAS);
+    ASSERT_TRUE(TestDialog_Handled());
+    EXPECT_EQ(std::vector<std::string>{"Text"}, sources);
+    EXPECT_EQ(std::vector<std::string>{"New Dataset"}, targets);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+    Plan *sheet = Plan_FindByName(Sym_GetString("lastnewdataset"));
+    ASSERT_NE(nullptr, sheet);
+    Dataset *d = sheet->dataset;
+    EXPECT_EQ(0, std::strncmp(d->name, "Untitled", 8));
+    ASSERT_EQ(3, d->ncols);
+    ASSERT_EQ(2, d->nrows);
+    EXPECT_EQ((std::vector<float>{1, 2, 3, 4, 5, 0}), std::vector<float>(d->values, d->values + 6));
+    EXPECT_EQ(5.0f, d->display_max);
+    EXPECT_EQ(0.0f, d->display_min);
+    EXPECT_EQ(1.0f, d->row_scale[1]);
+}
+
 TEST_F(Clipboard, PasteAsOffersWhatTheClipboardAndWindowAllow)
 {
     Plan *img = image_of("swell");
@@ -502,6 +535,20 @@ TEST_F(Clipboard, PasteAsOffersWhatTheClipboardAndWindowAllow)
     ASSERT_TRUE(TestDialog_Handled());
     EXPECT_EQ((std::vector<std::string>{"Color Table", "Plot", "Plot w/overlays", "Top Overlay"}), sources);
     EXPECT_TRUE(g_boxes.empty());
+
+    // Any other command: an ERROR dialog whose OK says so.
+    TestDialog_Expect("ERROR", [&](HWND dialog) {
+        char text[64] = "";
+        GetDlgItemTextA(dialog, 1091, text, sizeof text);
+        label = text;
+        TestDialog_Press(dialog, IDOK);
+    });
+    DlgCopyAs_RunDialog(img->window, img, IDM_PASTE);
+    ASSERT_TRUE(TestDialog_Handled());
+    EXPECT_EQ("ERROR:", label);
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_NE(std::string::npos, g_boxes[0].find("Invalid menu cmd in Copy/Paste As dialog")) << g_boxes[0];
+    EXPECT_EQ(1, Overlay_Count(img));
 }
 
 }  // namespace
