@@ -109,6 +109,29 @@ const Overlay *top_overlay(const Plan *p)
     return o;
 }
 
+// The clipboard's metafile picture: a record of mapping 8 and extents 0, 0
+// whose metafile, written to base.wmf, wmf2svg turns into base.svg.
+void expect_clipboard_metafile(const std::string &base)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE h = GetClipboardData(CF_METAFILEPICT);
+    const METAFILEPICT *pict = h ? static_cast<const METAFILEPICT *>(GlobalLock(h)) : nullptr;
+    std::vector<uint8_t> wmf;
+    if (pict) {
+        EXPECT_EQ(MM_ANISOTROPIC, pict->mm);
+        EXPECT_EQ(0, pict->xExt);
+        EXPECT_EQ(0, pict->yExt);
+        wmf.resize(GetMetaFileBitsEx(pict->hMF, 0, nullptr));
+        GetMetaFileBitsEx(pict->hMF, static_cast<UINT>(wmf.size()), wmf.data());
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    ASSERT_NE(nullptr, pict);
+    std::ofstream(base + ".wmf", std::ios::binary).write(reinterpret_cast<const char *>(wmf.data()), wmf.size());
+    ASSERT_EQ(0, std::system(("wmf2svg -o " + base + ".svg " + base + ".wmf >/dev/null 2>&1").c_str()));
+    EXPECT_NE(std::string::npos, read_file(base + ".svg").find("<svg"));
+}
+
 class Clipboard : public ProgramTest {
 protected:
     std::string dir;
@@ -245,22 +268,8 @@ TEST_F(Clipboard, TopOverlayCopiedIsAMetafileThatPastesBackTheSame)
     DeleteMetaFile(pict.hMF);
 
     ASSERT_EQ(1, CLIP_CopyTopOverlay(img));
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    HANDLE h = GetClipboardData(CF_METAFILEPICT);
-    const METAFILEPICT *on = h ? static_cast<const METAFILEPICT *>(GlobalLock(h)) : nullptr;
-    ASSERT_NE(nullptr, on);
-    EXPECT_EQ(MM_ANISOTROPIC, on->mm);
-    EXPECT_EQ(0, on->xExt);
-    EXPECT_EQ(0, on->yExt);
-    UINT size = GetMetaFileBitsEx(on->hMF, 0, nullptr);
-    std::vector<uint8_t> wmf(size);
-    GetMetaFileBitsEx(on->hMF, size, wmf.data());
-    GlobalUnlock(h);
-    CloseClipboard();
-    // libwmf reads the picture and finds the rectangle.
-    std::ofstream(dir + "/top.wmf", std::ios::binary).write(reinterpret_cast<const char *>(wmf.data()), wmf.size());
-    ASSERT_EQ(0, std::system(("wmf2svg -o " + dir + "/top.svg " + dir + "/top.wmf >/dev/null 2>&1").c_str()));
-    EXPECT_NE(std::string::npos, read_file(dir + "/top.svg").find("<svg"));
+    // libwmf reads the picture.
+    expect_clipboard_metafile(dir + "/top");
 
     EXPECT_TRUE(CLIP_HasGraphics());
     command(img, IDM_PASTE);
@@ -371,21 +380,7 @@ TEST_F(Clipboard, PlotWindowsCopyAsMetafileAndBitmap)
     empty_clipboard();
     command(img, IDM_COPY);
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    HANDLE h = GetClipboardData(CF_METAFILEPICT);
-    const METAFILEPICT *pict = h ? static_cast<const METAFILEPICT *>(GlobalLock(h)) : nullptr;
-    ASSERT_NE(nullptr, pict);
-    EXPECT_EQ(MM_ANISOTROPIC, pict->mm);
-    EXPECT_EQ(0, pict->xExt);
-    EXPECT_EQ(0, pict->yExt);
-    UINT size = GetMetaFileBitsEx(pict->hMF, 0, nullptr);
-    std::vector<uint8_t> wmf(size);
-    GetMetaFileBitsEx(pict->hMF, size, wmf.data());
-    GlobalUnlock(h);
-    CloseClipboard();
-    std::ofstream(dir + "/plot.wmf", std::ios::binary).write(reinterpret_cast<const char *>(wmf.data()), wmf.size());
-    ASSERT_EQ(0, std::system(("wmf2svg -o " + dir + "/plot.svg " + dir + "/plot.wmf >/dev/null 2>&1").c_str()));
-    EXPECT_NE(std::string::npos, read_file(dir + "/plot.svg").find("<svg"));
+    expect_clipboard_metafile(dir + "/plot");
 
     ASSERT_EQ(1, CLIP_CopyBitmap(img, 0));
     ASSERT_TRUE(OpenClipboard(nullptr));
