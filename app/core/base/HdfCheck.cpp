@@ -256,7 +256,20 @@ bool Checker::check_contents(const Dd &d)
         if (d.length < 2 || !src.read(static_cast<uint64_t>(d.offset), 2, head))
             return fail_dd(HDFCHECK_BAD_GROUP, d);
         const int rank = sbe16(head);
-        return rank >= 1 && d.length >= 2 + 8 * static_cast<int64_t>(rank) + 4 ? true : fail_dd(HDFCHECK_BAD_GROUP, d);
+        if (rank < 1 || d.length < 2 + 8 * static_cast<int64_t>(rank) + 4)
+            return fail_dd(HDFCHECK_BAD_GROUP, d);
+        // The number types are named by tag and reference; a blank one
+        // would be read as "the first element of any kind" into the four
+        // bytes of a number type.
+        std::vector<uint8_t> types(4 * (static_cast<size_t>(rank) + 1));
+        if (!src.read(static_cast<uint64_t>(d.offset) + 2 + 4 * static_cast<uint64_t>(rank), types.size(), types.data()))
+            return fail(HDFCHECK_UNREADABLE, d.at, d.tag, d.ref);
+        for (size_t i = 0; i < types.size(); i += 4) {
+            const uint16_t tag = be16(types.data() + i), ref = be16(types.data() + i + 2);
+            if (tag != TAG_NUMBER_TYPE || ref == 0 || !find(tag, ref))
+                return fail_dd(HDFCHECK_BAD_GROUP, d);
+        }
+        return true;
     }
     default:
         return true;

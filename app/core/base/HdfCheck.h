@@ -25,7 +25,8 @@
 //     records, image dimensions and data elements (for a raster image
 //     group: every member) the file describes, and whose scales hold a
 //     byte at least for each value the dimension record gives them;
-//   - every dimension record (tag 701) holds a positive rank and fits it,
+//   - every dimension record (tag 701) holds a positive rank, fits it and
+//     names number types the file describes,
 //     and every number type (tag 106) is the four bytes HDF4 reads;
 //   - every special element (tag with bit 0x4000) has a known kind and a
 //     header of that kind's size; linked-block tables exist, have the

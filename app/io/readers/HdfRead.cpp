@@ -7,15 +7,19 @@
 // stays open between calls.
 #include "io/readers/Readers.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "core/base/File.h"
 #include "core/base/HdfCheck.h"
+#include "core/base/Isolate.h"
 #include "core/prefs/FilePath.h"
 #include "io/readers/HdfRead.h"
 #include "io/readers/ReadFile.h"
@@ -184,6 +188,46 @@ static bool sd_types_only(int32 f)
     return false;
 }
 
+// True when SD opens the file and lists its data sets in a child process
+// without dying: SD's open frees twice or overruns its buffers on some
+// damaged files that the structure check cannot tell from sound ones. The
+// answer is kept for the file as it stands (path, size, time and inode).
+static bool sd_survives(const char *native)
+{
+    struct stat st;
+    if (stat(native, &st) != 0)
+        return false;
+    static std::string last_path;
+    static struct stat last;
+    static bool last_ok = false;
+    if (last_path == native && st.st_size == last.st_size && st.st_ino == last.st_ino &&
+        st.st_mtim.tv_sec == last.st_mtim.tv_sec && st.st_mtim.tv_nsec == last.st_mtim.tv_nsec)
+        return last_ok;
+    auto work = [](void *arg, std::string *) -> int {
+        int32 sd = SDstart(static_cast<const char *>(arg), DFACC_READ);
+        if (sd == FAIL)
+            return 1;
+        int32 sets = 0, attrs = 0;
+        if (SDfileinfo(sd, &sets, &attrs) == SUCCEED)
+            for (int32 i = 0; i < sets; ++i) {
+                int32 id = SDselect(sd, i);
+                if (id == FAIL)
+                    continue;
+                char name[H4_MAX_NC_NAME + 1];
+                int32 rank = 0, dims[H4_MAX_VAR_DIMS], type = 0, nattrs = 0;
+                SDgetinfo(id, name, &rank, dims, &type, &nattrs);
+                SDendaccess(id);
+            }
+        SDend(sd);
+        return 0;
+    };
+    std::string unused;
+    last_ok = Isolate_Run(work, const_cast<char *>(native), &unused) == 0;
+    last_path = native;
+    last = st;
+    return last_ok;
+}
+
 // True when the file was written through SD (it holds SD's root Vgroup,
 // of class "CDF0.0") and SD can read its number types. SDstart on any other
 // file converts its old-style data groups, and that conversion frees twice
@@ -211,7 +255,7 @@ static bool written_by_sd(const char *native)
         Vfinish(f);
     }
     Hclose(f);
-    return yes;
+    return yes && sd_survives(native);
 }
 
 static bool find_set(const char *native, uint16_t ref, SdSet *s)

@@ -1,5 +1,5 @@
-// ExpIsolate: the child-process runner of the HDF writers.
-#include "io/export/ExpIsolate.h"
+// Isolate: the child-process runner of the HDF4 calls.
+#include "core/base/Isolate.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,7 +26,7 @@ bool write_all(int fd, const std::string &bytes)
 
 }  // namespace
 
-int EXP_RunIsolated(int (*work)(void *arg, std::string *out), void *arg, std::string *out)
+int Isolate_Run(int (*work)(void *arg, std::string *out), void *arg, std::string *out)
 {
     out->clear();
     int fds[2];
