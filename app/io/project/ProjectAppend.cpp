@@ -10,7 +10,7 @@
 #include "core/base/HdfCheck.h"
 #include "core/base/Replace.h"
 #include "core/model/Dataset.h"
-#include "io/export/ExpIsolate.h"
+#include "core/base/Isolate.h"
 #include "io/project/ProjectFile.h"
 
 namespace {
@@ -61,7 +61,7 @@ int PROJ_AppendDataset(const Dataset *ds, const char *native_path, int with_note
     }
     AppendJob work = {ds, job.temp, with_notes, job.target_existed};
     std::string unused;
-    int ref = EXP_RunIsolated(put, &work, &unused);
+    int ref = Isolate_Run(put, &work, &unused);
     if (ref <= 0) {
         FILE_ReplaceAbort(&job);
         return -1;
