@@ -13,5 +13,6 @@
 
 // Runs work(arg, out) in a child process and returns its result, with the
 // bytes it put in *out copied back. A child that dies or reports nothing
-// gives -1 and an empty *out.
-int Isolate_Run(int (*work)(void *arg, std::string *out), void *arg, std::string *out);
+// gives -1 and an empty *out; so does one still at work after limit_ms
+// milliseconds (when positive), which is then stopped.
+int Isolate_Run(int (*work)(void *arg, std::string *out), void *arg, std::string *out, int limit_ms = 0);

@@ -5,7 +5,7 @@
 //
 // The file is appended through a replacement (core/base/Replace): a copy of
 // the old file takes the new data set and replaces it only when complete,
-// and the HDF4 calls run in a child process (Isolate_Run), so a failure
+// and the HDF4 calls run in a child process (core/base/Isolate), so a failure
 // leaves the old file and the program's HDF4 state as they were. An
 // existing file that is not a sound HDF file is refused. Paths are native.
 #pragma once

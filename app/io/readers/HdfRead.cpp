@@ -189,7 +189,7 @@ static bool sd_types_only(int32 f)
 }
 
 // True when SD opens the file and lists its data sets in a child process
-// without dying: SD's open frees twice or overruns its buffers on some
+// without dying or hanging: SD's open frees twice or overruns its buffers on some
 // damaged files that the structure check cannot tell from sound ones. The
 // answer is kept for the file as it stands (path, size, time and inode).
 static bool sd_survives(const char *native)
@@ -222,7 +222,9 @@ static bool sd_survives(const char *native)
         return 0;
     };
     std::string unused;
-    last_ok = Isolate_Run(work, const_cast<char *>(native), &unused) == 0;
+    // A sound file opens in well under a second; SD loops for ever on some
+    // damaged dimension records.
+    last_ok = Isolate_Run(work, const_cast<char *>(native), &unused, 15000) == 0;
     last_path = native;
     last = st;
     return last_ok;

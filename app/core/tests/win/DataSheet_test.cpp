@@ -414,8 +414,6 @@ TEST_F(DataSheet, StandInsSayTheyAreNotImplemented)
         UINT id;
         const char *name;
     } cases[] = {
-        {IDM_PAGESETUP, "DlgPage_RunDialog"},
-        {IDM_PRINTERSETUP, "DlgPrnt_RunDialog"}, {IDM_PRINT, "PRINT_Window"},
         {IDM_CREATEMACRO, "MAC_CreateMacro"},
     };
     for (const auto &c : cases) {

@@ -124,7 +124,8 @@ int DlgSave_Write(Plan *p, const char *chosen, int index)
         // deleted, so that a failed write leaves it in place.
         written = FILE_WriteAside(path.c_str(), write_choice, &job) == 0;
     }
-    if (!written)
+    // The project save has said "Save Failed" with its reason already.
+    if (!written && index != 1)
         MSG_Warning("Save Failed", p->window);
     return 0;
 }

@@ -4,6 +4,5 @@
 #include "core/model/win/Plan.h"
 #include "core/model/win/PlanClass.h"
 
-// ---- overlays, clipboard, printing -------------------------------------------------
+// Every stand-in of the overlays, clipboard and printing has been built.
 
-int PRINT_Tiles(HDC, Plan *) { return 0; }

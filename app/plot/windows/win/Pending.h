@@ -13,6 +13,3 @@
 #include "plot/windows/win/Overlay.h"
 
 struct Plan;
-
-// ---- overlays, clipboard, printing -------------------------------------------------
-int PRINT_Tiles(HDC printer, Plan *plan);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "TestProgram.h"
+#include "ProgramFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,21 +29,6 @@
 #include "vp_boxes.h"
 
 namespace {
-
-std::string windows_form(const std::string &unix_path)
-{
-    std::string p = "Z:" + unix_path;
-    std::replace(p.begin(), p.end(), '/', '\\');
-    return p;
-}
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class FileBuiltins : public ProgramWindowsTest {
 protected:
@@ -61,17 +47,6 @@ protected:
     {
         ProgramWindowsTest::TearDown();
         std::system(("rm -rf " + dir).c_str());
-    }
-    // The dataset waves (6 x 4, values 0.25 i) in its spreadsheet window.
-    static void make_waves()
-    {
-        Dataset *d = new_dataset_filled("waves", 6, 4, 1);
-        ASSERT_NE(nullptr, d);
-        for (int i = 0; i < 24; ++i)
-            d->values[i] = 0.25f * static_cast<float>(i);
-        d->data_min = d->display_min = 0;
-        d->data_max = d->display_max = 6;
-        TestProgram_Pump();
     }
 };
 
@@ -132,7 +107,8 @@ TEST_F(FileBuiltins, SyntaxErrorsShowTheLineAndPositionOverTheFrame)
 
 TEST_F(FileBuiltins, SaveAsWritesEachTypeAndKeepsItsStatuses)
 {
-    make_waves();
+    ASSERT_NE(nullptr, make_waves());
+    TestProgram_Pump();
     ASSERT_EQ(0, Macro_ExecText("img = image(\"waves\")"));
     ASSERT_EQ(0, Macro_ExecText("ln = line(\"waves\")"));
     TestProgram_Pump();

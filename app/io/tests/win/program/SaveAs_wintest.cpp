@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "TestProgram.h"
+#include "ProgramFiles.h"
 #include "core/model/Dataset.h"
 #include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
@@ -32,21 +33,6 @@
 #include "vp_boxes.h"
 
 namespace {
-
-std::string windows_form(const std::string &unix_path)
-{
-    std::string p = "Z:" + unix_path;
-    std::replace(p.begin(), p.end(), '/', '\\');
-    return p;
-}
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool exists(const std::string &path)
 {
@@ -81,12 +67,8 @@ protected:
         dir = d;
         Sym_SetString("file_savedirectory", windows_form(dir).c_str());
         Sym_SetBool("user_interactive", false);
-        Dataset *ds = new_dataset_filled("waves", 6, 4, 1);
+        Dataset *ds = make_waves();
         ASSERT_NE(nullptr, ds);
-        for (int i = 0; i < 24; ++i)
-            ds->values[i] = 0.25f * static_cast<float>(i);
-        ds->data_min = ds->display_min = 0;
-        ds->data_max = ds->display_max = 6;
         TestProgram_Pump();
         sheet = ds->text_window;
         uint8_t rgb[768];
@@ -233,4 +215,21 @@ TEST_F(SaveAs, DialogOffersTheDataListOnSheetsAndThePictureListOnPlots)
     EXPECT_EQ(0, DlgSave_RunDialog(img));
     EXPECT_TRUE(exists(at("typed.tif")));
     EXPECT_STREQ(windows_form(dir).c_str(), Sym_GetString("file_savedirectory"));
+}
+
+TEST_F(SaveAs, PlotsWithoutAPixelBufferDrawIntoTheMetafile)
+{
+    ASSERT_EQ(0, Macro_ExecText("ln = line(\"waves\")"));
+    Plan *line = Plan_FindByName(Sym_GetString("ln"));
+    ASSERT_NE(nullptr, line);
+    UpdateWindow(line->window);
+    const RECT before = line->image_rect;
+    ASSERT_EQ(0, WritePlaceableMetafile(line, win("line.wmf").c_str()));
+    EXPECT_TRUE(EqualRect(&before, &line->image_rect));   // put back after the scaled drawing
+    ASSERT_EQ(0, std::system(("wmf2svg -o " + at("line.svg") + " " + at("line.wmf") + " >/dev/null 2>&1").c_str()));
+    std::string svg = read_file(at("line.svg"));
+    EXPECT_TRUE(svg.find("<polyline") != std::string::npos || svg.find("<line") != std::string::npos ||
+                svg.find("<path") != std::string::npos)
+        << svg.substr(0, 400);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
