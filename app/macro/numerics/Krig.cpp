@@ -43,6 +43,7 @@ struct Run {
     SampleIndex index;
     std::vector<int> candidates;
     std::vector<char> seen;
+    std::vector<double> taken[3]; // coordinates of the samples collected so far, per axis
 };
 
 double coord(const Run &r, int axis, int s)
@@ -228,13 +229,43 @@ int collect(Run &r, const Window &w, int m, std::vector<int> &out)
 {
     gather(r, w);
     out.clear();
+    for (auto &t : r.taken)
+        t.clear();
     for (int s : r.candidates) {
         if (static_cast<int>(out.size()) >= m)
             break;
         if (!inside(r, w, s))
             continue;
+        // Only a sample near s on every axis can be its duplicate: one pass
+        // over the samples collected finds whether there is one at all.
+        bool near = false;
+        {
+            const int k = static_cast<int>(out.size());
+            const double cx = coord(r, 0, s);
+            const double *tx = r.taken[0].data();
+            if (r.use_y) {
+                const double cy = coord(r, 1, s);
+                const double *ty = r.taken[1].data();
+                if (r.use_z) {
+                    const double cz = coord(r, 2, s);
+                    const double *tz = r.taken[2].data();
+                    for (int t = 0; t < k; ++t)
+                        near |= !(std::fabs(cx - tx[t]) > std::fabs(tx[t]) * 0.0011) &
+                                !(std::fabs(cy - ty[t]) > std::fabs(ty[t]) * 0.0011) &
+                                !(std::fabs(cz - tz[t]) > std::fabs(tz[t]) * 0.0011);
+                } else {
+                    for (int t = 0; t < k; ++t)
+                        near |= !(std::fabs(cx - tx[t]) > std::fabs(tx[t]) * 0.0011) &
+                                !(std::fabs(cy - ty[t]) > std::fabs(ty[t]) * 0.0011);
+                }
+            } else {
+                for (int t = 0; t < k; ++t)
+                    near |= !(std::fabs(cx - tx[t]) > std::fabs(tx[t]) * 0.0011);
+            }
+        }
         bool duplicate = false;
-        for (int t : out) {
+        for (size_t e = 0; near && e < out.size(); ++e) {
+            const int t = out[e];
             bool same = true;
             for (int a = 0; a < 3 && same; ++a)
                 if (axis_used(r, a)) {
@@ -250,8 +281,12 @@ int collect(Run &r, const Window &w, int m, std::vector<int> &out)
                 break;
             }
         }
-        if (!duplicate)
+        if (!duplicate) {
             out.push_back(s);
+            for (int a = 0; a < 3; ++a)
+                if (axis_used(r, a))
+                    r.taken[a].push_back(coord(r, a, s));
+        }
     }
     return static_cast<int>(out.size());
 }
@@ -269,6 +304,23 @@ inline double covariance_h2(int model, double c, double h2)
     }
 }
 
+// a . b over n entries: MAT_Dot's four partial sums, the same bits, inline
+// (the systems are small and the calls many).
+inline double dot(const double *a, const double *b, int n)
+{
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        s0 += a[i] * b[i];
+        s1 += a[i + 1] * b[i + 1];
+        s2 += a[i + 2] * b[i + 2];
+        s3 += a[i + 3] * b[i + 3];
+    }
+    for (; i < n; ++i)
+        s0 += a[i] * b[i];
+    return (s0 + s1) + (s2 + s3);
+}
+
 // The Cholesky factor L (lower triangle, rows m apart) of the n x n
 // covariance part of the system A; false when that part is not positive
 // definite (the caller then decomposes the whole system by LU).
@@ -277,14 +329,14 @@ bool cholesky(const double *A, int m, int n, double *L)
     for (int j = 0; j < n; ++j) {
         const double *lj = L + static_cast<size_t>(j) * m;
         const double ajj = A[static_cast<size_t>(j) * m + j];
-        const double d = ajj - MAT_Dot(lj, lj, j);
+        const double d = ajj - dot(lj, lj, j);
         if (!(d > 1e-12 * ajj))
             return false;
         const double root = std::sqrt(d), inv = 1.0 / root;
         L[static_cast<size_t>(j) * m + j] = root;
         for (int i = j + 1; i < n; ++i) {
             double *li = L + static_cast<size_t>(i) * m;
-            li[j] = (A[static_cast<size_t>(i) * m + j] - MAT_Dot(li, lj, j)) * inv;
+            li[j] = (A[static_cast<size_t>(i) * m + j] - dot(li, lj, j)) * inv;
         }
     }
     return true;
@@ -295,7 +347,7 @@ void cholesky_solve(const double *L, int m, int n, double *r)
 {
     for (int i = 0; i < n; ++i) {
         const double *li = L + static_cast<size_t>(i) * m;
-        r[i] = (r[i] - MAT_Dot(li, r, i)) / li[i];
+        r[i] = (r[i] - dot(li, r, i)) / li[i];
     }
     for (int i = n - 1; i >= 0; --i) {
         const double *li = L + static_cast<size_t>(i) * m;
@@ -619,13 +671,13 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                                 // cell: A w reproduces b within 0.001 (the
                                 // bound of the inverse check).
                                 for (int d = 0; d < m && ii == b0[0] && jj == b0[1] && kk == b0[2]; ++d) {
-                                    const double got = MAT_Dot(A + static_cast<size_t>(d) * m, wt, m);
+                                    const double got = dot(A + static_cast<size_t>(d) * m, wt, m);
                                     if (!(std::fabs(got - b[d]) <= 0.001))
                                         result = KRIG_BAD_MATRIX;
                                 }
                                 for (int s = 0; s < n; ++s)
                                     est += wt[s] * values[sel[static_cast<size_t>(s)]];
-                                var = MAT_Dot(wt, b, m);
+                                var = dot(wt, b, m);
                             } else {
                                 for (int e = 0; e < nnz; ++e)
                                     est += b[nonzero[e]] * u[nonzero[e]];
