@@ -13,6 +13,8 @@ namespace {
 
 constexpr double kBlockMargin = 0.05;   // the blocking distance is 0.02
 constexpr double kCrossMargin = 0.001;  // crossings lie on both segments
+constexpr int32_t kFewNewEdges = 256;   // a repeated crossing test scans at most these new edges
+constexpr size_t kMaxCrossings = 1u << 22;  // answers remembered at most (then forgotten all at once)
 constexpr int32_t kLeafSize = 16;
 
 // Twice the signed area of (ax, ay), (bx, by), (cx, cy).
@@ -68,6 +70,7 @@ void Searches::BuildGrid()
     size_t cells = static_cast<size_t>(nx_) * ny_;
     cellStart_.assign(cells + 1, 0);
     edgeCells_.assign(cells, {});
+    edgeStarts_.assign(cells, {});
     std::vector<int32_t> cellOf(g_.n, -1);
     for (int32_t k = 0; k < g_.n; ++k) {
         if (!Finite(k))
@@ -96,9 +99,10 @@ int32_t Searches::CellY(double y) const
     return static_cast<int32_t>(std::clamp(c, 0.0, double(ny_ - 1)));
 }
 
-// Calls visit(cell) for every cell within `margin` (plus the rounding
-// margin) of segment i-j, column by column from the end at i, so a search
-// that stops early stops near it; stops when visit says so.
+// Calls visit(cx, cy0, cy1) for the cells cy0..cy1 of each column cx
+// within `margin` (plus the rounding margin) of segment i-j, column by
+// column from the end at i, so a search that stops early stops near it;
+// stops when visit says so.
 template <typename Fn>
 bool Searches::VisitCorridor(int32_t i, int32_t j, double margin, Fn visit) const
 {
@@ -128,12 +132,8 @@ bool Searches::VisitCorridor(int32_t i, int32_t j, double margin, Fn visit) cons
             lo = std::max(lo, std::min(yl, yr) - thick);
             hi = std::min(hi, std::max(yl, yr) + thick);
         }
-        if (lo <= hi) {
-            int32_t cy0 = CellY(lo), cy1 = CellY(hi);
-            for (int32_t cy = cy0; cy <= cy1; ++cy)
-                if (visit(cy * nx_ + cx))
-                    return true;
-        }
+        if (lo <= hi && visit(cx, CellY(lo), CellY(hi)))
+            return true;
         if (cx == cx1)
             break;
     }
@@ -149,8 +149,10 @@ void Searches::AddEdge(const FrontEdge &e)
         outsideEdges_.push_back(id);
         return;
     }
-    VisitCorridor(e.a, e.b, kCrossMargin, [&](int32_t cell) {
-        edgeCells_[cell].push_back(id);
+    VisitCorridor(e.a, e.b, kCrossMargin, [&](int32_t cx, int32_t cy0, int32_t cy1) {
+        for (int32_t cy = cy0; cy <= cy1; ++cy)
+            edgeCells_[cy * nx_ + cx].push_back(id);
+        edgeStarts_[cy0 * nx_ + cx].push_back(id);
         return false;
     });
 }
@@ -180,10 +182,13 @@ bool Searches::Blocked(int32_t i, int32_t j) const
     for (int32_t k : outsidePoints_)
         if (test(k))
             return true;
-    return VisitCorridor(i, j, kBlockMargin, [&](int32_t cell) {
-        for (int32_t p = cellStart_[cell]; p < cellStart_[cell + 1]; ++p)
-            if (test(cellPoints_[p]))
-                return true;
+    return VisitCorridor(i, j, kBlockMargin, [&](int32_t cx, int32_t cy0, int32_t cy1) {
+        for (int32_t cy = cy0; cy <= cy1; ++cy) {
+            const int32_t cell = cy * nx_ + cx;
+            for (int32_t p = cellStart_[cell]; p < cellStart_[cell + 1]; ++p)
+                if (test(cellPoints_[p]))
+                    return true;
+        }
         return false;
     });
 }
@@ -216,19 +221,50 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
         found = id;
         return true;
     };
-    for (int32_t id : outsideEdges_)
-        if (test(id))
+    // The same segment asked again: an edge found before still crosses it
+    // (edges are never taken away), and after no edge found only the edges
+    // added since need a look (unless they are many: the walk along the
+    // segment is cheaper then).
+    const uint64_t key = (uint64_t(uint32_t(p)) << 32) | uint32_t(q);
+    auto known = crossings_.find(key);
+    const int32_t total = static_cast<int32_t>(edges_.size());
+    if (known != crossings_.end()) {
+        if (known->second.edge >= 0)
+            return known->second.edge;
+        if (total - known->second.checked <= kFewNewEdges) {
+            for (int32_t id = known->second.checked; id < total; ++id)
+                if (test(id))
+                    break;
+            known->second = {found, total};
             return found;
-    auto visit = [&](int32_t cell) {
-        for (int32_t id : edgeCells_[cell])
+        }
+    }
+    if (crossings_.size() >= kMaxCrossings)
+        crossings_.clear();
+    for (int32_t id : outsideEdges_)
+        if (test(id)) {
+            crossings_[key] = {found, static_cast<int32_t>(edges_.size())};
+            return found;
+        }
+    // A column's cells cy0..cy1: the edges in its first cell, then those
+    // that begin in each further one, so an edge along the column is read
+    // once rather than in every cell it passes (any edge that crosses the
+    // segment is an answer, wherever it was found).
+    auto visit = [&](int32_t cx, int32_t cy0, int32_t cy1) {
+        for (int32_t id : edgeCells_[cy0 * nx_ + cx])
             if (test(id))
                 return true;
+        for (int32_t cy = cy0 + 1; cy <= cy1; ++cy)
+            for (int32_t id : edgeStarts_[cy * nx_ + cx])
+                if (test(id))
+                    return true;
         return false;
     };
     if (fromQ)
         VisitCorridor(q, p, kCrossMargin, visit);
     else
         VisitCorridor(p, q, kCrossMargin, visit);
+    crossings_[key] = {found, static_cast<int32_t>(edges_.size())};
     return found;
 }
 

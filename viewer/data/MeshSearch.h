@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "TriMeshMake.h"
@@ -126,8 +127,15 @@ private:
     int32_t nx_ = 1, ny_ = 1;
     std::vector<int32_t> cellStart_, cellPoints_;
     std::vector<std::vector<int32_t>> edgeCells_;
+    std::vector<std::vector<int32_t>> edgeStarts_;  // per cell: the edges whose cells in its column begin there
     std::vector<int32_t> outsideEdges_;
     std::vector<uint32_t> stamps_;
+    // The answers of CrossingEdge per segment (p << 32 | q): the edge found,
+    // or -1 with the count of edges that were looked at.
+    struct Crossing {
+        int32_t edge, checked;
+    };
+    std::unordered_map<uint64_t, Crossing> crossings_;
     uint32_t stamp_ = 0;
 };
 
