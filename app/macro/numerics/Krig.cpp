@@ -44,6 +44,7 @@ struct Run {
     std::vector<int> candidates;
     std::vector<char> seen;
     std::vector<double> taken[3]; // coordinates of the samples collected so far, per axis
+    std::vector<char> has_near;   // per sample: another sample lies near it on every axis (see mark_near)
 };
 
 double coord(const Run &r, int axis, int s)
@@ -175,6 +176,57 @@ void bucket_range(double lo, double hi, double o, double step, int n, int *b0, i
     *b1 = f1 < 0 ? -1 : (f1 >= n - 1 ? n - 1 : static_cast<int>(f1));
 }
 
+// Whether coordinate c of a sample collected is near coordinate d of
+// another on one axis: the first half of the duplicate test.
+inline bool near_on_axis(double c, double d) { return !(std::fabs(d - c) > std::fabs(c) * 0.0011); }
+
+// r.has_near[s]: some other sample t is near s on every axis used (t's
+// coordinates taken as those collected first). A sample without one can
+// be no duplicate of anything collected. Such a t lies within
+// 0.0011 |c| / 0.9989 of s's coordinate c on each axis; where that reaches
+// over many buckets the sample is marked without a search.
+void mark_near(Run &r)
+{
+    const SampleIndex &ix = r.index;
+    r.has_near.assign(static_cast<size_t>(r.N), 0);
+    for (int s : ix.items) {
+        double lo[2], hi[2];
+        for (int a = 0; a < 2; ++a) {
+            const double c = a == 0 ? r.x[s] : (r.use_y ? r.y[s] : 0.0);
+            const double t = std::fabs(c) * (0.0011 / 0.9989) * (1.0 + 1e-9) + 1e-300;
+            lo[a] = c - t;
+            hi[a] = c + t;
+        }
+        int bx0, bx1, by0 = 0, by1 = 0;
+        bucket_range(lo[0], hi[0], ix.x0, ix.bw, ix.gx, &bx0, &bx1);
+        if (r.use_y)
+            bucket_range(lo[1], hi[1], ix.y0, ix.bh, ix.gy, &by0, &by1);
+        if (static_cast<int64_t>(bx1 - bx0 + 1) * (by1 - by0 + 1) > 64) {
+            r.has_near[static_cast<size_t>(s)] = 1;
+            continue;
+        }
+        bool found = false;
+        for (int by = by0; by <= by1 && !found; ++by)
+            for (int bx = bx0; bx <= bx1 && !found; ++bx) {
+                const int b = by * ix.gx + bx;
+                for (int k = ix.start[static_cast<size_t>(b)]; k < ix.start[static_cast<size_t>(b) + 1]; ++k) {
+                    const int t = ix.items[static_cast<size_t>(k)];
+                    if (t == s)
+                        continue;
+                    bool near = true;
+                    for (int a = 0; a < 3 && near; ++a)
+                        if (axis_used(r, a))
+                            near = near_on_axis(coord(r, a, t), coord(r, a, s));
+                    if (near) {
+                        found = true;
+                        break;
+                    }
+                }
+            }
+        r.has_near[static_cast<size_t>(s)] = found ? 1 : 0;
+    }
+}
+
 // The samples of the buckets the window overlaps, in their given order.
 void gather(Run &r, const Window &w)
 {
@@ -236,6 +288,13 @@ int collect(Run &r, const Window &w, int m, std::vector<int> &out)
             break;
         if (!inside(r, w, s))
             continue;
+        if (!r.has_near[static_cast<size_t>(s)]) {
+            out.push_back(s);
+            for (int a = 0; a < 3; ++a)
+                if (axis_used(r, a))
+                    r.taken[a].push_back(coord(r, a, s));
+            continue;
+        }
         // Only a sample near s on every axis can be its duplicate: one pass
         // over the samples collected finds whether there is one at all.
         bool near = false;
@@ -305,9 +364,27 @@ inline double covariance_h2(int model, double c, double h2)
 }
 
 // a . b over n entries: MAT_Dot's four partial sums, the same bits, inline
-// (the systems are small and the calls many).
+// (the systems are small and the calls many), two sums to a vector.
 inline double dot(const double *a, const double *b, int n)
 {
+#if defined(__GNUC__) && defined(__SSE2__)
+    typedef double Pair __attribute__((vector_size(16)));
+    Pair s01 = {0.0, 0.0}, s23 = {0.0, 0.0};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Pair a01, b01, a23, b23;
+        std::memcpy(&a01, a + i, sizeof a01);
+        std::memcpy(&b01, b + i, sizeof b01);
+        std::memcpy(&a23, a + i + 2, sizeof a23);
+        std::memcpy(&b23, b + i + 2, sizeof b23);
+        s01 += a01 * b01;
+        s23 += a23 * b23;
+    }
+    double s0 = s01[0];
+    for (; i < n; ++i)
+        s0 += a[i] * b[i];
+    return (s0 + s01[1]) + (s23[0] + s23[1]);
+#else
     double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
     int i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -319,6 +396,7 @@ inline double dot(const double *a, const double *b, int n)
     for (; i < n; ++i)
         s0 += a[i] * b[i];
     return (s0 + s1) + (s2 + s3);
+#endif
 }
 
 // The Cholesky factor L (lower triangle, rows m apart) of the n x n
@@ -409,6 +487,7 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
     const int D = r.p.desired < 1 ? 1 : r.p.desired;
     const int range_total = cells > 0x7fffffff ? 0x7fffffff : static_cast<int>(cells);
     build_index(r);
+    mark_near(r);
 
     // The block plan.
     int sx = nx, sy = ny, sz = nz, M = D;
