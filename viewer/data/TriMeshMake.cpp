@@ -14,6 +14,7 @@
 namespace mirel {
 
 using mesh::Percent;
+using mesh_detail::Narrow;
 using mesh::ShowProgress;
 
 // ----------------------------------------------------------------- progress
@@ -29,72 +30,8 @@ void TMeshProgress::Show(const std::string *label, int32_t bar1, int32_t bar2)
 }
 
 
-// A float64 result rounded to float32; values beyond its range become the
-// infinity of their sign, as the floating-point unit rounds them.
-static float Narrow(double v)
-{
-    if (v > FLT_MAX)
-        return HUGE_VALF;
-    if (v < -FLT_MAX)
-        return -HUGE_VALF;
-    return static_cast<float>(v);
-}
 
 // ----------------------------------------------------------------- geometry
-
-float MeshGeometry::TriangleArea(int32_t i, int32_t j, int32_t k) const
-{
-    double xi = X[i], yi = Y[i];
-    return Narrow(0.5 * ((X[j] - xi) * (Y[k] - yi) - (X[k] - xi) * (Y[j] - yi)));
-}
-
-float MeshGeometry::SquaredDistance(int32_t i, int32_t j) const
-{
-    double dx = double(X[i]) - X[j], dy = double(Y[i]) - Y[j];
-    return Narrow(dx * dx + dy * dy);
-}
-
-bool MeshGeometry::SegmentsCross(int32_t p, int32_t q, int32_t r, int32_t s) const
-{
-    if (SameSpot(p, r) || SameSpot(p, s) || SameSpot(r, q) || SameSpot(s, q))
-        return false;
-    double xp = X[p], yp = Y[p];
-    double dxq = X[q] - xp, dyq = Y[q] - yp;
-    double dxs = double(X[s]) - X[r], dys = double(Y[s]) - Y[r];
-    double u = dxq * dys - dyq * dxs;
-    if (u == 0 || std::isnan(u))
-        return false;
-    double prx = xp - X[r], pry = yp - Y[r];
-    double t = Narrow((dxs * pry - dys * prx) / u);
-    double w = Narrow((dxq * pry - dyq * prx) / u);
-    return t >= 0 && t <= 1 && w >= 0 && w <= 1;
-}
-
-bool MeshGeometry::PointInTriangle(const Triangle &t, float px, float py) const
-{
-    auto c = [&](int32_t a, int32_t b) {
-        double ax = double(X[a]) - px, ay = double(Y[a]) - py;
-        double bx = double(X[b]) - px, by = double(Y[b]) - py;
-        return ax * by - bx * ay > 0;
-    };
-    bool s[3];
-    s[0] = c(t.v[0], t.v[2]);
-    if (s[0]) {
-        for (int i = 0; i < 3; ++i)
-            s[i] = c(t.v[i], t.v[(i + 1) % 3]);
-    } else {
-        s[1] = c(t.v[1], t.v[0]);
-        s[2] = c(t.v[2], t.v[1]);
-    }
-    return s[0] == s[1] && s[1] == s[2];
-}
-
-bool MeshGeometry::PointStrictlyInTriangle(int32_t i, const Triangle &t) const
-{
-    if (i == t.v[0] || i == t.v[1] || i == t.v[2])
-        return false;
-    return PointInTriangle(t, X[i], Y[i]);
-}
 
 float MeshGeometry::DistanceToLine(int32_t i, int32_t j, float px, float py) const
 {
@@ -121,15 +58,6 @@ bool MeshGeometry::IsHullEdge(const FrontEdge &e) const
             return false;
     }
     return true;
-}
-
-bool MeshGeometry::Blocks(int32_t k, int32_t i, int32_t j) const
-{
-    float l = SquaredDistance(i, j);
-    if (!(SquaredDistance(i, k) < l) || !(SquaredDistance(j, k) < l))
-        return false;
-    double a = TriangleArea(i, j, k);
-    return 10000.0 * a * a < l;
 }
 
 bool MeshGeometry::EdgeBlocked(int32_t i, int32_t j) const
