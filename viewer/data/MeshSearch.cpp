@@ -393,6 +393,76 @@ bool Searches::AnyInTree(bool unusedOnly, NodeTest nodeTest, PointTest pointTest
     return false;
 }
 
+// Whether no point of a node that lies on one row (or one column) is
+// strictly inside t, decided for the node as a whole: for such points each
+// side test of PointInTriangle has a product that is exactly zero when a
+// corner of that side lies on the node's line, and its answer is then the
+// sign of the other product, which the node's span decides unless it
+// reaches that corner. False when that does not settle it.
+bool Searches::LineNodeOutside(const Node &nd, const Triangle &t) const
+{
+    const bool row = nd.y0 == nd.y1, column = nd.x0 == nd.x1;
+    if (!row && !column)
+        return false;
+    const float *X = g_.X, *Y = g_.Y;
+    // The side test c(u, w) over the node's points: 1 or 0 for all, -1 unknown.
+    auto c = [&](int32_t u, int32_t w) -> int {
+        if (row) {
+            const double dU = double(Y[u]) - nd.y0, dW = double(Y[w]) - nd.y0;
+            if (dU == 0 && dW == 0)
+                return 0;
+            if (dU == 0) {  // (X[u] - px) dW > 0
+                if (nd.x1 < X[u])
+                    return dW > 0;
+                if (nd.x0 > X[u])
+                    return dW < 0;
+                return -1;
+            }
+            if (dW == 0) {  // (X[w] - px) dU < 0
+                if (nd.x1 < X[w])
+                    return dU < 0;
+                if (nd.x0 > X[w])
+                    return dU > 0;
+                return -1;
+            }
+            return -1;
+        }
+        const double eU = double(X[u]) - nd.x0, eW = double(X[w]) - nd.x0;
+        if (eU == 0 && eW == 0)
+            return 0;
+        if (eU == 0) {  // eW (Y[u] - py) < 0
+            if (nd.y1 < Y[u])
+                return eW < 0;
+            if (nd.y0 > Y[u])
+                return eW > 0;
+            return -1;
+        }
+        if (eW == 0) {  // eU (Y[w] - py) > 0
+            if (nd.y1 < Y[w])
+                return eU > 0;
+            if (nd.y0 > Y[w])
+                return eU < 0;
+            return -1;
+        }
+        return -1;
+    };
+    const int32_t *v = t.v;
+    int side[3];
+    side[0] = c(v[0], v[2]);
+    if (side[0] < 0)
+        return false;
+    if (side[0]) {
+        for (int i = 0; i < 3; ++i)
+            side[i] = c(v[i], v[(i + 1) % 3]);
+    } else {
+        side[1] = c(v[1], v[0]);
+        side[2] = c(v[2], v[1]);
+    }
+    if (side[0] < 0 || side[1] < 0 || side[2] < 0)
+        return false;
+    return !(side[0] == side[1] && side[1] == side[2]);
+}
+
 int32_t Searches::PointInside(const Triangle &t, bool unusedOnly) const
 {
     int32_t found = -1;
@@ -444,7 +514,7 @@ int32_t Searches::PointInside(const Triangle &t, bool unusedOnly) const
                                      Orient(X[p], Y[p], X[q], Y[q], nd.x1, nd.y1)};
                       double lo = std::min({o[0], o[1], o[2], o[3]});
                       double hi = std::max({o[0], o[1], o[2], o[3]});
-                      return lo <= width && hi >= -width;
+                      return lo <= width && hi >= -width && !LineNodeOutside(nd, t);
                   },
                   test);
         return found;
@@ -469,7 +539,7 @@ int32_t Searches::PointInside(const Triangle &t, bool unusedOnly) const
     }
     AnyInTree(unusedOnly,
               [&](const Node &nd) {
-                  if (nd.x1 < x0 || nd.x0 > x1 || nd.y1 < y0 || nd.y0 > y1)
+                  if (nd.x1 < x0 || nd.x0 > x1 || nd.y1 < y0 || nd.y0 > y1 || LineNodeOutside(nd, t))
                       return false;
                   const double mx = (nd.x0 + nd.x1) / 2, my = (nd.y0 + nd.y1) / 2;
                   const double hw = (nd.x1 - nd.x0) / 2, hh = (nd.y1 - nd.y0) / 2;

@@ -94,6 +94,7 @@ private:
     template <typename NodeTest, typename PointTest>
     bool AnyInTree(bool unusedOnly, NodeTest nodeTest, PointTest pointTest) const;
     bool InRegion(const Node &nd) const;
+    bool LineNodeOutside(const Node &nd, const Triangle &t) const;
     void AddDominator(int32_t a, int32_t b, int32_t p);
     void AddOccluder(int32_t o, int32_t e);
     bool DominatedOnLine(const Node &nd, int32_t a, int32_t b) const;
