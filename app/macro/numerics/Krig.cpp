@@ -385,17 +385,7 @@ inline double dot(const double *a, const double *b, int n)
         s0 += a[i] * b[i];
     return (s0 + s01[1]) + (s23[0] + s23[1]);
 #else
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        s0 += a[i] * b[i];
-        s1 += a[i + 1] * b[i + 1];
-        s2 += a[i + 2] * b[i + 2];
-        s3 += a[i + 3] * b[i + 3];
-    }
-    for (; i < n; ++i)
-        s0 += a[i] * b[i];
-    return (s0 + s1) + (s2 + s3);
+    return MAT_Dot(a, b, n);
 #endif
 }
 
