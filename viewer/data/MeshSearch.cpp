@@ -14,6 +14,7 @@ namespace {
 constexpr double kBlockMargin = 0.05;   // the blocking distance is 0.02
 constexpr double kCrossMargin = 0.001;  // crossings lie on both segments
 constexpr int32_t kFewNewEdges = 256;   // a repeated crossing test scans at most these new edges
+constexpr int64_t kLongWalk = 256;      // a crossing test that looked at this many edges is remembered
 constexpr size_t kMaxCrossings = 1u << 22;  // answers remembered at most (then forgotten all at once)
 constexpr int32_t kLeafSize = 16;
 
@@ -208,7 +209,9 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
     const float *X = g_.X, *Y = g_.Y;
     const double A = -(double(Y[q]) - Y[p]), B = double(X[q]) - X[p];
     const double C = -(A * X[p] + B * Y[p]);
+    int64_t looked = 0;  // the edges this call looked at
     auto test = [&](int32_t id) {
+        ++looked;
         if (stamps_[id] == stamp_)
             return false;
         stamps_[id] = stamp_;
@@ -224,7 +227,8 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
     // The same segment asked again: an edge found before still crosses it
     // (edges are never taken away), and after no edge found only the edges
     // added since need a look (unless they are many: the walk along the
-    // segment is cheaper then).
+    // segment is cheaper then). Only answers that took a long walk are
+    // kept.
     const uint64_t key = (uint64_t(uint32_t(p)) << 32) | uint32_t(q);
     auto known = crossings_.find(key);
     const int32_t total = static_cast<int32_t>(edges_.size());
@@ -239,11 +243,16 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
             return found;
         }
     }
+    const bool had = known != crossings_.end();
     if (crossings_.size() >= kMaxCrossings)
         crossings_.clear();
+    auto keep = [&]() {
+        if (looked >= kLongWalk || had)
+            crossings_[key] = {found, total};
+    };
     for (int32_t id : outsideEdges_)
         if (test(id)) {
-            crossings_[key] = {found, static_cast<int32_t>(edges_.size())};
+            keep();
             return found;
         }
     // A column's cells cy0..cy1: the edges in its first cell, then those
@@ -264,7 +273,7 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
         VisitCorridor(q, p, kCrossMargin, visit);
     else
         VisitCorridor(p, q, kCrossMargin, visit);
-    crossings_[key] = {found, static_cast<int32_t>(edges_.size())};
+    keep();
     return found;
 }
 
