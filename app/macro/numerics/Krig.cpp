@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/base/Num.h"
 #include "macro/lang/MacroHost.h"
@@ -363,6 +366,47 @@ inline double covariance_h2(int model, double c, double h2)
     }
 }
 
+// b[s] = C(cell, sample s) for the n samples at px, py, pz from the cell at
+// cx, cy, cz (c0 + c where they coincide), as the estimate's right-hand
+// side takes it. The linear and spherical models go two samples to a
+// vector: the same operations in the same order on each, and the square
+// root is exactly rounded at any width, so the same bits.
+void right_hand_side(int model, double c, double c0c, double cx, double cy, double cz, const double *px,
+                     const double *py, const double *pz, double irx, double iry, double irz, int n, double *b)
+{
+    int s = 0;
+#if defined(__SSE2__)
+    if (model == 0 || model == 1) {
+        const __m128d vcx = _mm_set1_pd(cx), vcy = _mm_set1_pd(cy), vcz = _mm_set1_pd(cz);
+        const __m128d vrx = _mm_set1_pd(irx), vry = _mm_set1_pd(iry), vrz = _mm_set1_pd(irz);
+        const __m128d one = _mm_set1_pd(1.0), vc = _mm_set1_pd(c), vc0c = _mm_set1_pd(c0c);
+        const __m128d near = _mm_set1_pd(0.0000001), k15 = _mm_set1_pd(1.5), k05 = _mm_set1_pd(0.5);
+        for (; s + 2 <= n; s += 2) {
+            const __m128d dx = _mm_mul_pd(_mm_sub_pd(vcx, _mm_loadu_pd(px + s)), vrx);
+            const __m128d dy = _mm_mul_pd(_mm_sub_pd(vcy, _mm_loadu_pd(py + s)), vry);
+            const __m128d dz = _mm_mul_pd(_mm_sub_pd(vcz, _mm_loadu_pd(pz + s)), vrz);
+            const __m128d h2 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), _mm_mul_pd(dz, dz));
+            const __m128d h = _mm_sqrt_pd(h2);
+            __m128d g;
+            if (model == 0)
+                g = _mm_sub_pd(one, h);
+            else
+                g = _mm_add_pd(_mm_sub_pd(one, _mm_mul_pd(k15, h)), _mm_mul_pd(_mm_mul_pd(k05, h), h2));
+            __m128d cv = _mm_mul_pd(vc, g);
+            cv = _mm_andnot_pd(_mm_cmpgt_pd(h2, one), cv);              // beyond the range: 0
+            const __m128d coincide = _mm_cmplt_pd(h2, near);
+            cv = _mm_or_pd(_mm_and_pd(coincide, vc0c), _mm_andnot_pd(coincide, cv));
+            _mm_storeu_pd(b + s, cv);
+        }
+    }
+#endif
+    for (; s < n; ++s) {
+        const double dx = (cx - px[s]) * irx, dy = (cy - py[s]) * iry, dz = (cz - pz[s]) * irz;
+        const double h2 = dx * dx + dy * dy + dz * dz;
+        b[s] = h2 < 0.0000001 ? c0c : covariance_h2(model, c, h2);
+    }
+}
+
 // a . b over n entries: MAT_Dot's four partial sums, the same bits, inline
 // (the systems are small and the calls many), two sums to a vector.
 inline double dot(const double *a, const double *b, int n)
@@ -708,18 +752,14 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                             const double cx = grid->xscale[ii];
                             // The right-hand side; beyond the range it is 0,
                             // so only its non-zero entries take part.
-                            int nnz = 0;
-                            for (int s = 0; s < n; ++s) {
-                                const double dx = (cx - px[s]) * irx, dy = (cy - py[s]) * iry,
-                                             dz = (cz - pz[s]) * irz;
-                                const double h2 = dx * dx + dy * dy + dz * dz;
-                                const double cv = h2 < 0.0000001 ? c0c : covariance_h2(model, c, h2);
-                                b[s] = cv;
-                                if (cv != 0.0)
-                                    nonzero[nnz++] = s;
-                            }
+                            right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
                             b[n] = 1.0;
-                            nonzero[nnz++] = n;
+                            int nnz = 0;
+                            if (!per_cell) {
+                                for (int s = 0; s <= n; ++s)
+                                    if (b[s] != 0.0)
+                                        nonzero[nnz++] = s;
+                            }
                             const int64_t cell = (static_cast<int64_t>(kk) * ny + jj) * nx + ii;
                             double est = 0.0, var = 0.0;
                             if (per_cell) {
