@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <initializer_list>
 
 #include <cerrno>
 #include <cstdint>
@@ -28,6 +29,23 @@ bool write_all(int fd, const std::string &bytes)
     return true;
 }
 
+// Under a sanitizer, its report ends in a callback a fuzzer uses to keep
+// the failing input; a child's fault is the child's, so the child clears it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define ISOLATE_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ISOLATE_SANITIZED 1
+#endif
+#ifdef ISOLATE_SANITIZED
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void));
+void no_death_callback() { __sanitizer_set_death_callback(nullptr); }
+#else
+void no_death_callback() {}
+#endif
+
 }  // namespace
 
 int Isolate_Run(int (*work)(void *arg, std::string *out), void *arg, std::string *out, int limit_ms)
@@ -43,6 +61,11 @@ int Isolate_Run(int (*work)(void *arg, std::string *out), void *arg, std::string
         return work(arg, out);
     }
     if (pid == 0) {
+        // A fault in the child ends the child alone, by its signal: the
+        // parent's handlers (a crash reporter, a fuzzer's) are not run.
+        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+            std::signal(sig, SIG_DFL);
+        no_death_callback();
         close(fds[0]);
         std::string bytes;
         int32_t rc = work(arg, &bytes);
