@@ -1,0 +1,134 @@
+#include "tools/strips/StripLayout.h"
+
+#include <cstring>
+
+static int even_up(int v) { return (v + 1) & ~1; }
+
+static int width_of(const StripUnits *u, const char *text)
+{
+    if (!text || !*text)
+        return 0;
+    return u->text_width ? u->text_width(text, u->context) : 0;
+}
+
+int StripLayout_ButtonWidth(int kind, int count, int b)
+{
+    if (kind == SB_MATRIX)
+        return count * 18 + (count + 1) * b;
+    return 18 + 2 * b;
+}
+
+int StripLayout_ButtonHeight(int b) { return 18 + 2 * b; }
+
+int StripLayout_Top(int bar_h, int strip_h, int slot)
+{
+    return (bar_h - strip_h) / 2 - (StripSpec_IsRaised(slot) ? 1 : 0);
+}
+
+int StripLayout_BarHeight(const int *heights, int count, int b)
+{
+    int highest = 0;
+    for (int i = 0; i < count; ++i)
+        if (heights[i] > highest)
+            highest = heights[i];
+    return highest + 2 * b;
+}
+
+static void set_rect(StripRect *r, int l, int t, int rr, int bb)
+{
+    r->left = l;
+    r->top = t;
+    r->right = rr;
+    r->bottom = bb;
+}
+
+// The control of one cell at x in the row starting at top.
+static void place_control(const StripUnits *u, int kind, int x, int top, StripCellGeom *c)
+{
+    int b = u->b;
+    if (kind == SC_READOUT) {
+        set_rect(&c->control, x, top, x + 12 * u->W + 2 * b, top + u->C);
+        c->box.outer = c->control;
+        set_rect(&c->box.inner, x + b, top + b, c->control.right - b, c->control.bottom - b);
+        c->box.frame = b;
+        c->box.text_dx = 0;
+        c->box.text_dy = (u->C - u->L) / 2;
+    } else {
+        set_rect(&c->control, x, top, x + 50 * u->base_x / 4, top + u->C);
+    }
+}
+
+// The contour-label strip: "Format:" at 4b, its edit combo 4b after it at
+// y = 3b (dropped 60 dv), the label level with the edit part's text, the
+// buttons after the combo.
+static int layout_custom(const StripSpec *s, const StripUnits *u, StripGeom *g, int *x)
+{
+    int b = u->b;
+    StripCellGeom *c = &g->cell[0][0];
+    c->label_x = 4 * b;
+    c->label_y = 3 * b + (u->H - u->L) / 2;
+    int cx = c->label_x + width_of(u, s->column[0].row[0].label) + 4 * b;
+    set_rect(&c->control, cx, 3 * b, cx + 50 * u->base_x / 4, 3 * b + u->H);
+    c->drop_bottom = 3 * b + 60 * u->base_y / 8;
+    *x = c->control.right;
+    int h = 3 * b + 2 * u->H;
+    if (h < 2 * b + 18)
+        h = 2 * b + 18;
+    return even_up(h);
+}
+
+int StripLayout_Compute(const StripSpec *s, const StripUnits *u, StripGeom *g)
+{
+    std::memset(g, 0, sizeof *g);
+    if (!s || !u)
+        return 0;
+    int b = u->b;
+    int x = 16 * b;          // running x: where the next item starts
+    bool started = false;    // something placed already (the next gap counts from it)
+    bool has_fields = false;
+    int height = 0;
+    if (s->custom) {
+        height = layout_custom(s, u, g, &x);
+        started = true;
+    } else {
+        const int row_top[STRIP_ROWS] = {b, u->C + 2 * b};
+        for (int col = 0; col < s->columns && col < STRIP_COLUMNS_MAX; ++col) {
+            const StripColumnSpec &cs = s->column[col];
+            if (started)
+                x += 16 * b;
+            int w1 = width_of(u, cs.row[0].label);
+            int cx = x + w1 + 4 * b;
+            int right = x;
+            for (int row = 0; row < STRIP_ROWS; ++row) {
+                const StripCellSpec &cell = cs.row[row];
+                if (cell.kind == SC_NONE)
+                    continue;
+                StripCellGeom *c = &g->cell[col][row];
+                c->label_x = row == 0 ? x : x + w1 - width_of(u, cell.label);
+                c->label_y = row_top[row] + (u->C - u->L) / 2 + (s->label_lower ? b : 0);
+                place_control(u, cell.kind, cx, row_top[row], c);
+                if (c->control.right > right)
+                    right = c->control.right;
+                has_fields = true;
+            }
+            x = right;
+            started = true;
+        }
+        if (has_fields)
+            height = even_up(3 * b + 2 * u->C);
+    }
+    for (int i = 0; i < s->buttons && i < STRIP_BUTTONS_MAX; ++i) {
+        const StripButtonSpec &bs = s->button[i];
+        if (started)
+            x += bs.gap * b;
+        g->button_x[i] = x;
+        g->button_w[i] = StripLayout_ButtonWidth(bs.kind, bs.count, b);
+        x += g->button_w[i];
+        started = true;
+    }
+    if (s->buttons > 0 && height < 2 * b + 18)
+        height = even_up(2 * b + 18);
+    g->right = x;
+    g->height = height;
+    return height;
+}
