@@ -13,7 +13,7 @@ static int width_of(const StripUnits *u, const char *text)
 
 int StripLayout_ButtonWidth(int kind, int count, int b)
 {
-    if (kind == SB_MATRIX)
+    if (kind == SBK_MATRIX)
         return count * 18 + (count + 1) * b;
     return 18 + 2 * b;
 }
@@ -46,7 +46,7 @@ static void set_rect(StripRect *r, int l, int t, int rr, int bb)
 static void place_control(const StripUnits *u, int kind, int x, int top, StripCellGeom *c)
 {
     int b = u->b;
-    if (kind == SC_READOUT) {
+    if (kind == SCK_READOUT) {
         set_rect(&c->control, x, top, x + 12 * u->W + 2 * b, top + u->C);
         c->box.outer = c->control;
         set_rect(&c->box.inner, x + b, top + b, c->control.right - b, c->control.bottom - b);
@@ -101,7 +101,7 @@ int StripLayout_Compute(const StripSpec *s, const StripUnits *u, StripGeom *g)
             int right = x;
             for (int row = 0; row < STRIP_ROWS; ++row) {
                 const StripCellSpec &cell = cs.row[row];
-                if (cell.kind == SC_NONE)
+                if (cell.kind == SCK_NONE)
                     continue;
                 StripCellGeom *c = &g->cell[col][row];
                 c->label_x = row == 0 ? x : x + w1 - width_of(u, cell.label);

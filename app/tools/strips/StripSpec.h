@@ -6,18 +6,18 @@
 #pragma once
 
 enum StripControlKind {
-    SC_NONE = 0,
-    SC_READOUT,     // sunken readout box
-    SC_FLOAT,       // FloatEdit field
-    SC_INT,         // IntegerEdit field
-    SC_EDITCOMBO,   // combo box with an edit part
+    SCK_NONE = 0,
+    SCK_READOUT,     // sunken readout box
+    SCK_FLOAT,       // FloatEdit field
+    SCK_INT,         // IntegerEdit field
+    SCK_EDITCOMBO,   // combo box with an edit part
 };
 
 enum StripButtonKind {
-    SB_NONE = 0,
-    SB_PUSH,
-    SB_TOGGLE,
-    SB_MATRIX,
+    SBK_NONE = 0,
+    SBK_PUSH,
+    SBK_TOGGLE,
+    SBK_MATRIX,
 };
 
 enum {
@@ -29,7 +29,7 @@ enum {
 
 // One labelled control of a column.
 struct StripCellSpec {
-    int kind;            // StripControlKind; SC_NONE: the row is empty
+    int kind;            // StripControlKind; SCK_NONE: the row is empty
     int id;              // child id of a field (also its name's string number), else 0
     const char *label;   // label text drawn left of the control
 };

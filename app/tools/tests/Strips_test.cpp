@@ -67,7 +67,7 @@ TEST(StripLayout, EveryStripFollowsTheRule)
         // Every control lies inside the strip's height.
         for (int col = 0; col < s->columns; ++col) {
             for (int row = 0; row < STRIP_ROWS; ++row) {
-                if (s->column[col].row[row].kind != SC_NONE) {
+                if (s->column[col].row[row].kind != SCK_NONE) {
                     EXPECT_LE(g.cell[col][row].control.bottom, g.height) << col << "," << row;
                 }
             }
@@ -115,8 +115,8 @@ TEST(StripLayout, BorderUnitScalesGapsButtonsAndRows)
     EXPECT_EQ(g.button_w[0], 22);
     EXPECT_EQ(g.button_x[2], 472);
     // A matrix of five with b = 2: 5 * 18 + 6 * 2.
-    EXPECT_EQ(StripLayout_ButtonWidth(SB_MATRIX, 5, 2), 102);
-    EXPECT_EQ(StripLayout_ButtonWidth(SB_MATRIX, 2, 1), 39);
+    EXPECT_EQ(StripLayout_ButtonWidth(SBK_MATRIX, 5, 2), 102);
+    EXPECT_EQ(StripLayout_ButtonWidth(SBK_MATRIX, 2, 1), 39);
 }
 
 TEST(StripLayout, BarHeightAndPlacement)

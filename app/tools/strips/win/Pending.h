@@ -8,40 +8,25 @@
 #pragma once
 #include <windows.h>
 
-// Bitmap button classes and the strip class.
-int BTN_RegisterMatrix(void);
-int BTN_RegisterPush(void);
-int BTN_RegisterToggle(void);
-int gwc_register(void);
-
 // Layouts of strip slots 1-28 (start-up chain order: labels 26 before contour 25).
 int gwc_rowcol_init(void);
 int gwc_value_init(void);
 int gwc_note_init(void);
-int gwc_sel_init(void);
-int gwc_iscale_init(void);
 int gwc_trange_init(void);
 int gwc_sparm_init(void);
 int gwc_sscale_init(void);
-int gwc_isize_init(void);
-int gwc_axes_init(void);
 int gwc_saxes_init(void);
 int gwc_ssize_init(void);
-int gwc_overlay_init(void);
 int gwc_lsel_init(void);
 int gwc_laxes_init(void);
 int gwc_hist_init(void);
 int gwc_hscale_init(void);
 int gwc_haxes_init(void);
-int gwc_ctab_init(void);
 int gwc_sctab_init(void);
 int gwc_vsel_init(void);
 int gwc_vscale_init(void);
 int gwc_vaxes_init(void);
 int gwc_arrow_init(void);
-int gwc_labels_init(void);
-int gwc_contour_init(void);
-int gwc_range_init(void);
 int gwc_psize_init(void);
 
 // Creators of the strips (the argument is the tool-bar host). Until the
@@ -52,30 +37,21 @@ int gwc_psize_init(void);
 HWND gwc_rowcol_create(HWND host);
 int gwc_note_create(HWND host);
 int gwc_vsel_create(HWND host);
-int gwc_labels_create(HWND host);
 int gwc_value_create(HWND host);
-int gwc_sel_create(HWND host);
-int gwc_iscale_create(HWND host);
 int gwc_trange_create(HWND host);
 int gwc_sparm_create(HWND host);
 int gwc_sscale_create(HWND host);
-int gwc_isize_create(HWND host);
-int gwc_axes_create(HWND host);
 int gwc_saxes_create(HWND host);
 int gwc_ssize_create(HWND host);
-int gwc_overlay_create(HWND host);
 int gwc_lsel_create(HWND host);
 int gwc_laxes_create(HWND host);
 int gwc_hist_create(HWND host);
 int gwc_hscale_create(HWND host);
 int gwc_haxes_create(HWND host);
-int gwc_ctab_create(HWND host);
 int gwc_sctab_create(HWND host);
 int gwc_vscale_create(HWND host);
 int gwc_vaxes_create(HWND host);
 int gwc_arrow_create(HWND host);
-int gwc_contour_create(HWND host);
-int gwc_range_create(HWND host);
 int gwc_psize_create(HWND host);
 
 // Tools items 57-65 of menu: greyed by the mask, the current tool checked.

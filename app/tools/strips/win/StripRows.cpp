@@ -1,6 +1,10 @@
 #include "tools/strips/win/StripRows.h"
 
 #include "tools/strips/win/Pending.h"
+#include "tools/strips/win/BitBtn.h"
+#include "tools/strips/win/Gwc.h"
+#include "tools/strips/win/StripContour.h"
+#include "tools/strips/win/StripImage.h"
 
 // The rowcol strip's creator gives its window; the table's creators answer
 // 1 or 0.
