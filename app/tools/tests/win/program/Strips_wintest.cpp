@@ -1,0 +1,427 @@
+// The control strips in the running program: the keyboard protocol of a
+// strip's fields, values typed into strips reaching the window, the label
+// format list, the buttons' hints and commands, and switching strips
+// without leaking windows.
+#include "vp_gtest.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "core/bars/win/BHBar.h"
+#include "core/bars/win/BTN.h"
+#include "core/bars/win/TBar.h"
+#include "core/feedback/win/MSG.h"
+#include "core/model/Dataset.h"
+#include "core/model/win/Plan.h"
+#include "core/frame/UM.h"
+#include "core/process/win/AppState.h"
+#include "core/symbols/Sym.h"
+#include "macro/lang/Macro.h"
+#include "plot/contour/ContState.h"
+#include "resource.h"
+#include "TestProgram.h"
+#include "tools/strips/StripLayout.h"
+#include "tools/strips/win/BitBtn.h"
+#include "tools/strips/win/Gwc.h"
+
+namespace {
+
+std::vector<std::string> g_boxes;
+int capture_box(HWND, const char *text, const char *caption, UINT)
+{
+    g_boxes.push_back(std::string(caption) + "|" + text);
+    return IDOK;
+}
+
+LPARAM at(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
+std::string text_of(HWND w)
+{
+    char buf[256] = "";
+    GetWindowTextA(w, buf, sizeof buf);
+    return buf;
+}
+
+void key(HWND w, WPARAM vk) { SendMessageA(w, WM_KEYDOWN, vk, 0); }
+
+// The key window (edit child) of the slot's n-th focusable control.
+HWND field(int slot, int n) { return gwc_key_window(TBar_Slot(slot)->focus[n]); }
+
+// The strip's i-th button, found at the place the layout gives it.
+HWND button(int slot, int i)
+{
+    HWND strip = TBar_Slot(slot)->window;
+    StripGeom g;
+    StripLayout_Compute(StripSpec_Of(slot), gwc_units(), &g);
+    for (HWND c = GetWindow(strip, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, strip, reinterpret_cast<POINT *>(&r), 2);
+        if (r.left == g.button_x[i])
+            return c;
+    }
+    return nullptr;
+}
+
+// The focus went to the frame, which hands it on to its active document
+// window: it is in the frame and no longer in the tool bar.
+bool focus_back_at_frame(void)
+{
+    HWND f = GetFocus();
+    return f && (f == App_Frame() || IsChild(App_Frame(), f)) && f != TBar_Window() && !IsChild(TBar_Window(), f);
+}
+
+int count_windows(HWND parent)
+{
+    int n = 0;
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        n += 1 + count_windows(c);
+    return n;
+}
+
+class Strips : public ::testing::Test {
+protected:
+    MsgBoxHook old = nullptr;
+    Dataset *d = nullptr;
+    // The frame is shown so that it can take the focus back from a strip.
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(TestProgram_Start());
+        ShowWindow(App_Frame(), SW_SHOW);
+        SetForegroundWindow(App_Frame());
+        TestProgram_Pump();
+    }
+    void SetUp() override
+    {
+        old = MSG_SetBoxHook(capture_box);
+        g_boxes.clear();
+        Sym_SetBool("user_interactive", false);
+        d = new_dataset_filled("d", 20, 20, 1);
+        ASSERT_NE(d, nullptr);
+        for (int r = 0; r < 20; ++r)
+            for (int c = 0; c < 20; ++c)
+                d->values[r * 20 + c] = static_cast<float>(r + c);
+        dataset_update_extents(d);
+        d->display_min = d->data_min;   // 0..38
+        d->display_max = d->data_max;
+        TestProgram_Pump();
+    }
+    void TearDown() override
+    {
+        // A button's command reaches the frame as a menu command would, which
+        // makes the session interactive: close without the save question.
+        Sym_SetBool("user_interactive", false);
+        close_all_plans();
+        TestProgram_Pump();
+        MSG_SetBoxHook(old);
+    }
+    Plan *open(const char *builtin)
+    {
+        std::string line = std::string("w = ") + builtin + "(\"d\")";
+        if (Macro_ExecText(line.c_str()) != 0)
+            return nullptr;
+        Plan *p = Plan_FindByName(Sym_GetString("w"));
+        if (p) {
+            SetWindowPos(p->window, nullptr, 0, 0, 900, 800, SWP_NOZORDER | SWP_NOACTIVATE);
+            SendMessageA(GetParent(p->window), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(p->window), 0);
+        }
+        TestProgram_Pump();
+        return p;
+    }
+    static void command(Plan *p, int id) { SendMessageA(p->window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+};
+
+TEST_F(Strips, KeyboardProtocolOfTheImageSizeStrip)
+{
+    Plan *p = open("image");
+    ASSERT_NE(p, nullptr);
+    command(p, IDM_TOOL_RESIZE);
+    ASSERT_EQ(TBar_CurrentSlot(), 9);
+    ASSERT_NE(TBar_Slot(9)->window, nullptr);
+    EXPECT_TRUE(IsWindowVisible(TBar_Slot(9)->window) || !IsWindowVisible(TBar_Window()));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(field(9, i), nullptr) << i;
+    EXPECT_EQ(TBar_Slot(9)->focus[4], nullptr);
+
+    // Command 44 focuses the first field; Tab cycles the four and wraps.
+    SendMessageA(TBar_Window(), UM_StripFocusFirst, 0, 0);
+    EXPECT_EQ(GetFocus(), field(9, 0));
+    for (int i = 1; i <= 4; ++i) {
+        key(GetFocus(), VK_TAB);
+        EXPECT_EQ(GetFocus(), field(9, i % 4)) << "after Tab " << i;
+    }
+
+    // Esc throws a typed value away and gives the focus to the frame.
+    std::string shown = text_of(field(9, 2));
+    SetFocus(field(9, 2));
+    SetWindowTextA(field(9, 2), "77");
+    key(field(9, 2), VK_ESCAPE);
+    EXPECT_EQ(text_of(field(9, 2)), shown);
+    EXPECT_TRUE(focus_back_at_frame());
+    EXPECT_NE(p->image_w, 77);
+
+    // A click into the next field keeps the edit; leaving the strip drops it.
+    SetFocus(field(9, 2));
+    SetWindowTextA(field(9, 2), "77");
+    SetFocus(field(9, 3));
+    EXPECT_EQ(text_of(field(9, 2)), "77");
+    SetFocus(p->window);
+    EXPECT_EQ(text_of(field(9, 2)), shown);
+    EXPECT_NE(p->image_w, 77);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+// A value typed into a strip's field and Enter: it reaches the window
+// through its own setter (clamped where the setter clamps), the dataset is
+// marked modified and the focus goes back to the frame.
+struct FieldCase {
+    const char *builtin;
+    int tool;
+    int slot;
+    int field;   // index in the focus list
+    const char *typed;
+    float (*read)(const Plan *p);
+    float expected;
+};
+
+const FieldCase kFieldCases[] = {
+    {"image", IDM_TOOL_RESIZE, 9, 2, "150", [](const Plan *p) { return float(p->image_w); }, 150},
+    {"image", IDM_TOOL_RESIZE, 9, 3, "1", [](const Plan *p) { return float(p->image_h); }, 2},
+    {"image", IDM_TOOL_RESIZE, 9, 2, "9000", [](const Plan *p) { return float(p->image_w); }, 8191},
+    {"image", IDM_TOOL_RESIZE, 9, 0, "-5", [](const Plan *p) { return float(p->image_rect.left); }, 0},
+    {"image", IDM_TOOL_RESIZE, 9, 1, "33", [](const Plan *p) { return float(p->image_rect.top); }, 33},
+    {"interpolated", IDM_TOOL_RESIZE, 9, 2, "120", [](const Plan *p) { return float(p->image_w); }, 120},
+    {"image", IDM_TOOL_MINMAX, 5, 0, "4.5", [](const Plan *p) { return p->display_min; }, 4.5f},
+    {"image", IDM_TOOL_MINMAX, 5, 1, "30", [](const Plan *p) { return p->display_max; }, 30},
+    // A maximum below the minimum: the window takes the dataset's range.
+    {"image", IDM_TOOL_MINMAX, 5, 1, "-3",
+     [](const Plan *p) {
+         return float(p->display_min == p->dataset->display_min && p->display_max == p->dataset->display_max);
+     },
+     1},
+    {"contour", IDM_TOOL_MINMAX, 27, 0, "2", [](const Plan *p) { return p->display_min; }, 2},
+    {"contour", IDM_TOOL_CONTOUR, 25, 0, "2.5", [](const Plan *p) { return p->contour->dash_split; }, 2.5f},
+};
+
+TEST_F(Strips, TypedValuesReachTheWindow)
+{
+    for (const FieldCase &c : kFieldCases) {
+        SCOPED_TRACE(std::string(c.builtin) + " slot " + std::to_string(c.slot) + " " + c.typed);
+        Plan *p = open(c.builtin);
+        ASSERT_NE(p, nullptr);
+        command(p, c.tool);
+        ASSERT_EQ(TBar_CurrentSlot(), c.slot);
+        p->display_min = 0;   // the dataset's range, whatever the preferences gave
+        p->display_max = 38;
+        TBar_Refresh(p);
+        d->modified = 0;
+        HWND f = field(c.slot, c.field);
+        ASSERT_NE(f, nullptr);
+        SetFocus(f);
+        SetWindowTextA(f, c.typed);
+        key(f, VK_RETURN);
+        EXPECT_EQ(c.read(p), c.expected);
+        EXPECT_EQ(d->modified, 1);
+        EXPECT_TRUE(focus_back_at_frame());
+        Plan_close(p);
+        TestProgram_Pump();
+    }
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+TEST_F(Strips, ImageSizeStripStoresThePreferencesAndFollowsADrag)
+{
+    Plan *p = open("image");
+    ASSERT_NE(p, nullptr);
+    command(p, IDM_TOOL_RESIZE);
+    SetWindowTextA(field(9, 2), "140");
+    SetWindowTextA(field(9, 3), "90");
+    key(field(9, 3), VK_RETURN);
+    EXPECT_EQ(p->image_w, 140);
+    EXPECT_EQ(p->image_h, 90);
+    EXPECT_EQ(Sym_GetInt("image_h"), 140);
+    EXPECT_EQ(Sym_GetInt("image_v"), 90);
+    // While a drag runs the fields show the dragged rectangle.
+    RECT r = p->image_rect;
+    SendMessageA(p->window, WM_LBUTTONDOWN, MK_LBUTTON, at(r.right - p->scroll_x, r.bottom - p->scroll_y));
+    SendMessageA(p->window, WM_MOUSEMOVE, MK_LBUTTON, at(r.right + 30 - p->scroll_x, r.bottom - p->scroll_y));
+    EXPECT_EQ(text_of(field(9, 2)), "170");
+    SendMessageA(p->window, WM_LBUTTONUP, 0, at(r.right + 30 - p->scroll_x, r.bottom - p->scroll_y));
+    EXPECT_EQ(p->image_w, 170);
+}
+
+TEST_F(Strips, ContourFormatComboGainsOneEntryForANewFormat)
+{
+    Plan *p = open("contour");
+    ASSERT_NE(p, nullptr);
+    HWND labels = TBar_Slot(26)->window;
+    ASSERT_NE(labels, nullptr) << "the label strip is made with the tool bar";
+    command(p, IDM_TOOL_LABEL);
+    ASSERT_EQ(TBar_CurrentSlot(), 26);
+    EXPECT_EQ(TBar_Slot(26)->window, labels);
+    HWND combo = TBar_Slot(26)->focus[0];
+    HWND edit = gwc_key_window(combo);
+    ASSERT_NE(edit, nullptr);
+    LRESULT before = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    EXPECT_GE(before, 12);
+
+    SetWindowTextA(edit, "e9.2");
+    key(edit, VK_RETURN);
+    EXPECT_STREQ(p->contour->label_format, "%9.2e");
+    EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), before + 1);
+    char item[32] = "";
+    SendMessageA(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(item));
+    EXPECT_STREQ(item, "E9.2");
+    EXPECT_EQ(d->modified, 1);
+
+    // The same format again adds nothing; an unreadable one changes nothing.
+    SetWindowTextA(edit, "E9.2");
+    key(edit, VK_RETURN);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), before + 1);
+    SetWindowTextA(edit, "zz");
+    key(edit, VK_RETURN);
+    EXPECT_STREQ(p->contour->label_format, "%9.2e");
+    EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), before + 1);
+    EXPECT_EQ(text_of(edit), "E9.2") << "the strip shows the window's format again";
+
+    // Choosing an entry of the list applies it.
+    LRESULT f61 = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("F6.1"));
+    ASSERT_NE(f61, CB_ERR);
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(f61), 0);
+    SendMessageA(labels, WM_COMMAND, MAKEWPARAM(0, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
+    EXPECT_STREQ(p->contour->label_format, "%6.1f");
+}
+
+// Holding a button shows its command's text in the status bar; dragged off
+// and released it sends nothing, released on it sends the command.
+struct HintCase {
+    int tool;
+    int slot;
+    int button;
+    const char *hint;
+};
+const HintCase kHints[] = {
+    {IDM_TOOL_SELECT, 4, 0, "Show/Hide Selection Region On Image"},
+    {IDM_TOOL_MINMAX, 5, 1, "Reset Data Min/Max to Absolute Min/Max"},
+    {IDM_TOOL_RESIZE, 9, 0, "Resize Image to Fit in Window"},
+    {IDM_TOOL_AXIS, 10, 0, "Show/Hide Axes on Image"},
+    {IDM_TOOL_FIDDLE, 19, 0, "Restore ColorTable"},
+    {IDM_TOOL_FIDDLE, 19, 1, "Shift/Stretch the ColorTable"},
+};
+
+TEST_F(Strips, HeldButtonShowsItsHint)
+{
+    Plan *p = open("image");
+    ASSERT_NE(p, nullptr);
+    for (const HintCase &c : kHints) {
+        SCOPED_TRACE(c.hint);
+        command(p, c.tool);
+        ASSERT_EQ(TBar_CurrentSlot(), c.slot);
+        HWND b = button(c.slot, c.button);
+        ASSERT_NE(b, nullptr);
+        SendMessageA(b, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+        EXPECT_STREQ(BHBar_Text(), c.hint);
+        EXPECT_EQ(GetCapture(), b);
+        SendMessageA(b, WM_MOUSEMOVE, MK_LBUTTON, at(200, 5));
+        SendMessageA(b, WM_LBUTTONUP, 0, at(200, 5));
+        EXPECT_STREQ(BHBar_Text(), "");
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+    // Released on it: Show Selection is carried out and the toggle follows.
+    command(p, IDM_TOOL_SELECT);
+    int shown = p->show_selection;
+    HWND toggle = button(4, 0);
+    SendMessageA(toggle, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+    SendMessageA(toggle, WM_LBUTTONUP, 0, at(5, 5));
+    EXPECT_EQ(p->show_selection, !shown);
+    EXPECT_EQ(BTN_GetState(button(4, 0)), p->show_selection ? 1 : 0);
+}
+
+TEST_F(Strips, FiddleMatrixSelectsAModeAndStaysDown)
+{
+    Plan *p = open("image");
+    ASSERT_NE(p, nullptr);
+    command(p, IDM_TOOL_FIDDLE);
+    ASSERT_EQ(TBar_CurrentSlot(), 19);
+    HWND m = button(19, 1);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(BTN_GetState(m), IDM_FIDDLE_STRETCH) << "the first showing selects Fiddle";
+    EXPECT_EQ(p->fiddle_setup, 1);
+    RECT r;
+    GetClientRect(m, &r);
+    EXPECT_EQ(r.right, 5 * 18 + 6 * App_BorderHeight());
+    // Rotate is the second button.
+    SendMessageA(m, WM_LBUTTONDOWN, MK_LBUTTON, at(19 + 5, 5));
+    SendMessageA(m, WM_LBUTTONUP, 0, at(19 + 5, 5));
+    m = button(19, 1);
+    EXPECT_EQ(BTN_GetState(m), IDM_FIDDLE_ROTATE);
+    EXPECT_EQ(p->fiddle_mode, IDM_FIDDLE_ROTATE);
+    SendMessageA(m, WM_LBUTTONDOWN, MK_LBUTTON, at(19 + 5, 5));
+    SendMessageA(m, WM_LBUTTONUP, 0, at(19 + 5, 5));
+    EXPECT_EQ(BTN_GetState(m), IDM_FIDDLE_ROTATE) << "clicked again it stays down";
+    // The mode survives leaving the strip.
+    command(p, IDM_TOOL_SELECT);
+    command(p, IDM_TOOL_FIDDLE);
+    EXPECT_EQ(BTN_GetState(button(19, 1)), IDM_FIDDLE_ROTATE);
+    SendMessageA(button(19, 1), UM_ButtonSetState, 999, 0);
+    EXPECT_EQ(BTN_GetState(button(19, 1)), -1);
+}
+
+TEST_F(Strips, StripMenuItemsComeAndGoWithTheStrip)
+{
+    Plan *p = open("contour");
+    ASSERT_NE(p, nullptr);
+    command(p, IDM_TOOL_CONTOUR);
+    ASSERT_EQ(TBar_CurrentSlot(), 25);
+    HMENU menu = GetMenu(App_Frame());
+    auto has = [menu](int id) {
+        char text[64] = "";
+        return menu && GetMenuStringA(menu, static_cast<UINT>(id), text, sizeof text, MF_BYCOMMAND) > 0;
+    };
+    EXPECT_TRUE(has(IDM_CONTOURDASHES));
+    EXPECT_TRUE(has(IDM_CONTOURLEVELS));
+    command(p, IDM_TOOL_AXIS);
+    EXPECT_FALSE(has(IDM_CONTOURDASHES));
+    EXPECT_TRUE(has(IDM_SHOWAXES));
+    // In a contour window without coloured lines the colour-bar toggle is greyed.
+    p->contour->color_by_level = 0;
+    TBar_Refresh(p);
+    EXPECT_FALSE(IsWindowEnabled(button(10, 3)));
+    p->contour->color_by_level = 1;
+    TBar_Refresh(p);
+    EXPECT_EQ(IsWindowEnabled(button(10, 3)) != 0, p->axes_hidden == 0);
+}
+
+TEST_F(Strips, SwitchingFiftyTimesMakesNoNewWindows)
+{
+    Plan *a = open("image");
+    Plan *b = open("interpolated");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const int kept[] = {1, 3, 21, 26};
+    HWND before[4];
+    for (int i = 0; i < 4; ++i)
+        before[i] = TBar_Slot(kept[i])->window;
+    command(a, IDM_TOOL_SELECT);
+    command(b, IDM_TOOL_SELECT);
+    int windows = count_windows(App_Frame());
+    const int tools[] = {IDM_TOOL_SELECT, IDM_TOOL_MINMAX, IDM_TOOL_FIDDLE, IDM_TOOL_RESIZE, IDM_TOOL_AXIS};
+    for (int i = 0; i < 50; ++i) {
+        Plan *p = i % 2 ? b : a;
+        SendMessageA(GetParent(p->window), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(p->window), 0);
+        command(p, tools[i % 5]);
+    }
+    command(a, IDM_TOOL_SELECT);
+    command(b, IDM_TOOL_SELECT);
+    TestProgram_Pump();
+    EXPECT_EQ(count_windows(App_Frame()), windows);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(TBar_Slot(kept[i])->window, before[i]) << "slot " << kept[i];
+    for (int slot : {5, 9, 10, 19})
+        EXPECT_EQ(TBar_Slot(slot)->window, nullptr) << "slot " << slot << " is destroyed when left";
+}
+
+} // namespace
