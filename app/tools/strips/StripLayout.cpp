@@ -42,8 +42,13 @@ static void set_rect(StripRect *r, int l, int t, int rr, int bb)
     r->bottom = bb;
 }
 
+static int field_width(const StripSpec *s, const StripUnits *u)
+{
+    return (s->field_du > 0 ? s->field_du : 50) * u->base_x / 4;
+}
+
 // The control of one cell at x in the row starting at top.
-static void place_control(const StripUnits *u, int kind, int x, int top, StripCellGeom *c)
+static void place_control(const StripSpec *s, const StripUnits *u, int kind, int x, int top, StripCellGeom *c)
 {
     int b = u->b;
     if (kind == SCK_READOUT) {
@@ -54,14 +59,14 @@ static void place_control(const StripUnits *u, int kind, int x, int top, StripCe
         c->box.text_dx = 0;
         c->box.text_dy = (u->C - u->L) / 2;
     } else {
-        set_rect(&c->control, x, top, x + 50 * u->base_x / 4, top + u->C);
+        set_rect(&c->control, x, top, x + field_width(s, u), top + u->C);
     }
 }
 
 // The contour-label strip: "Format:" at 4b, its edit combo 4b after it at
 // y = 3b (dropped 60 dv), the label level with the edit part's text, the
 // buttons after the combo.
-static int layout_custom(const StripSpec *s, const StripUnits *u, StripGeom *g, int *x)
+static int layout_labels(const StripSpec *s, const StripUnits *u, StripGeom *g, int *x)
 {
     int b = u->b;
     StripCellGeom *c = &g->cell[0][0];
@@ -77,6 +82,31 @@ static int layout_custom(const StripSpec *s, const StripUnits *u, StripGeom *g, 
     return even_up(h);
 }
 
+// The surface strips: row 2 holds the row label at 16b and the fields, the
+// first 4b after it and the others 4b apart; row 1 the single letters,
+// each centred over its field.
+static int layout_field_row(const StripSpec *s, const StripUnits *u, StripGeom *g, int *x)
+{
+    int b = u->b;
+    const int top = u->C + 2 * b;
+    g->row_label_x = 16 * b;
+    g->row_label_y = top + (u->C - u->L) / 2 + (s->label_lower ? b : 0);
+    int cx = g->row_label_x + width_of(u, s->row_label);
+    for (int col = 0; col < s->columns && col < STRIP_COLUMNS_MAX; ++col) {
+        StripCellGeom *c = &g->cell[col][1];
+        cx += 4 * b;
+        place_control(s, u, s->column[col].row[1].kind, cx, top, c);
+        c->label_x = (c->control.left + c->control.right - width_of(u, s->column[col].row[1].label)) / 2;
+        c->label_y = b + (u->C - u->L) / 2;
+        cx = c->control.right;
+    }
+    *x = cx;
+    int h = 3 * b + 2 * u->C;
+    if (h < 2 * b + 18)
+        h = 2 * b + 18;
+    return even_up(h);
+}
+
 int StripLayout_Compute(const StripSpec *s, const StripUnits *u, StripGeom *g)
 {
     std::memset(g, 0, sizeof *g);
@@ -87,8 +117,11 @@ int StripLayout_Compute(const StripSpec *s, const StripUnits *u, StripGeom *g)
     bool started = false;    // something placed already (the next gap counts from it)
     bool has_fields = false;
     int height = 0;
-    if (s->custom) {
-        height = layout_custom(s, u, g, &x);
+    if (s->custom == STRIP_LAYOUT_LABELS) {
+        height = layout_labels(s, u, g, &x);
+        started = true;
+    } else if (s->custom == STRIP_LAYOUT_FIELD_ROW) {
+        height = layout_field_row(s, u, g, &x);
         started = true;
     } else {
         const int row_top[STRIP_ROWS] = {b, u->C + 2 * b};
@@ -96,7 +129,10 @@ int StripLayout_Compute(const StripSpec *s, const StripUnits *u, StripGeom *g)
             const StripColumnSpec &cs = s->column[col];
             if (started)
                 x += 16 * b;
+            // Both labels end where the wider one ends; the controls start 4b after.
             int w1 = width_of(u, cs.row[0].label);
+            if (cs.row[1].kind != SCK_NONE && width_of(u, cs.row[1].label) > w1)
+                w1 = width_of(u, cs.row[1].label);
             int cx = x + w1 + 4 * b;
             int right = x;
             for (int row = 0; row < STRIP_ROWS; ++row) {
@@ -104,9 +140,9 @@ int StripLayout_Compute(const StripSpec *s, const StripUnits *u, StripGeom *g)
                 if (cell.kind == SCK_NONE)
                     continue;
                 StripCellGeom *c = &g->cell[col][row];
-                c->label_x = row == 0 ? x : x + w1 - width_of(u, cell.label);
+                c->label_x = x + w1 - width_of(u, cell.label);
                 c->label_y = row_top[row] + (u->C - u->L) / 2 + (s->label_lower ? b : 0);
-                place_control(u, cell.kind, cx, row_top[row], c);
+                place_control(s, u, cell.kind, cx, row_top[row], c);
                 if (c->control.right > right)
                     right = c->control.right;
                 has_fields = true;

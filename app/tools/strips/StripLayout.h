@@ -5,8 +5,8 @@
 // places every control where this module says.
 //
 // The rule: controls run left to right from x = 16b. A column holds one or
-// two rows, each a label and its control 4b after the label; a row-2 label
-// is right-aligned with the row-1 label and both controls start at one x.
+// two rows, each a label and its control; the two labels are right-aligned
+// to the wider one and both controls start 4b after it.
 // Fields and combo boxes are 50 du wide and C tall; a readout box is 12W
 // wide inside a frame of b, C tall, its text (C - L)/2 below its inner top.
 // Row 1 spans b..b + C, row 2 C + 2b..2C + 2b; labels stand at their row's
@@ -56,6 +56,7 @@ struct StripGeom {
     int button_x[STRIP_BUTTONS_MAX];                     // left of each button
     int button_w[STRIP_BUTTONS_MAX];                     // width of each button
     int right;                                           // right edge of the last control
+    int row_label_x, row_label_y;                        // the field-row strips' row label
 };
 
 // Lays out spec with the units into geom; returns the height (also in

@@ -57,11 +57,20 @@ struct StripSpec {
     int buttons;                       // used entries of button[]
     StripButtonSpec button[STRIP_BUTTONS_MAX];
     int label_lower;                   // labels drawn one border unit lower (level with readout text)
-    int custom;                        // laid out by its own rule (the contour-label strip)
+    int custom;                        // STRIP_LAYOUT_*: the common rule or a strip's own
+    const char *row_label;             // STRIP_LAYOUT_FIELD_ROW: the label left of the fields
+    int field_du;                      // field width in dialog units; 0 = 50
+};
+
+enum {
+    STRIP_LAYOUT_COMMON = 0,
+    STRIP_LAYOUT_LABELS = 1,      // the contour-label strip: a label and an edit combo
+    STRIP_LAYOUT_FIELD_ROW = 2,   // one row of fields under single-letter headings (surface strips)
 };
 
 // The strips of the raster, interpolated and contour windows (slots 4, 5,
-// 9, 10, 13, 19, 25, 26, 27); null for a slot not described here.
+// 9, 10, 13, 19, 25, 26, 27) and of the histogram, line and surface
+// windows (7, 8, 11, 12, 14-18, 20, 28); null for a slot not described here.
 const StripSpec *StripSpec_Of(int slot);
 // The slots StripSpec_Of describes, zero-ended.
 const int *StripSpec_Slots(void);

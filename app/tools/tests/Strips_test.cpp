@@ -39,7 +39,24 @@ const LayoutCase kLayouts[] = {
     {25, 46, 86, 315, 6, {347, 371, 395, 431}, 451},
     {26, 42, 50, 125, 6, {141}, 161},
     {27, 46, 104, 339, 6, {355, 391, 415}, 435},
+    {7, 46, 56, 199, 5, {203, 239}, 354},
+    {8, 46, 74, 149, 5, {165, 189, 213}, 233},
+    {11, 20, 0, 0, 0, {16, 40, 64, 100, 124, 160, 196, 232}, 328},
+    {12, 46, 50, 193, 5, {197, 221, 257}, 296},
+    {14, 20, 0, 0, 0, {16, 52, 88}, 127},
+    {15, 20, 0, 0, 0, {16, 52, 76, 100, 136}, 156},
+    {16, 46, 56, 142, 6, {158}, 178},
+    {17, 46, 74, 333, 5, {349, 373, 397}, 417},
+    {18, 20, 0, 0, 0, {16, 52, 76, 112}, 132},
+    {20, 20, 0, 0, 0, {16, 52}, 91},
+    {28, 46, 92, 340, 5, {356}, 376},
 };
+
+// The first control of a column (the field-row strips keep theirs in row 2).
+const StripCellGeom &first_cell(const StripSpec *s, const StripGeom &g, int col)
+{
+    return s->column[col].row[0].kind != SCK_NONE ? g.cell[col][0] : g.cell[col][1];
+}
 
 TEST(StripLayout, EveryStripFollowsTheRule)
 {
@@ -53,9 +70,9 @@ TEST(StripLayout, EveryStripFollowsTheRule)
         EXPECT_EQ(g.height, c.height);
         EXPECT_EQ(g.height % 2, 0);
         if (s->columns > 0) {
-            EXPECT_EQ(g.cell[0][0].control.left, c.first_control_left);
-            EXPECT_EQ(g.cell[s->columns - 1][0].control.right, c.last_control_right);
-            EXPECT_EQ(g.cell[0][0].label_y, c.label_y);
+            EXPECT_EQ(first_cell(s, g, 0).control.left, c.first_control_left);
+            EXPECT_EQ(first_cell(s, g, s->columns - 1).control.right, c.last_control_right);
+            EXPECT_EQ(first_cell(s, g, 0).label_y, c.label_y);
         }
         int n = 0;
         while (n < STRIP_BUTTONS_MAX && c.buttons[n])
@@ -100,6 +117,26 @@ TEST(StripLayout, SecondRowsAreRightAlignedAndShareTheControlX)
     EXPECT_EQ(box.inner.right - box.inner.left, 12 * 7);
     EXPECT_EQ(box.inner.top - box.outer.top, 1);
     EXPECT_EQ(box.text_dy, 4);
+}
+
+TEST(StripLayout, SurfaceStripsCentreTheirLettersOverTheFields)
+{
+    StripUnits u = units();
+    StripGeom g;
+    StripLayout_Compute(StripSpec_Of(7), &u, &g);
+    EXPECT_EQ(g.row_label_x, 16);
+    EXPECT_EQ(g.row_label_y, 21 + 2 + 4);
+    for (int col = 0; col < 3; ++col) {
+        const StripCellGeom &c = g.cell[col][1];
+        EXPECT_EQ(c.control.right - c.control.left, 45) << "30 du";
+        EXPECT_EQ(c.label_x, (c.control.left + c.control.right - 6) / 2);
+        EXPECT_EQ(c.control.top, 23);
+    }
+    EXPECT_EQ(g.cell[1][1].control.left, g.cell[0][1].control.right + 4);
+    // Labels of unequal width end together, the wider one at the column's x.
+    StripLayout_Compute(StripSpec_Of(17), &u, &g);
+    EXPECT_EQ(g.cell[1][0].label_x, 165);
+    EXPECT_EQ(g.cell[1][1].label_x + 30, 165 + 78);
 }
 
 TEST(StripLayout, BorderUnitScalesGapsButtonsAndRows)

@@ -419,7 +419,7 @@ static void free_toggle_shared(void)
 static int register_class(char *name, size_t size, const char *suffix, WNDPROC proc)
 {
     std::snprintf(name, size, "%s_%s", "Veltrix", suffix);
-    const WindowClassSpec spec = {name, proc, CS_HREDRAW | CS_VREDRAW, sizeof(LONG_PTR), App_Instance(), nullptr, nullptr};
+    const WindowClassSpec spec = {name, proc, CS_HREDRAW | CS_VREDRAW, sizeof(LONG_PTR), App_Instance(), nullptr, nullptr, false};
     return WinClass_Register(&spec);
 }
 

@@ -266,6 +266,6 @@ int gwc_register(void)
 {
     measure_units();
     const WindowClassSpec spec = {gwc_class_name(), gwc_classproc, CS_HREDRAW | CS_VREDRAW,
-                                  0, App_Instance(), nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+                                  0, App_Instance(), nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), false};
     return WinClass_Register(&spec);
 }

@@ -134,6 +134,13 @@ static LRESULT on_create(StripDef *def, HWND w)
     for (int i = 0; i < spec->buttons; ++i)
         if (!(def->button[i] = make_button(w, spec->button[i], def->geom.button_x[i])))
             return -1;
+    if (def->popup_spec.count > 0) {
+        if (!(def->popup = CreatePopupMenu()))
+            return -1;
+        for (int i = 0; i < def->popup_spec.count; ++i)
+            AppendMenuA(def->popup, MF_STRING, static_cast<UINT_PTR>(def->popup_spec.items[i].command),
+                        def->popup_spec.items[i].text);
+    }
     if (def->hooks.created && !def->hooks.created(def))
         return -1;
     return 0;
@@ -157,6 +164,9 @@ static void paint(StripDef *def, HWND w)
     HGDIOBJ old = SelectObject(dc, BHBar_Font());
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    if (spec->row_label)
+        TextOutA(dc, def->geom.row_label_x, def->geom.row_label_y, spec->row_label,
+                 static_cast<int>(std::strlen(spec->row_label)));
     for (int col = 0; col < spec->columns; ++col)
         for (int row = 0; row < STRIP_ROWS; ++row) {
             const StripCellSpec &cs = spec->column[col].row[row];
@@ -219,18 +229,30 @@ static void menu_show(StripDef *def, HMENU menu)
         return;
     for (int i = 0; i < def->menu_count; ++i)
         AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(def->menu[i].command), def->menu[i].text);
-    if (def->hooks.menu_show)
-        def->hooks.menu_show(def, menu);
+    if (def->popup)
+        AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(def->popup), def->popup_spec.name);
+}
+
+// The popup is taken off the menu, not destroyed: the strip owns it.
+static void remove_popup(StripDef *def, HMENU menu)
+{
+    if (!def->popup)
+        return;
+    int n = GetMenuItemCount(menu);
+    if (n >= 2 && GetSubMenu(menu, n - 1))
+        RemoveMenu(menu, static_cast<UINT>(n - 1), MF_BYPOSITION);
 }
 
 static void menu_hide(StripDef *def, HMENU menu)
 {
     if (!menu)
         return;
+    if (def->popup_spec.removed_first)
+        remove_popup(def, menu);
     for (int i = 0; i < def->menu_count; ++i)
         DeleteMenu(menu, static_cast<UINT>(def->menu[i].command), MF_BYCOMMAND);
-    if (def->hooks.menu_hide)
-        def->hooks.menu_hide(def, menu);
+    if (!def->popup_spec.removed_first)
+        remove_popup(def, menu);
 }
 
 LRESULT Strip_Proc(StripDef *def, HWND w, UINT msg, WPARAM wp, LPARAM lp)
@@ -283,6 +305,9 @@ LRESULT Strip_Proc(StripDef *def, HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_DESTROY:
         if (def->hooks.destroyed)
             def->hooks.destroyed(def);
+        if (def->popup)
+            DestroyMenu(def->popup);
+        def->popup = nullptr;
         def->window = nullptr;
         std::memset(def->cell, 0, sizeof def->cell);
         std::memset(def->button, 0, sizeof def->button);

@@ -26,18 +26,26 @@ struct StripHooks {
     // Other messages (control notifications, private ones); *handled set
     // when the hook answered.
     LRESULT (*message)(StripDef *def, UINT msg, WPARAM wp, LPARAM lp, bool *handled);
-    void (*menu_show)(StripDef *def, HMENU menu);   // after the items are appended
-    void (*menu_hide)(StripDef *def, HMENU menu);   // after the items are deleted
     void (*destroyed)(StripDef *def);
 };
 
 enum { STRIP_READOUT_TEXT = 64 };
+
+// A strip's popup in the Tools menu, made with the strip and destroyed with
+// it; attached below the strip's items while the strip is shown.
+struct StripPopup {
+    const char *name;
+    const StripMenuItem *items;
+    int count;
+    int removed_first;   // on hiding, the popup goes before the items are deleted
+};
 
 struct StripDef {
     int slot;
     int child_id;
     const StripMenuItem *menu;
     int menu_count;
+    StripPopup popup_spec;
     StripHooks hooks;
     WNDPROC proc;   // the strip's own procedure (calls Strip_Proc with this record)
     // Set by the module at run time:
@@ -46,6 +54,7 @@ struct StripDef {
     HWND cell[STRIP_COLUMNS_MAX][STRIP_ROWS];
     HWND button[STRIP_BUTTONS_MAX];
     char readout[STRIP_COLUMNS_MAX][STRIP_ROWS][STRIP_READOUT_TEXT];
+    HMENU popup;
 };
 
 // Layout initialiser: computes the geometry from the measured units and

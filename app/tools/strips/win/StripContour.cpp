@@ -13,13 +13,7 @@
 #include "resource.h"
 #include "tools/strips/win/BitBtn.h"
 #include "tools/strips/win/Strip.h"
-
-static void redraw(Plan *p)
-{
-    if (p->window)
-        InvalidateRect(p->window, nullptr, TRUE);
-    TBar_Refresh(p);
-}
+#include "tools/strips/win/StripCommon.h"
 
 // ---- strip 25: contour lines ------------------------------------------------------------
 
@@ -31,7 +25,7 @@ static void contour_refresh(StripDef *def, HDC dc, Plan *p)
     ContourState *c = p->contour;
     if (!c)
         return;
-    const char *fmt = p->dataset ? p->dataset->data_format : "%6.1f";
+    const char *fmt = Strip_DataFormat(p);
     if (c->pointer_valid)
         Strip_SetReadoutValue(def, dc, 0, 0, c->pointer_value, fmt);
     else
@@ -60,7 +54,7 @@ static void contour_apply(StripDef *def, Plan *p)
     DS_SetModified(p, 1);
     if (g_flags[DASHES]) {
         p->recompute = 1;
-        redraw(p);
+        Strip_Redraw(p);
     }
 }
 
@@ -138,7 +132,7 @@ static void labels_apply(StripDef *def, Plan *p)
     char spec[FMT_TEXT_MAX];
     FMT_PrintfToSpec(p->contour->label_format, spec, sizeof spec, "F6.1");
     FMT_Remember(spec);   // a new one joins the top of the list through the hook
-    redraw(p);
+    Strip_Redraw(p);
 }
 
 static LRESULT labels_message(StripDef *def, UINT msg, WPARAM wp, LPARAM lp, bool *handled)
@@ -158,7 +152,7 @@ static LRESULT labels_message(StripDef *def, UINT msg, WPARAM wp, LPARAM lp, boo
             SendMessageA(def->cell[0][0], CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0) < FMT_TEXT_MAX) {
             SendMessageA(def->cell[0][0], CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
             store_format(p, text);
-            redraw(p);
+            Strip_Redraw(p);
         }
         return 0;
     }
@@ -169,12 +163,8 @@ static const StripMenuItem kLabelsMenu[] = {{IDM_CONTOURLABELFONT, "Font..."}};
 
 // ---- the strips ----------------------------------------------------------------------
 
-static LRESULT CALLBACK contour_proc(HWND, UINT, WPARAM, LPARAM);
-static LRESULT CALLBACK labels_proc(HWND, UINT, WPARAM, LPARAM);
-static StripDef g_contour = {25, 0x7f62, kContourMenu, 4, {}, contour_proc, {}, nullptr, {}, {}, {}};
-static StripDef g_labels = {26, 0x7f61, kLabelsMenu, 1, {}, labels_proc, {}, nullptr, {}, {}, {}};
-static LRESULT CALLBACK contour_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return Strip_Proc(&g_contour, w, m, wp, lp); }
-static LRESULT CALLBACK labels_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return Strip_Proc(&g_labels, w, m, wp, lp); }
+VP_STRIP_DEF(contour, 25, 0x7f62, kContourMenu, STRIP_NO_POPUP)
+VP_STRIP_DEF(labels, 26, 0x7f61, kLabelsMenu, STRIP_NO_POPUP)
 
 int gwc_contour_init(void)
 {
