@@ -41,6 +41,7 @@
 #include "tools/strips/win/Gwc.h"
 #include "tools/strips/win/StripContour.h"
 #include "tools/strips/win/StripImage.h"
+#include "tools/strips/win/StripPlots.h"
 #include "macro/numerics/NumWorkers.h"
 #include "macro/numerics/win/FillWin.h"
 #include "macro/windows/win/MacWindowsWin.h"

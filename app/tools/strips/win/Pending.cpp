@@ -49,21 +49,10 @@ HWND gwc_rowcol_create(HWND host) { return make_strip(host, 1); }
 VP_STRIP(value, 2)
 VP_STRIP(note, 3)
 VP_STRIP(trange, 6)
-VP_STRIP(sparm, 7)
-VP_STRIP(sscale, 8)
-VP_STRIP(saxes, 11)
-VP_STRIP(ssize, 12)
-VP_STRIP(lsel, 14)
-VP_STRIP(laxes, 15)
-VP_STRIP(hist, 16)
-VP_STRIP(hscale, 17)
-VP_STRIP(haxes, 18)
-VP_STRIP(sctab, 20)
 VP_STRIP(vsel, 21)
 VP_STRIP(vscale, 22)
 VP_STRIP(vaxes, 23)
 VP_STRIP(arrow, 24)
-VP_STRIP(psize, 28)
 #undef VP_STRIP
 
 void Tool_UpdateMenu(HMENU menu, int tool, int greyed_mask)
@@ -81,19 +70,8 @@ int gwc_rowcol_init(void) { return 1; }
 int gwc_value_init(void) { return 1; }
 int gwc_note_init(void) { return 1; }
 int gwc_trange_init(void) { return 1; }
-int gwc_sparm_init(void) { return 1; }
-int gwc_sscale_init(void) { return 1; }
-int gwc_saxes_init(void) { return 1; }
-int gwc_ssize_init(void) { return 1; }
-int gwc_lsel_init(void) { return 1; }
-int gwc_laxes_init(void) { return 1; }
-int gwc_hist_init(void) { return 1; }
-int gwc_hscale_init(void) { return 1; }
-int gwc_haxes_init(void) { return 1; }
-int gwc_sctab_init(void) { return 1; }
 int gwc_vsel_init(void) { return 1; }
 int gwc_vscale_init(void) { return 1; }
 int gwc_vaxes_init(void) { return 1; }
 int gwc_arrow_init(void) { return 1; }
-int gwc_psize_init(void) { return 1; }
 void gwc_note_addscalar(const char *) {}

@@ -13,21 +13,10 @@ int gwc_rowcol_init(void);
 int gwc_value_init(void);
 int gwc_note_init(void);
 int gwc_trange_init(void);
-int gwc_sparm_init(void);
-int gwc_sscale_init(void);
-int gwc_saxes_init(void);
-int gwc_ssize_init(void);
-int gwc_lsel_init(void);
-int gwc_laxes_init(void);
-int gwc_hist_init(void);
-int gwc_hscale_init(void);
-int gwc_haxes_init(void);
-int gwc_sctab_init(void);
 int gwc_vsel_init(void);
 int gwc_vscale_init(void);
 int gwc_vaxes_init(void);
 int gwc_arrow_init(void);
-int gwc_psize_init(void);
 
 // Creators of the strips (the argument is the tool-bar host). Until the
 // strips are built each one makes an empty, hidden window of the strip
@@ -39,20 +28,9 @@ int gwc_note_create(HWND host);
 int gwc_vsel_create(HWND host);
 int gwc_value_create(HWND host);
 int gwc_trange_create(HWND host);
-int gwc_sparm_create(HWND host);
-int gwc_sscale_create(HWND host);
-int gwc_saxes_create(HWND host);
-int gwc_ssize_create(HWND host);
-int gwc_lsel_create(HWND host);
-int gwc_laxes_create(HWND host);
-int gwc_hist_create(HWND host);
-int gwc_hscale_create(HWND host);
-int gwc_haxes_create(HWND host);
-int gwc_sctab_create(HWND host);
 int gwc_vscale_create(HWND host);
 int gwc_vaxes_create(HWND host);
 int gwc_arrow_create(HWND host);
-int gwc_psize_create(HWND host);
 
 // Tools items 57-65 of menu: greyed by the mask, the current tool checked.
 void Tool_UpdateMenu(HMENU menu, int tool, int greyed_mask);

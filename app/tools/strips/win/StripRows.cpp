@@ -5,6 +5,7 @@
 #include "tools/strips/win/Gwc.h"
 #include "tools/strips/win/StripContour.h"
 #include "tools/strips/win/StripImage.h"
+#include "tools/strips/win/StripPlots.h"
 
 // The rowcol strip's creator gives its window; the table's creators answer
 // 1 or 0.

@@ -21,6 +21,8 @@
 #include "core/symbols/Sym.h"
 #include "macro/lang/Macro.h"
 #include "plot/contour/ContState.h"
+#include "plot/line/Line.h"
+#include "plot/surface/SurfState.h"
 #include "resource.h"
 #include "TestProgram.h"
 #include "tools/strips/StripLayout.h"
@@ -422,6 +424,148 @@ TEST_F(Strips, SwitchingFiftyTimesMakesNoNewWindows)
         EXPECT_EQ(TBar_Slot(kept[i])->window, before[i]) << "slot " << kept[i];
     for (int slot : {5, 9, 10, 19})
         EXPECT_EQ(TBar_Slot(slot)->window, nullptr) << "slot " << slot << " is destroyed when left";
+}
+
+// Every window kind with each of its tools shows its own strip; the bar is
+// as high as the tallest strip plus 2b, and a closed window leaves no strip
+// of its own behind.
+struct KindTools {
+    const char *builtin;
+    int slots[9];   // per tool 57-65, -1 not tried (greyed or absent)
+};
+const KindTools kKindTools[] = {
+    {"image", {4, 5, 19, 9, -1, 10, -1, -1, -1}},
+    {"interpolated", {4, 5, 19, 9, -1, 10, -1, -1, -1}},
+    {"contour", {4, 27, -1, 9, -1, 10, 26, 25, -1}},
+    {"histogram", {16, 17, 19, 28, -1, 18, -1, -1, -1}},
+    {"line", {14, 27, -1, 28, -1, 15, -1, -1, -1}},
+    {"surface", {7, 8, 20, 12, -1, 11, -1, -1, -1}},
+};
+
+TEST_F(Strips, EveryKindAndToolShowsItsStrip)
+{
+    int tallest = 0;
+    for (int slot = 0; slot < STRIP_SLOTS; ++slot)
+        tallest = TBar_Slot(slot)->height > tallest ? TBar_Slot(slot)->height : tallest;
+    EXPECT_EQ(TBar_BarHeight(), tallest + 2 * App_BorderHeight());
+    for (const KindTools &k : kKindTools) {
+        SCOPED_TRACE(k.builtin);
+        Plan *p = open(k.builtin);
+        ASSERT_NE(p, nullptr);
+        for (int t = 0; t < 9; ++t) {
+            if (k.slots[t] < 0 || ((BTN_GreyedMask() >> t) & 1))
+                continue;   // not the kind's, or greyed for this window
+            command(p, IDM_TOOL_SELECT + t);
+            EXPECT_EQ(TBar_CurrentSlot(), k.slots[t]) << "tool " << t;
+            HWND strip = TBar_Slot(k.slots[t])->window;
+            ASSERT_NE(strip, nullptr) << "tool " << t;
+            EXPECT_EQ(GetDlgCtrlID(strip), TBar_StripId(k.slots[t]));
+            EXPECT_TRUE(IsWindowVisible(strip)) << "tool " << t;
+            RECT r;
+            GetWindowRect(strip, &r);
+            EXPECT_LE(r.bottom - r.top, TBar_BarHeight() - 2 * App_BorderHeight());
+        }
+        int last = TBar_CurrentSlot();
+        Plan_close(p);
+        TestProgram_Pump();
+        if (!TBar_IsKeptSlot(last))
+            EXPECT_EQ(TBar_Slot(last)->window, nullptr) << "slot " << last << " outlived its window";
+    }
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+TEST_F(Strips, SurfaceStripsBringEntriesIntoRange)
+{
+    Plan *p = open("surface");
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->surf, nullptr);
+    command(p, IDM_TOOL_SELECT);
+    ASSERT_EQ(TBar_CurrentSlot(), 7);
+    d->modified = 0;
+    HWND x_angle = field(7, 0);
+    SetFocus(x_angle);
+    SetWindowTextA(x_angle, "190");
+    key(x_angle, VK_RETURN);
+    EXPECT_NEAR(p->surf->angle_x * 57.29577951f, 180.0f, 0.01f);
+    EXPECT_EQ(text_of(x_angle), "180.0");
+    EXPECT_EQ(d->modified, 1);
+    EXPECT_TRUE(focus_back_at_frame());
+
+    command(p, IDM_TOOL_RESIZE);
+    ASSERT_EQ(TBar_CurrentSlot(), 12);
+    HWND x_size = field(12, 0), y_size = field(12, 1);
+    int rows = p->surf->side_first;
+    SetWindowTextA(x_size, "3");
+    key(x_size, VK_RETURN);
+    EXPECT_EQ(p->surf->side_second, 5) << "X is the columns' side";
+    EXPECT_EQ(p->surf->side_first, rows);
+    EXPECT_EQ(text_of(x_size), "   5");
+    SetWindowTextA(y_size, "3000");
+    key(y_size, VK_RETURN);
+    EXPECT_EQ(p->surf->side_first, 2048);
+
+    // The axis strip's colour-bar buttons follow the surface type.
+    command(p, IDM_TOOL_AXIS);
+    ASSERT_EQ(TBar_CurrentSlot(), 11);
+    command(p, IDM_SURF_WIREFRAME);
+    EXPECT_FALSE(IsWindowEnabled(button(11, 3)));
+    EXPECT_FALSE(IsWindowEnabled(button(11, 4)));
+    command(p, IDM_SURF_COLOR);
+    EXPECT_TRUE(IsWindowEnabled(button(11, 3)));
+    EXPECT_EQ(BTN_GetState(button(11, 7)), IDM_SURFAXIS_NONE + p->surf->axis_type);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+TEST_F(Strips, LineAxisButtonsFollowThePlotDirection)
+{
+    Plan *p = open("line");
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->line, nullptr);
+    command(p, IDM_PLOTROW);
+    command(p, IDM_TOOL_AXIS);
+    ASSERT_EQ(TBar_CurrentSlot(), 15);
+    EXPECT_FALSE(IsWindowEnabled(button(15, 2))) << "Row Axis... in a horizontal plot";
+    EXPECT_TRUE(IsWindowEnabled(button(15, 3)));
+    command(p, IDM_PLOTCOLUMN);
+    EXPECT_TRUE(IsWindowEnabled(button(15, 2)));
+    EXPECT_FALSE(IsWindowEnabled(button(15, 3)));
+    command(p, IDM_TOOL_SELECT);
+    ASSERT_EQ(TBar_CurrentSlot(), 14);
+    EXPECT_EQ(BTN_GetState(button(14, 2)), IDM_PLOTCOLUMN);
+    // The popup joins the Tools menu with the strip and leaves with it.
+    HMENU menu = GetMenu(App_Frame());
+    auto has_popup = [menu](const char *name) {
+        for (int i = 0; menu && i < GetMenuItemCount(menu); ++i)
+            if (HMENU sub = GetSubMenu(menu, i))
+                for (int j = 0; j < GetMenuItemCount(sub); ++j) {
+                    char text[64] = "";
+                    GetMenuStringA(sub, static_cast<UINT>(j), text, sizeof text, MF_BYPOSITION);
+                    if (GetSubMenu(sub, j) && std::strcmp(text, name) == 0)
+                        return true;
+                }
+        return false;
+    };
+    EXPECT_TRUE(has_popup("Plot Mode"));
+    command(p, IDM_TOOL_AXIS);
+    EXPECT_FALSE(has_popup("Plot Mode"));
+}
+
+TEST_F(Strips, HistogramStripsShowCountsAndMarkTheRangeEdit)
+{
+    Plan *p = open("histogram");
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->hist, nullptr);
+    command(p, IDM_TOOL_MINMAX);
+    ASSERT_EQ(TBar_CurrentSlot(), 17);
+    p->display_min = 0;
+    p->display_max = 38;
+    TBar_Refresh(p);
+    d->modified = 0;
+    HWND lo = field(17, 0);
+    SetWindowTextA(lo, "5");
+    key(lo, VK_RETURN);
+    EXPECT_EQ(p->display_min, 5.0f);
+    EXPECT_EQ(d->modified, 1);
 }
 
 } // namespace
