@@ -52,7 +52,8 @@ static void place_control(const StripSpec *s, const StripUnits *u, int kind, int
 {
     int b = u->b;
     if (kind == SCK_READOUT) {
-        set_rect(&c->control, x, top, x + 12 * u->W + 2 * b, top + u->C);
+        int chars = s->readout_w > 0 ? s->readout_w : 12;
+        set_rect(&c->control, x, top, x + chars * u->W + 2 * b, top + u->C);
         c->box.outer = c->control;
         set_rect(&c->box.inner, x + b, top + b, c->control.right - b, c->control.bottom - b);
         c->box.frame = b;
@@ -60,6 +61,8 @@ static void place_control(const StripSpec *s, const StripUnits *u, int kind, int
         c->box.text_dy = (u->C - u->L) / 2;
     } else {
         set_rect(&c->control, x, top, x + field_width(s, u), top + u->C);
+        if (kind == SCK_COMBO)
+            c->drop_bottom = top + 60 * u->base_y / 8;
     }
 }
 
@@ -107,13 +110,55 @@ static int layout_field_row(const StripSpec *s, const StripUnits *u, StripGeom *
     return even_up(h);
 }
 
+// The vector-component strip: its buttons first (toggle at 16b, matrix 16b
+// after it), then 16b + 39 pixels after the matrix's left edge the two
+// labels right-aligned, and 4b after them the name box (a combo's width,
+// text 2b in, y = 2b) over the partner combo (y = C + 3b).
+static int layout_vector(const StripSpec *s, const StripUnits *u, StripGeom *g)
+{
+    int b = u->b;
+    int x = 16 * b;
+    for (int i = 0; i < s->buttons && i < STRIP_BUTTONS_MAX; ++i) {
+        if (i > 0)
+            x += s->button[i].gap * b;
+        g->button_x[i] = x;
+        g->button_w[i] = StripLayout_ButtonWidth(s->button[i].kind, s->button[i].count, b);
+        x += g->button_w[i];
+    }
+    int lx = g->button_x[s->buttons - 1] + 16 * b + 39;
+    const StripColumnSpec &cs = s->column[0];
+    int w0 = width_of(u, cs.row[0].label), w1 = width_of(u, cs.row[1].label);
+    int wide = w0 > w1 ? w0 : w1;
+    int cx = lx + wide + 4 * b;
+    int combo_w = field_width(s, u);
+    StripCellGeom *box = &g->cell[0][0];
+    box->label_x = lx + wide - w0;
+    box->label_y = 3 * b + (u->C - u->L) / 2;
+    set_rect(&box->control, cx, 2 * b, cx + combo_w, 2 * b + u->C);
+    box->box.outer = box->control;
+    set_rect(&box->box.inner, cx + b, 3 * b, cx + combo_w - b, 2 * b + u->C - b);
+    box->box.frame = b;
+    box->box.text_dx = 2 * b;
+    box->box.text_dy = (u->C - u->L) / 2;
+    StripCellGeom *combo = &g->cell[0][1];
+    combo->label_x = lx + wide - w1;
+    combo->label_y = u->C + 3 * b + (u->C - u->L) / 2;
+    set_rect(&combo->control, cx, u->C + 3 * b, cx + combo_w, 2 * u->C + 3 * b);
+    combo->drop_bottom = u->C + 3 * b + 60 * u->base_y / 8;
+    g->right = cx + combo_w;
+    g->height = even_up(3 * b + 2 * u->C);
+    return g->height;
+}
+
 int StripLayout_Compute(const StripSpec *s, const StripUnits *u, StripGeom *g)
 {
     std::memset(g, 0, sizeof *g);
     if (!s || !u)
         return 0;
     int b = u->b;
-    int x = 16 * b;          // running x: where the next item starts
+    if (s->custom == STRIP_LAYOUT_VECTOR)
+        return layout_vector(s, u, g);
+    int x = (s->x_start > 0 ? s->x_start : 16) * b;   // running x: where the next item starts
     bool started = false;    // something placed already (the next gap counts from it)
     bool has_fields = false;
     int height = 0;
@@ -124,10 +169,11 @@ int StripLayout_Compute(const StripSpec *s, const StripUnits *u, StripGeom *g)
         height = layout_field_row(s, u, g, &x);
         started = true;
     } else {
-        const int row_top[STRIP_ROWS] = {b, u->C + 2 * b};
+        const int shift = s->row_shift * b;
+        const int row_top[STRIP_ROWS] = {b + shift, u->C + 2 * b + shift};
         for (int col = 0; col < s->columns && col < STRIP_COLUMNS_MAX; ++col) {
             const StripColumnSpec &cs = s->column[col];
-            if (started)
+            if (started && !s->tight_columns)
                 x += 16 * b;
             // Both labels end where the wider one ends; the controls start 4b after.
             int w1 = width_of(u, cs.row[0].label);
@@ -151,7 +197,7 @@ int StripLayout_Compute(const StripSpec *s, const StripUnits *u, StripGeom *g)
             started = true;
         }
         if (has_fields)
-            height = even_up(3 * b + 2 * u->C);
+            height = even_up(3 * b + 2 * u->C + s->row_shift * b);
     }
     for (int i = 0; i < s->buttons && i < STRIP_BUTTONS_MAX; ++i) {
         const StripButtonSpec &bs = s->button[i];

@@ -11,6 +11,7 @@ enum StripControlKind {
     SCK_FLOAT,       // FloatEdit field
     SCK_INT,         // IntegerEdit field
     SCK_EDITCOMBO,   // combo box with an edit part
+    SCK_COMBO,       // drop-down list combo box (no edit part)
 };
 
 enum StripButtonKind {
@@ -60,17 +61,24 @@ struct StripSpec {
     int custom;                        // STRIP_LAYOUT_*: the common rule or a strip's own
     const char *row_label;             // STRIP_LAYOUT_FIELD_ROW: the label left of the fields
     int field_du;                      // field width in dialog units; 0 = 50
+    int x_start;                       // border units where the controls start; 0 = 16
+    int row_shift;                     // border units the rows (and the height) move down
+    int readout_w;                     // readout inner width in average characters; 0 = 12
+    int tight_columns;                 // a column follows the previous one 4b after its controls
+    unsigned field_flags;              // extra style bits of the numeric fields (CCS_*)
 };
 
 enum {
     STRIP_LAYOUT_COMMON = 0,
     STRIP_LAYOUT_LABELS = 1,      // the contour-label strip: a label and an edit combo
     STRIP_LAYOUT_FIELD_ROW = 2,   // one row of fields under single-letter headings (surface strips)
+    STRIP_LAYOUT_VECTOR = 3,      // the vector-component strip: buttons, then a name box over a combo
 };
 
 // The strips of the raster, interpolated and contour windows (slots 4, 5,
 // 9, 10, 13, 19, 25, 26, 27) and of the histogram, line and surface
-// windows (7, 8, 11, 12, 14-18, 20, 28); null for a slot not described here.
+// windows (7, 8, 11, 12, 14-18, 20, 28) and of the text, notebook and
+// vector windows (1, 2, 3, 6, 21-24); null for a slot not described here.
 const StripSpec *StripSpec_Of(int slot);
 // The slots StripSpec_Of describes, zero-ended.
 const int *StripSpec_Slots(void);

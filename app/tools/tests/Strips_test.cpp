@@ -50,6 +50,14 @@ const LayoutCase kLayouts[] = {
     {18, 20, 0, 0, 0, {16, 52, 76, 112}, 132},
     {20, 20, 0, 0, 0, {16, 52}, 91},
     {28, 46, 92, 340, 5, {356}, 376},
+    {1, 46, 50, 282, 6, {}, 282},
+    {2, 46, 86, 161, 6, {}, 161},
+    {3, 46, 62, 174, 5, {}, 174},
+    {6, 46, 104, 339, 6, {355, 391, 415}, 435},
+    {21, 46, 177, 289, 7, {16, 52}, 289},
+    {22, 46, 86, 161, 5, {177, 201}, 221},
+    {23, 20, 0, 0, 0, {16, 52, 76, 112}, 132},
+    {24, 46, 74, 149, 5, {165}, 280},
 };
 
 // The first control of a column (the field-row strips keep theirs in row 2).
@@ -137,6 +145,32 @@ TEST(StripLayout, SurfaceStripsCentreTheirLettersOverTheFields)
     StripLayout_Compute(StripSpec_Of(17), &u, &g);
     EXPECT_EQ(g.cell[1][0].label_x, 165);
     EXPECT_EQ(g.cell[1][1].label_x + 30, 165 + 78);
+}
+
+TEST(StripLayout, TextNotebookAndVectorStripsDepartWhereTheySay)
+{
+    StripUnits u = units();
+    StripGeom g;
+    // Rows/Cols: two 16W boxes a row, the second 4b after the first.
+    StripLayout_Compute(StripSpec_Of(1), &u, &g);
+    EXPECT_EQ(g.cell[0][1].control.right - g.cell[0][1].control.left, 16 * 7 + 2);
+    EXPECT_EQ(g.cell[1][1].control.left, g.cell[0][1].control.right + 4);
+    // Data Value: its row one border unit lower.
+    StripLayout_Compute(StripSpec_Of(2), &u, &g);
+    EXPECT_EQ(g.cell[0][0].control.top, 2);
+    // Notebook: labels at 4b, 75 du combos dropping 60 dv.
+    StripLayout_Compute(StripSpec_Of(3), &u, &g);
+    EXPECT_EQ(g.cell[0][0].label_x, 4);
+    EXPECT_EQ(g.cell[0][1].label_x, 4 + 54 - 48);
+    EXPECT_EQ(g.cell[0][1].control.top, 23);
+    EXPECT_EQ(g.cell[0][1].drop_bottom, 23 + 97);
+    // Vector components: the box text 2b in, the combo under it.
+    StripLayout_Compute(StripSpec_Of(21), &u, &g);
+    EXPECT_EQ(g.cell[0][0].box.text_dx, 2);
+    EXPECT_EQ(g.cell[0][0].control.top, 2);
+    EXPECT_EQ(g.cell[0][1].control.top, 24);
+    EXPECT_EQ(g.cell[0][1].label_x, 107 + 66 - 54);
+    EXPECT_EQ(g.cell[0][1].label_y, 24 + 4);
 }
 
 TEST(StripLayout, BorderUnitScalesGapsButtonsAndRows)

@@ -42,6 +42,8 @@
 #include "tools/strips/win/StripContour.h"
 #include "tools/strips/win/StripImage.h"
 #include "tools/strips/win/StripPlots.h"
+#include "tools/strips/win/StripText.h"
+#include "tools/strips/win/StripVector.h"
 #include "macro/numerics/NumWorkers.h"
 #include "macro/numerics/win/FillWin.h"
 #include "macro/windows/win/MacWindowsWin.h"

@@ -45,8 +45,16 @@ static int left_edge(const StripDef *def)
     return r.right - r.left;
 }
 
+// The Rows/Cols strip is as wide as its boxes and never moves.
+int Strip_Width(const StripDef *def, int bar_width)
+{
+    return def->slot == 1 ? def->geom.right + 4 * gwc_units()->b : bar_width;
+}
+
 static void place(StripDef *def, HWND w, HWND host)
 {
+    if (def->slot == 1)
+        return;
     RECT bar;
     GetClientRect(host, &bar);
     int left = left_edge(def);
@@ -60,7 +68,8 @@ int Strip_Create(StripDef *def, HWND host)
     GetClientRect(host, &bar);
     int left = left_edge(def);
     HWND w = CreateWindowExA(0, gwc_class_name(), nullptr, WS_CHILD, left,
-                             StripLayout_Top(bar.bottom, def->geom.height, def->slot), bar.right - left,
+                             StripLayout_Top(bar.bottom, def->geom.height, def->slot),
+                             Strip_Width(def, bar.right - left),
                              def->geom.height, host, reinterpret_cast<HMENU>(static_cast<INT_PTR>(def->child_id)),
                              App_Instance(), reinterpret_cast<void *>(def->proc));
     if (!w) {
@@ -83,18 +92,24 @@ int Strip_Create(StripDef *def, HWND host)
 
 static const DWORD kFieldStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | CCS_BORDER;
 
-static HWND make_cell(HWND w, const StripCellSpec &cs, const StripCellGeom &g)
+static HWND make_cell(HWND w, const StripSpec *spec, const StripCellSpec &cs, const StripCellGeom &g)
 {
     RECT rc = to_rect(g.control);
     HWND c = nullptr;
+    const DWORD field = kFieldStyle | spec->field_flags;
     switch (cs.kind) {
     case SCK_FLOAT:
-        if ((c = gwc_create_floatedit(w, &rc, kFieldStyle, cs.id)))
+        if ((c = gwc_create_floatedit(w, &rc, field, cs.id)))
             gwc_subclass_floatedit(c);
         break;
     case SCK_INT:
-        if ((c = gwc_create_intedit(w, &rc, kFieldStyle, cs.id)))
+        if ((c = gwc_create_intedit(w, &rc, field, cs.id)))
             gwc_subclass_intedit(c);
+        break;
+    case SCK_COMBO:
+        rc.bottom = g.drop_bottom;
+        if ((c = gwc_create_combo(w, &rc, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST)))
+            gwc_subclass_combo(c);
         break;
     case SCK_EDITCOMBO:
         rc.bottom = g.drop_bottom;
@@ -128,7 +143,7 @@ static LRESULT on_create(StripDef *def, HWND w)
             const StripCellSpec &cs = spec->column[col].row[row];
             if (cs.kind == SCK_NONE || cs.kind == SCK_READOUT)
                 continue;
-            if (!(def->cell[col][row] = make_cell(w, cs, def->geom.cell[col][row])))
+            if (!(def->cell[col][row] = make_cell(w, spec, cs, def->geom.cell[col][row])))
                 return -1;
         }
     for (int i = 0; i < spec->buttons; ++i)
@@ -173,8 +188,14 @@ static void paint(StripDef *def, HWND w)
             if (cs.kind == SCK_NONE)
                 continue;
             const StripCellGeom &g = def->geom.cell[col][row];
-            if (cs.label)
-                TextOutA(dc, g.label_x, g.label_y, cs.label, static_cast<int>(std::strlen(cs.label)));
+            const char *label = def->hooks.label ? def->hooks.label(def, col, row) : nullptr;
+            int x = g.label_x;
+            if (label && cs.label)
+                x += gwc_units()->text_width(cs.label, nullptr) - gwc_units()->text_width(label, nullptr);
+            if (!label)
+                label = cs.label;
+            if (label)
+                TextOutA(dc, x, g.label_y, label, static_cast<int>(std::strlen(label)));
             if (cs.kind == SCK_READOUT) {
                 ReadoutBox box = to_box(g.box);
                 gwc_drawsunken(dc, &box);
@@ -285,8 +306,10 @@ LRESULT Strip_Proc(StripDef *def, HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case UM_StripEnter:
         return 0;   // the host steps the focus and applies
     case UM_StripApply:
+        def->apply_control = reinterpret_cast<HWND>(wp);
         if (def->hooks.apply && TBar_CurrentPlan())
             def->hooks.apply(def, TBar_CurrentPlan());
+        def->apply_control = nullptr;
         return 0;
     case UM_StripRevert:
         Strip_Refresh(def);

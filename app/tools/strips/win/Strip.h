@@ -27,6 +27,9 @@ struct StripHooks {
     // when the hook answered.
     LRESULT (*message)(StripDef *def, UINT msg, WPARAM wp, LPARAM lp, bool *handled);
     void (*destroyed)(StripDef *def);
+    // The text a label shows instead of its spec's (null: the spec's); it
+    // is drawn right-aligned where the spec's label ends.
+    const char *(*label)(StripDef *def, int col, int row);
 };
 
 enum { STRIP_READOUT_TEXT = 64 };
@@ -55,6 +58,7 @@ struct StripDef {
     HWND button[STRIP_BUTTONS_MAX];
     char readout[STRIP_COLUMNS_MAX][STRIP_ROWS][STRIP_READOUT_TEXT];
     HMENU popup;
+    HWND apply_control;   // the control whose Enter asked for the apply (null: none)
 };
 
 // Layout initialiser: computes the geometry from the measured units and
@@ -73,6 +77,9 @@ void Strip_SetReadoutText(StripDef *def, HDC dc, int col, int row, const char *t
 void Strip_SetReadoutValue(StripDef *def, HDC dc, int col, int row, float value, const char *format);
 // Refreshes the strip from the tool bar's current window (nothing without one).
 void Strip_Refresh(StripDef *def);
+
+// The strip's width: the bar's, or the Rows/Cols strip's own.
+int Strip_Width(const StripDef *def, int bar_width);
 
 // Menu helpers: check command when on.
 void Strip_Check(HMENU menu, int command, bool on);

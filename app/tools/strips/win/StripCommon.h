@@ -11,13 +11,15 @@ struct Plan;
 // Defines g_<name>, the strip's record, and <name>_proc, its procedure.
 #define VP_STRIP_DEF(name, slot, id, menu, popup) \
     static LRESULT CALLBACK name##_proc(HWND, UINT, WPARAM, LPARAM); \
-    static StripDef g_##name = {slot, id, menu, sizeof menu / sizeof menu[0], popup, {}, name##_proc, {}, nullptr, \
-                                {}, {}, {}, nullptr}; \
+    static StripDef g_##name = {slot, id, menu, menu[0].text ? int(sizeof menu / sizeof menu[0]) : 0, popup, {}, name##_proc, {}, nullptr, \
+                                {}, {}, {}, nullptr, nullptr}; \
     static LRESULT CALLBACK name##_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) \
     { \
         return Strip_Proc(&g_##name, w, m, wp, lp); \
     }
 #define STRIP_NO_POPUP (StripPopup{nullptr, nullptr, 0, 0})
+// For strips without menu items.
+static const StripMenuItem kNoMenu[1] = {{0, nullptr}};
 
 // The dataset's data format ("%6.1f" without a dataset).
 const char *Strip_DataFormat(const Plan *p);

@@ -294,17 +294,17 @@ VP_STRIP_DEF(psize, 28, 0x7f5f, kPsizeMenu, STRIP_NO_POPUP)
 
 static void install_hooks(void)
 {
-    g_sparm.hooks = StripHooks{nullptr, sparm_refresh, sparm_apply, sparm_menu, nullptr, nullptr};
-    g_sscale.hooks = StripHooks{nullptr, Strip_RangeRefresh, Strip_RangeApply, nullptr, nullptr, nullptr};
-    g_saxes.hooks = StripHooks{nullptr, saxes_refresh, nullptr, saxes_menu, nullptr, nullptr};
-    g_ssize.hooks = StripHooks{nullptr, ssize_refresh, ssize_apply, ssize_menu, nullptr, nullptr};
-    g_lsel.hooks = StripHooks{nullptr, lsel_refresh, nullptr, lsel_menu, nullptr, nullptr};
-    g_laxes.hooks = StripHooks{nullptr, laxes_refresh, nullptr, laxes_menu, nullptr, nullptr};
-    g_hist.hooks = StripHooks{nullptr, hist_refresh, nullptr, hist_menu, nullptr, nullptr};
-    g_hscale.hooks = StripHooks{nullptr, hscale_refresh, Strip_RangeApply, nullptr, nullptr, nullptr};
-    g_haxes.hooks = StripHooks{nullptr, haxes_refresh, nullptr, haxes_menu, nullptr, nullptr};
-    g_sctab.hooks = StripHooks{nullptr, Strip_FiddleRefresh, nullptr, Strip_FiddleMenu, nullptr, nullptr};
-    g_psize.hooks = StripHooks{nullptr, Strip_GeometryRefresh, Strip_GeometryApply, nullptr, nullptr, nullptr};
+    g_sparm.hooks = StripHooks{nullptr, sparm_refresh, sparm_apply, sparm_menu, nullptr, nullptr, nullptr};
+    g_sscale.hooks = StripHooks{nullptr, Strip_RangeRefresh, Strip_RangeApply, nullptr, nullptr, nullptr, nullptr};
+    g_saxes.hooks = StripHooks{nullptr, saxes_refresh, nullptr, saxes_menu, nullptr, nullptr, nullptr};
+    g_ssize.hooks = StripHooks{nullptr, ssize_refresh, ssize_apply, ssize_menu, nullptr, nullptr, nullptr};
+    g_lsel.hooks = StripHooks{nullptr, lsel_refresh, nullptr, lsel_menu, nullptr, nullptr, nullptr};
+    g_laxes.hooks = StripHooks{nullptr, laxes_refresh, nullptr, laxes_menu, nullptr, nullptr, nullptr};
+    g_hist.hooks = StripHooks{nullptr, hist_refresh, nullptr, hist_menu, nullptr, nullptr, nullptr};
+    g_hscale.hooks = StripHooks{nullptr, hscale_refresh, Strip_RangeApply, nullptr, nullptr, nullptr, nullptr};
+    g_haxes.hooks = StripHooks{nullptr, haxes_refresh, nullptr, haxes_menu, nullptr, nullptr, nullptr};
+    g_sctab.hooks = StripHooks{nullptr, Strip_FiddleRefresh, nullptr, Strip_FiddleMenu, nullptr, nullptr, nullptr};
+    g_psize.hooks = StripHooks{nullptr, Strip_GeometryRefresh, Strip_GeometryApply, nullptr, nullptr, nullptr, nullptr};
 }
 
 #define VP_ENTRY(name) \

@@ -6,6 +6,8 @@
 #include "tools/strips/win/StripContour.h"
 #include "tools/strips/win/StripImage.h"
 #include "tools/strips/win/StripPlots.h"
+#include "tools/strips/win/StripText.h"
+#include "tools/strips/win/StripVector.h"
 
 // The rowcol strip's creator gives its window; the table's creators answer
 // 1 or 0.

@@ -468,8 +468,9 @@ TEST_F(Strips, EveryKindAndToolShowsItsStrip)
         int last = TBar_CurrentSlot();
         Plan_close(p);
         TestProgram_Pump();
-        if (!TBar_IsKeptSlot(last))
+        if (!TBar_IsKeptSlot(last)) {
             EXPECT_EQ(TBar_Slot(last)->window, nullptr) << "slot " << last << " outlived its window";
+        }
     }
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
