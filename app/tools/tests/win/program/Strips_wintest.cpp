@@ -4,6 +4,7 @@
 // without leaking windows.
 #include "vp_gtest.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -567,6 +568,188 @@ TEST_F(Strips, HistogramStripsShowCountsAndMarkTheRangeEdit)
     key(lo, VK_RETURN);
     EXPECT_EQ(p->display_min, 5.0f);
     EXPECT_EQ(d->modified, 1);
+}
+
+// ---- spreadsheet, notebook and vector strips ----------------------------------------------------
+
+Dataset *with_text_window(const char *name, int ncols, int nrows)
+{
+    Dataset *d = new_dataset_filled(name, ncols, nrows, 1);   // with its text window
+    TestProgram_Pump();
+    return d;
+}
+
+std::vector<std::string> items_of(HWND combo)
+{
+    std::vector<std::string> out;
+    int n = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[256] = "";
+        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        out.push_back(text);
+    }
+    return out;
+}
+
+int position(const std::vector<std::string> &items, const char *name)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i] == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+TEST_F(Strips, DataValueFillsTheSelection)
+{
+    Plan *t = d->text_window;
+    ASSERT_NE(t, nullptr);
+    TestProgram_Pump();
+    SendMessageA(t->window, WM_COMMAND, MAKEWPARAM(IDM_TOOL_SELECT, 0), 0);
+    TBar_SelectStrip(2, t, 0);
+    ASSERT_EQ(TBar_CurrentSlot(), 2);
+    d->sel_first_col = 2;
+    d->sel_last_col = 4;
+    d->sel_first_row = 3;
+    d->sel_last_row = 4;
+    TBar_Refresh(t);
+    HWND f = field(2, 0);
+    EXPECT_EQ(text_of(f), "") << "several cells: the field is empty";
+    d->modified = 0;
+    key(f, VK_RETURN);
+    EXPECT_EQ(d->values[3 * 20 + 2], 5.0f) << "an empty field changes nothing";
+    EXPECT_EQ(d->modified, 0);
+
+    SetWindowTextA(f, "7");
+    key(f, VK_RETURN);
+    for (int r = 3; r <= 4; ++r)
+        for (int c = 2; c <= 4; ++c)
+            EXPECT_EQ(d->values[r * 20 + c], 7.0f) << r << "," << c;
+    EXPECT_EQ(d->values[3 * 20 + 5], 8.0f) << "outside the selection";
+    EXPECT_EQ(d->modified, 1);
+
+    // NaN marks the cells missing without widening the data range.
+    float hi = d->data_max;
+    SetWindowTextA(f, "NaN");
+    key(f, VK_RETURN);
+    EXPECT_TRUE(std::isnan(d->values[4 * 20 + 4]));
+    EXPECT_EQ(d->data_max, hi);
+
+    // One cell: the field shows its value.
+    d->sel_last_col = 2;
+    d->sel_last_row = 3;
+    TBar_Refresh(t);
+    EXPECT_TRUE(text_of(f) == "NaN" || text_of(f).find("NaN") != std::string::npos) << text_of(f);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+TEST_F(Strips, NotebookStripListsDatasetsNewestFirstAndPublicScalarsSorted)
+{
+    ASSERT_NE(with_text_window("first", 3, 3), nullptr);
+    ASSERT_NE(with_text_window("second", 3, 3), nullptr);
+    HWND datasets = TBar_Slot(3)->focus[0], scalars = TBar_Slot(3)->focus[1];
+    ASSERT_NE(datasets, nullptr);
+    ASSERT_NE(scalars, nullptr);
+    std::vector<std::string> names = items_of(datasets);
+    ASSERT_GE(position(names, "first"), 0);
+    EXPECT_EQ(position(names, "second"), 0) << "newest first";
+    EXPECT_EQ(position(names, "first"), 1);
+
+    Sym_SetFloat("zz_strip", 1);
+    Sym_SetFloat("aa_strip", 2);
+    Sym_SetFloat("_hidden_strip", 3);
+    std::vector<std::string> sc = items_of(scalars);
+    EXPECT_EQ(position(sc, "_hidden_strip"), -1);
+    ASSERT_GE(position(sc, "aa_strip"), 0);
+    EXPECT_LT(position(sc, "aa_strip"), position(sc, "zz_strip"));
+    for (size_t i = 1; i < sc.size(); ++i)
+        EXPECT_LE(lstrcmpiA(sc[i - 1].c_str(), sc[i].c_str()), 0) << sc[i - 1] << " before " << sc[i];
+
+    // A closed dataset leaves the list.
+    Plan_close(find_text_window("second"));
+    TestProgram_Pump();
+    EXPECT_EQ(position(items_of(datasets), "second"), -1);
+    EXPECT_EQ(position(items_of(datasets), "first"), 0);
+}
+
+TEST_F(Strips, VectorStripOffersTheDatasetsOfItsSize)
+{
+    ASSERT_NE(with_text_window("va", 6, 5), nullptr);
+    ASSERT_NE(with_text_window("vb", 6, 5), nullptr);
+    ASSERT_NE(with_text_window("vc", 4, 4), nullptr);
+    std::string line = "w = vector(\"va\", \"va\", 0)";
+    ASSERT_EQ(Macro_ExecText(line.c_str()), 0);
+    Plan *v = Plan_FindByName(Sym_GetString("w"));
+    ASSERT_NE(v, nullptr);
+    SendMessageA(GetParent(v->window), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(v->window), 0);
+    command(v, IDM_TOOL_SELECT);
+    ASSERT_EQ(TBar_CurrentSlot(), 21);
+    HWND combo = TBar_Slot(21)->focus[0];
+    std::vector<std::string> offered = items_of(combo);
+    EXPECT_EQ(offered.size(), 2u);
+    EXPECT_GE(position(offered, "va"), 0);
+    EXPECT_GE(position(offered, "vb"), 0);
+    EXPECT_EQ(position(offered, "vc"), -1);
+
+    // A new dataset of the size opens and vc closes: the new one is offered.
+    ASSERT_NE(with_text_window("vd", 6, 5), nullptr);
+    Plan_close(find_text_window("vc"));
+    TestProgram_Pump();
+    SendMessageA(GetParent(v->window), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(v->window), 0);
+    command(v, IDM_TOOL_SELECT);
+    ASSERT_EQ(TBar_CurrentPlan(), v);
+    offered = items_of(combo);
+    EXPECT_GE(position(offered, "vd"), 0);
+    EXPECT_EQ(offered.size(), 3u);
+
+    // Choosing a dataset makes it the partner.
+    int at = position(offered, "vb");
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    SendMessageA(TBar_Slot(21)->window, WM_COMMAND, MAKEWPARAM(0, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
+    ASSERT_NE(v->partner, nullptr);
+    EXPECT_STREQ(v->partner->dataset->name, "vb");
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+TEST_F(Strips, ClosingADatasetRemovesOnlyItsExactName)
+{
+    ASSERT_NE(with_text_window("w6", 6, 5), nullptr);
+    ASSERT_NE(with_text_window("w6d2", 6, 5), nullptr);
+    ASSERT_NE(with_text_window("W6_sm", 6, 5), nullptr);
+    ASSERT_NE(with_text_window("w6x", 6, 5), nullptr);
+    std::string line = "w = vector(\"w6x\", \"w6x\", 0)";
+    ASSERT_EQ(Macro_ExecText(line.c_str()), 0);
+    Plan *v = Plan_FindByName(Sym_GetString("w"));
+    ASSERT_NE(v, nullptr);
+    SendMessageA(GetParent(v->window), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(v->window), 0);
+    command(v, IDM_TOOL_SELECT);
+    ASSERT_EQ(TBar_CurrentSlot(), 21);
+    HWND combo = TBar_Slot(21)->focus[0];
+    HWND notes = TBar_Slot(3)->focus[0];
+    ASSERT_GE(position(items_of(combo), "w6"), 0);
+    Plan_close(find_text_window("w6"));
+    TestProgram_Pump();
+    for (HWND c : {combo, notes}) {
+        std::vector<std::string> left = items_of(c);
+        EXPECT_EQ(position(left, "w6"), -1);
+        EXPECT_GE(position(left, "w6d2"), 0);
+        EXPECT_GE(position(left, "W6_sm"), 0);
+    }
+}
+
+TEST_F(Strips, RowsColsShowTheSelectionsScaleValues)
+{
+    Plan *p = open("image");
+    ASSERT_NE(p, nullptr);
+    command(p, IDM_TOOL_SELECT);
+    ASSERT_TRUE(TBar_SlotOneBeside());
+    HWND rowcol = TBar_Slot(1)->window;
+    EXPECT_TRUE(IsWindowVisible(rowcol));
+    RECT rc, sel;
+    GetWindowRect(rowcol, &rc);
+    GetWindowRect(TBar_Slot(4)->window, &sel);
+    EXPECT_EQ(sel.left, rc.right) << "the Select strip stands right of Rows/Cols";
+    command(p, IDM_TOOL_RESIZE);
+    EXPECT_FALSE(IsWindowVisible(rowcol));
 }
 
 } // namespace
