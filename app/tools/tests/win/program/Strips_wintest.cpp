@@ -24,6 +24,7 @@
 #include "plot/contour/ContState.h"
 #include "plot/line/Line.h"
 #include "plot/surface/SurfState.h"
+#include "plot/vector/Vect.h"
 #include "resource.h"
 #include "TestProgram.h"
 #include "tools/strips/StripLayout.h"
@@ -734,6 +735,35 @@ TEST_F(Strips, ClosingADatasetRemovesOnlyItsExactName)
         EXPECT_GE(position(left, "w6d2"), 0);
         EXPECT_GE(position(left, "W6_sm"), 0);
     }
+}
+
+TEST_F(Strips, VectorRangeAndArrowStrips)
+{
+    ASSERT_EQ(Macro_ExecText("w = vector(\"d\", \"d\", 0)"), 0);
+    Plan *v = Plan_FindByName(Sym_GetString("w"));
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->vect, nullptr);
+    SendMessageA(GetParent(v->window), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(v->window), 0);
+    command(v, IDM_TOOL_MINMAX);
+    ASSERT_EQ(TBar_CurrentSlot(), 22);
+    v->vect->min_magnitude = 1;
+    v->vect->max_magnitude = 3;
+    TBar_Refresh(v);
+    // A minimum typed above the maximum becomes the new maximum.
+    SetWindowTextA(field(22, 0), "5");
+    key(field(22, 0), VK_RETURN);
+    EXPECT_EQ(v->vect->min_magnitude, 1.0f);
+    EXPECT_EQ(v->vect->max_magnitude, 5.0f);
+
+    command(v, IDM_TOOL_VECTOR);
+    ASSERT_EQ(TBar_CurrentSlot(), 24);
+    EXPECT_EQ(BTN_GetState(button(24, 0)), IDM_ARROW_BLACKHEAD - 1 + v->vect->style);
+    SetWindowTextA(field(24, 0), "0");
+    SetWindowTextA(field(24, 1), "0.01");
+    key(field(24, 1), VK_RETURN);
+    EXPECT_EQ(v->vect->arrows_across, 1);
+    EXPECT_NEAR(v->vect->scale, 0.1f, 1e-6f);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
 TEST_F(Strips, RowsColsShowTheSelectionsScaleValues)
