@@ -16,22 +16,19 @@
 
 enum { SHARED_DISABLED = 319 };
 
-struct PushButtonData {
+// The record of a push or toggle button (a push button keeps state 0).
+struct SingleButtonData {
     HWND window;
     int enabled;
+    int state;        // toggle: 0 or 1
     int command;
-    HBITMAP normal, pressed, disabled;
+    HBITMAP normal;   // state 0
+    HBITMAP pressed;  // the pressed look, and a toggle's state 1
+    HBITMAP disabled;
     bool own_disabled;
 };
-
-struct ToggleButtonData {
-    HWND window;
-    int enabled;
-    int state;
-    int command;
-    HBITMAP normal, on, disabled;
-    bool own_disabled;
-};
+typedef SingleButtonData PushButtonData;
+typedef SingleButtonData ToggleButtonData;
 
 struct MatrixItem {
     int command;
@@ -127,6 +124,17 @@ template <typename T> static T *bind_record(HWND w, LPARAM lp)
     return r;
 }
 
+static void free_single(SingleButtonData *d)
+{
+    if (!d)
+        return;
+    DeleteObject(d->normal);
+    DeleteObject(d->pressed);
+    if (d->own_disabled)
+        DeleteObject(d->disabled);
+    std::free(d);
+}
+
 // ---- push ---------------------------------------------------------------------------
 
 static HBITMAP push_bitmap(const PushButtonData *d)
@@ -202,14 +210,8 @@ static LRESULT CALLBACK BTN_PushProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         InvalidateRect(w, nullptr, FALSE);
         return 0;
     case WM_DESTROY:
-        if (d) {
-            DeleteObject(d->normal);
-            DeleteObject(d->pressed);
-            if (d->own_disabled)
-                DeleteObject(d->disabled);
-            SetWindowLongPtrA(w, 0, 0);
-            std::free(d);
-        }
+        free_single(d);
+        SetWindowLongPtrA(w, 0, 0);
         return 0;
     }
     return DefWindowProcA(w, msg, wp, lp);
@@ -221,7 +223,7 @@ static HBITMAP toggle_bitmap(const ToggleButtonData *d, int shown)
 {
     if (!d->enabled)
         return d->disabled;
-    return shown ? d->on : d->normal;
+    return shown ? d->pressed : d->normal;
 }
 
 static LRESULT CALLBACK BTN_ToggleProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
@@ -295,14 +297,8 @@ static LRESULT CALLBACK BTN_ToggleProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         }
         return 0;
     case WM_DESTROY:
-        if (d) {
-            DeleteObject(d->normal);
-            DeleteObject(d->on);
-            if (d->own_disabled)
-                DeleteObject(d->disabled);
-            SetWindowLongPtrA(w, 0, 0);
-            std::free(d);
-        }
+        free_single(d);
+        SetWindowLongPtrA(w, 0, 0);
         return 0;
     }
     return DefWindowProcA(w, msg, wp, lp);
@@ -464,48 +460,33 @@ static int strip_height(HWND strip)
 
 static int single_top(HWND strip) { return (strip_height(strip) - StripLayout_ButtonHeight(unit()) + 1) / 2; }
 
-HWND BTN_CreatePushEx(HWND strip, int x, int command, int pressed, int disabled)
+static HWND create_single(const char *cls, int kind, HWND strip, int x, int command, int pressed, int disabled,
+                          HBITMAP shared)
 {
-    PushButtonData *d = static_cast<PushButtonData *>(std::calloc(1, sizeof *d));
+    SingleButtonData *d = static_cast<SingleButtonData *>(std::calloc(1, sizeof *d));
     if (!d)
         return nullptr;
     d->command = command;
     d->normal = picture(command);
     d->pressed = picture(pressed);
     d->own_disabled = disabled != 0;
-    d->disabled = disabled ? picture(disabled) : g_push_shared;
-    HWND w = create_button(g_push_class, strip, x, single_top(strip), StripLayout_ButtonWidth(SBK_PUSH, 1, unit()), d);
-    if (!w) {
-        DeleteObject(d->normal);
-        DeleteObject(d->pressed);
-        if (d->own_disabled)
-            DeleteObject(d->disabled);
-        std::free(d);
-    }
+    d->disabled = disabled ? picture(disabled) : shared;
+    HWND w = create_button(cls, strip, x, single_top(strip), StripLayout_ButtonWidth(kind, 1, unit()), d);
+    if (!w)
+        free_single(d);
     return w;
+}
+
+HWND BTN_CreatePushEx(HWND strip, int x, int command, int pressed, int disabled)
+{
+    return create_single(g_push_class, SBK_PUSH, strip, x, command, pressed, disabled, g_push_shared);
 }
 
 HWND BTN_CreatePush(HWND strip, int x, int command, int pressed) { return BTN_CreatePushEx(strip, x, command, pressed, 0); }
 
 HWND BTN_CreateToggleEx(HWND strip, int x, int command, int pressed, int disabled)
 {
-    ToggleButtonData *d = static_cast<ToggleButtonData *>(std::calloc(1, sizeof *d));
-    if (!d)
-        return nullptr;
-    d->command = command;
-    d->normal = picture(command);
-    d->on = picture(pressed);
-    d->own_disabled = disabled != 0;
-    d->disabled = disabled ? picture(disabled) : g_toggle_shared;
-    HWND w = create_button(g_toggle_class, strip, x, single_top(strip), StripLayout_ButtonWidth(SBK_TOGGLE, 1, unit()), d);
-    if (!w) {
-        DeleteObject(d->normal);
-        DeleteObject(d->on);
-        if (d->own_disabled)
-            DeleteObject(d->disabled);
-        std::free(d);
-    }
-    return w;
+    return create_single(g_toggle_class, SBK_TOGGLE, strip, x, command, pressed, disabled, g_toggle_shared);
 }
 
 HWND BTN_CreateToggle(HWND strip, int x, int command, int pressed) { return BTN_CreateToggleEx(strip, x, command, pressed, 0); }

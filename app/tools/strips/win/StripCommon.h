@@ -17,6 +17,15 @@ struct Plan;
     { \
         return Strip_Proc(&g_##name, w, m, wp, lp); \
     }
+// The layout initialiser and creator of strip name, its hooks installed
+// by the module's install_hooks first.
+#define VP_STRIP_ENTRY(name) \
+    int gwc_##name##_init(void) \
+    { \
+        install_hooks(); \
+        return Strip_Init(&g_##name); \
+    } \
+    int gwc_##name##_create(HWND host) { return Strip_Create(&g_##name, host); }
 #define STRIP_NO_POPUP (StripPopup{nullptr, nullptr, 0, 0})
 // For strips without menu items.
 static const StripMenuItem kNoMenu[1] = {{0, nullptr}};

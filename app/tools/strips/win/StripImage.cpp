@@ -115,18 +115,10 @@ static void install_hooks(void)
     g_ctab.hooks.init_menu = Strip_FiddleMenu;
 }
 
-#define VP_ENTRY(name) \
-    int gwc_##name##_init(void) \
-    { \
-        install_hooks(); \
-        return Strip_Init(&g_##name); \
-    } \
-    int gwc_##name##_create(HWND host) { return Strip_Create(&g_##name, host); }
-VP_ENTRY(sel)
-VP_ENTRY(iscale)
-VP_ENTRY(isize)
-VP_ENTRY(axes)
-VP_ENTRY(overlay)
-VP_ENTRY(ctab)
-VP_ENTRY(range)
-#undef VP_ENTRY
+VP_STRIP_ENTRY(sel)
+VP_STRIP_ENTRY(iscale)
+VP_STRIP_ENTRY(isize)
+VP_STRIP_ENTRY(axes)
+VP_STRIP_ENTRY(overlay)
+VP_STRIP_ENTRY(ctab)
+VP_STRIP_ENTRY(range)

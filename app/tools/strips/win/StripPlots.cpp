@@ -307,22 +307,14 @@ static void install_hooks(void)
     g_psize.hooks = StripHooks{nullptr, Strip_GeometryRefresh, Strip_GeometryApply, nullptr, nullptr, nullptr, nullptr};
 }
 
-#define VP_ENTRY(name) \
-    int gwc_##name##_init(void) \
-    { \
-        install_hooks(); \
-        return Strip_Init(&g_##name); \
-    } \
-    int gwc_##name##_create(HWND host) { return Strip_Create(&g_##name, host); }
-VP_ENTRY(sparm)
-VP_ENTRY(sscale)
-VP_ENTRY(saxes)
-VP_ENTRY(ssize)
-VP_ENTRY(lsel)
-VP_ENTRY(laxes)
-VP_ENTRY(hist)
-VP_ENTRY(hscale)
-VP_ENTRY(haxes)
-VP_ENTRY(sctab)
-VP_ENTRY(psize)
-#undef VP_ENTRY
+VP_STRIP_ENTRY(sparm)
+VP_STRIP_ENTRY(sscale)
+VP_STRIP_ENTRY(saxes)
+VP_STRIP_ENTRY(ssize)
+VP_STRIP_ENTRY(lsel)
+VP_STRIP_ENTRY(laxes)
+VP_STRIP_ENTRY(hist)
+VP_STRIP_ENTRY(hscale)
+VP_STRIP_ENTRY(haxes)
+VP_STRIP_ENTRY(sctab)
+VP_STRIP_ENTRY(psize)

@@ -230,19 +230,13 @@ static void install_hooks(void)
     g_trange.hooks = StripHooks{nullptr, trange_refresh, trange_apply, nullptr, nullptr, nullptr, nullptr};
 }
 
-#define VP_INIT(name) \
-    int gwc_##name##_init(void) \
-    { \
-        install_hooks(); \
-        return Strip_Init(&g_##name); \
-    }
-VP_INIT(rowcol)
-VP_INIT(value)
-VP_INIT(note)
-VP_INIT(trange)
-#undef VP_INIT
 
+int gwc_rowcol_init(void)
+{
+    install_hooks();
+    return Strip_Init(&g_rowcol);
+}
 HWND gwc_rowcol_create(HWND host) { return Strip_Create(&g_rowcol, host) ? TBar_Slot(1)->window : nullptr; }
-int gwc_value_create(HWND host) { return Strip_Create(&g_value, host); }
-int gwc_note_create(HWND host) { return Strip_Create(&g_note, host); }
-int gwc_trange_create(HWND host) { return Strip_Create(&g_trange, host); }
+VP_STRIP_ENTRY(value)
+VP_STRIP_ENTRY(note)
+VP_STRIP_ENTRY(trange)

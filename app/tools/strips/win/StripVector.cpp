@@ -265,15 +265,7 @@ static void install_hooks(void)
     g_arrow.hooks = StripHooks{nullptr, arrow_refresh, arrow_apply, arrow_menu, nullptr, nullptr, nullptr};
 }
 
-#define VP_ENTRY(name) \
-    int gwc_##name##_init(void) \
-    { \
-        install_hooks(); \
-        return Strip_Init(&g_##name); \
-    } \
-    int gwc_##name##_create(HWND host) { return Strip_Create(&g_##name, host); }
-VP_ENTRY(vsel)
-VP_ENTRY(vscale)
-VP_ENTRY(vaxes)
-VP_ENTRY(arrow)
-#undef VP_ENTRY
+VP_STRIP_ENTRY(vsel)
+VP_STRIP_ENTRY(vscale)
+VP_STRIP_ENTRY(vaxes)
+VP_STRIP_ENTRY(arrow)

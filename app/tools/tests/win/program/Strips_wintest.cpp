@@ -136,6 +136,19 @@ protected:
         return p;
     }
     static void command(Plan *p, int id) { SendMessageA(p->window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    // A vector window on the dataset (its own partner), active with the tool.
+    static Plan *open_vector(const char *name, int tool)
+    {
+        std::string line = std::string("w = vector(\"") + name + "\", \"" + name + "\", 0)";
+        if (Macro_ExecText(line.c_str()) != 0)
+            return nullptr;
+        Plan *v = Plan_FindByName(Sym_GetString("w"));
+        if (v) {
+            SendMessageA(GetParent(v->window), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(v->window), 0);
+            command(v, tool);
+        }
+        return v;
+    }
 };
 
 TEST_F(Strips, KeyboardProtocolOfTheImageSizeStrip)
@@ -677,12 +690,8 @@ TEST_F(Strips, VectorStripOffersTheDatasetsOfItsSize)
     ASSERT_NE(with_text_window("va", 6, 5), nullptr);
     ASSERT_NE(with_text_window("vb", 6, 5), nullptr);
     ASSERT_NE(with_text_window("vc", 4, 4), nullptr);
-    std::string line = "w = vector(\"va\", \"va\", 0)";
-    ASSERT_EQ(Macro_ExecText(line.c_str()), 0);
-    Plan *v = Plan_FindByName(Sym_GetString("w"));
+    Plan *v = open_vector("va", IDM_TOOL_SELECT);
     ASSERT_NE(v, nullptr);
-    SendMessageA(GetParent(v->window), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(v->window), 0);
-    command(v, IDM_TOOL_SELECT);
     ASSERT_EQ(TBar_CurrentSlot(), 21);
     HWND combo = TBar_Slot(21)->focus[0];
     std::vector<std::string> offered = items_of(combo);
@@ -717,12 +726,8 @@ TEST_F(Strips, ClosingADatasetRemovesOnlyItsExactName)
     ASSERT_NE(with_text_window("w6d2", 6, 5), nullptr);
     ASSERT_NE(with_text_window("W6_sm", 6, 5), nullptr);
     ASSERT_NE(with_text_window("w6x", 6, 5), nullptr);
-    std::string line = "w = vector(\"w6x\", \"w6x\", 0)";
-    ASSERT_EQ(Macro_ExecText(line.c_str()), 0);
-    Plan *v = Plan_FindByName(Sym_GetString("w"));
+    Plan *v = open_vector("w6x", IDM_TOOL_SELECT);
     ASSERT_NE(v, nullptr);
-    SendMessageA(GetParent(v->window), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(v->window), 0);
-    command(v, IDM_TOOL_SELECT);
     ASSERT_EQ(TBar_CurrentSlot(), 21);
     HWND combo = TBar_Slot(21)->focus[0];
     HWND notes = TBar_Slot(3)->focus[0];
@@ -739,12 +744,9 @@ TEST_F(Strips, ClosingADatasetRemovesOnlyItsExactName)
 
 TEST_F(Strips, VectorRangeAndArrowStrips)
 {
-    ASSERT_EQ(Macro_ExecText("w = vector(\"d\", \"d\", 0)"), 0);
-    Plan *v = Plan_FindByName(Sym_GetString("w"));
+    Plan *v = open_vector("d", IDM_TOOL_MINMAX);
     ASSERT_NE(v, nullptr);
     ASSERT_NE(v->vect, nullptr);
-    SendMessageA(GetParent(v->window), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(v->window), 0);
-    command(v, IDM_TOOL_MINMAX);
     ASSERT_EQ(TBar_CurrentSlot(), 22);
     v->vect->min_magnitude = 1;
     v->vect->max_magnitude = 3;
