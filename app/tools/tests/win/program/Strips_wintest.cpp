@@ -27,18 +27,12 @@
 #include "plot/vector/Vect.h"
 #include "resource.h"
 #include "TestProgram.h"
+#include "vp_boxes.h"
 #include "tools/strips/StripLayout.h"
 #include "tools/strips/win/BitBtn.h"
 #include "tools/strips/win/Gwc.h"
 
 namespace {
-
-std::vector<std::string> g_boxes;
-int capture_box(HWND, const char *text, const char *caption, UINT)
-{
-    g_boxes.push_back(std::string(caption) + "|" + text);
-    return IDOK;
-}
 
 LPARAM at(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
@@ -100,8 +94,7 @@ protected:
     }
     void SetUp() override
     {
-        old = MSG_SetBoxHook(capture_box);
-        g_boxes.clear();
+        old = BoxCapture_Start();
         Sym_SetBool("user_interactive", false);
         d = new_dataset_filled("d", 20, 20, 1);
         ASSERT_NE(d, nullptr);
