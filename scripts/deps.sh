@@ -4,8 +4,8 @@ set -eu
 pkgs="cmake g++ make wine wine64 wine64-tools libwine-dev libhdf4-dev hdf4-tools libpng-dev zlib1g-dev
 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
 xvfb xauth fonts-liberation fonts-ipafont-gothic fonts-ipafont-mincho locales
-xclip python3 python3-numpy python3-scipy python3-contourpy python3-matplotlib python3-pandas python3-pil ffmpeg qhull-bin fonts-liberation2 libqhull-dev
-netpbm libtiff-tools python3-astropy python3-hdf4"
+xclip xdotool python3 python3-numpy python3-scipy python3-contourpy python3-matplotlib python3-pandas python3-pil ffmpeg qhull-bin fonts-liberation2 libqhull-dev
+netpbm libtiff-tools python3-astropy python3-hdf4 libwmf-bin ghostscript"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

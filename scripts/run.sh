@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what is missing, builds, runs the surge sample bay, then shows
-# its last snapshot in mirel and starts velplot3 on its sample dataset.
+# its last snapshot in mirel and starts velplot3 on its sample project.
 #   sh scripts/run.sh [file for velplot3 to open]
 # The two window programs need a display: DISPLAY must be set, or run this
 # under xvfb-run -s "-screen 0 1280x1024x24".
@@ -38,6 +38,15 @@ LANG=ja_JP.UTF-8 WINEPREFIX="$top/build/wine-mirel" wine build/sample-run/mirel.
 if [ $# -gt 0 ]; then
   WINEPREFIX="$top/build/wine-velplot3" wine build/app/velplot3.exe.so "$@"
 else
-  WINEPREFIX="$top/build/wine-velplot3" wine build/app/velplot3.exe.so "$(winpath app/sample/waves.txt)"
+  # The sample is a project file velplot3 saves itself (scripts/sample.sh):
+  # the waves dataset with a raster image, a contour plot and a surface plot.
+  sh scripts/sample.sh
+  WINEPREFIX="$top/build/wine-velplot3" wine build/app/velplot3.exe.so "$(winpath build/sample/waves.hdf)" &
+  # Once its windows are back, Windows > Tile shows them side by side.
+  probe() { WINEPREFIX="$top/build/wine-velplot3" wine build/tests/vp_probe.exe.so "$@" >/dev/null 2>&1; }
+  if probe mdichild Veltrix_Frame waves_txt.surface1 60000; then
+    sleep 1
+    probe post Veltrix_Frame 273 40   # WM_COMMAND, Tile
+  fi
 fi
 wait

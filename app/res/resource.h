@@ -189,6 +189,11 @@
 #define IDB_TOOL_PRESSED    288
 #define IDB_TOOL_GREYED     304
 #define IDB_TOOL_ABSENT     319
+/* Cursors of the surface tools and their status texts (same numbers). */
+#define IDC_SURF_ROTATE     320
+#define IDC_SURF_GRIP       321
+#define IDC_SURF_RESIZE_XZ  322
+#define IDC_SURF_RESIZE_XY  323
 #define IDB_BUSY            32766
 #define IDB_ARROW_UP        12289
 #define IDB_ARROW_UP_PRESSED 12290

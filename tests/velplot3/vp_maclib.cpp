@@ -1,6 +1,7 @@
 // vp_maclib: puts macros into a velplot3 macro library for whole-program
 // tests, and lists what one holds.
 //   vp_maclib store <library file> <name> <text>   (\n in text: a line end)
+//   vp_maclib storefile <library file> <name> <text file>  (its lines, CR LF ended)
 //   vp_maclib list <library file>                   (one name per line)
 //   vp_maclib text <library file> <name>            (the stored bytes)
 // Paths are native; exit code 0 on success.
@@ -25,6 +26,19 @@ int main(int argc, char **argv)
         }
         return MacLib_Store(argv[3], text.c_str(), static_cast<int>(text.size()), argv[2]) > 0 ? 0 : 1;
     }
+    if (argc >= 5 && !std::strcmp(argv[1], "storefile")) {
+        FILE *f = std::fopen(argv[4], "rb");
+        if (!f)
+            return 1;
+        std::string text;
+        for (int c; (c = std::fgetc(f)) != EOF;) {
+            if (c == '\r')
+                continue;
+            text += c == '\n' ? "\r\n" : std::string(1, char(c));
+        }
+        std::fclose(f);
+        return MacLib_Store(argv[3], text.c_str(), static_cast<int>(text.size()), argv[2]) > 0 ? 0 : 1;
+    }
     if (argc >= 3 && !std::strcmp(argv[1], "list")) {
         MacroDirectory *d = MacLib_Directory(argv[2]);
         if (!d)
@@ -44,6 +58,6 @@ int main(int argc, char **argv)
         std::free(text);
         return 0;
     }
-    std::fprintf(stderr, "usage: vp_maclib store|list|text <library> [name] [text]\n");
+    std::fprintf(stderr, "usage: vp_maclib store|storefile|list|text <library> [name] [text]\n");
     return 2;
 }

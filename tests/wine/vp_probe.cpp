@@ -35,6 +35,11 @@
 //   vp_probe highlight <class> <title>           bounding box "x0 y0 x1 y1" (client,
 //                                                exclusive) of the pixels in the
 //                                                selection colour, or "none"
+//   vp_probe docscreen <class> <title>           "x y w h": the screen position of a
+//                                                document window's client area and its size
+//   vp_probe docactivate <class> <title>         makes it the active document window
+//   vp_probe docsum <class> <title>              a checksum of its client pixels on screen
+//   vp_probe docpixel <class> <title> <x> <y>    "rrggbb": its client pixel on screen
 // Exit status 0 on success, 1 on failure.
 #include <windows.h>
 
@@ -229,9 +234,9 @@ static HWND wait_mdi_child(const char *cls, const char *title, int timeout_ms, b
     }
 }
 
-// Reads the window's client area from the screen and bounds the pixels of
-// the system highlight colour.
-static bool highlight_box(HWND w, RECT *box)
+// Calls use(pixels, width, height) with the window's client area read from
+// the screen (0x00RRGGBB, rows top first); false for an empty client.
+template <class Use> static bool with_client_pixels(HWND w, Use use)
 {
     RECT rc;
     GetClientRect(w, &rc);
@@ -252,24 +257,35 @@ static bool highlight_box(HWND w, RECT *box)
     HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(mem, bmp);
     BitBlt(mem, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    COLORREF hl = GetSysColor(COLOR_HIGHLIGHT);
-    DWORD want = (GetRValue(hl) << 16) | (GetGValue(hl) << 8) | GetBValue(hl);
-    const DWORD *px = static_cast<const DWORD *>(bits);
-    bool any = false;
-    RECT b = {width, height, 0, 0};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if ((px[y * width + x] & 0xFFFFFF) == want) {
-                any = true;
-                if (x < b.left) b.left = x;
-                if (y < b.top) b.top = y;
-                if (x + 1 > b.right) b.right = x + 1;
-                if (y + 1 > b.bottom) b.bottom = y + 1;
-            }
+    GdiFlush();
+    use(static_cast<const DWORD *>(bits), width, height);
     SelectObject(mem, old);
     DeleteObject(bmp);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
+    return true;
+}
+
+// Bounds the pixels of the system highlight colour in the window's client
+// area on the screen.
+static bool highlight_box(HWND w, RECT *box)
+{
+    COLORREF hl = GetSysColor(COLOR_HIGHLIGHT);
+    DWORD want = (GetRValue(hl) << 16) | (GetGValue(hl) << 8) | GetBValue(hl);
+    bool any = false;
+    RECT b = {0, 0, 0, 0};
+    with_client_pixels(w, [&](const DWORD *px, int width, int height) {
+        b = {width, height, 0, 0};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((px[y * width + x] & 0xFFFFFF) == want) {
+                    any = true;
+                    if (x < b.left) b.left = x;
+                    if (y < b.top) b.top = y;
+                    if (x + 1 > b.right) b.right = x + 1;
+                    if (y + 1 > b.bottom) b.bottom = y + 1;
+                }
+    });
     *box = b;
     return any;
 }
@@ -470,6 +486,32 @@ int main(int argc, char **argv)
         std::printf("%s\n", title);
         return 0;
     }
+    // doctext <class> <timeout ms> [text]: the text of the first child of the
+    // first document window of the class (its edit control), printed, or
+    // set to text (the control then counts as edited).
+    if (!std::strcmp(cmd, "doctext") && argc >= 4) {
+        HWND doc = nullptr;
+        for (int waited = 0; !doc; waited += 50) {
+            HWND client = mdi_client();
+            doc = client ? FindWindowExA(client, nullptr, argv[2], nullptr) : nullptr;
+            if (!doc && waited >= std::atoi(argv[3]))
+                return 1;
+            if (!doc)
+                Sleep(50);
+        }
+        HWND edit = GetWindow(doc, GW_CHILD);
+        if (!edit)
+            return 1;
+        if (argc >= 5) {
+            SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]));
+            SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+            return 0;
+        }
+        char text[4096] = "";
+        SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        std::printf("%s\n", text);
+        return 0;
+    }
     if (!std::strcmp(cmd, "docgone") && argc >= 5)
         return wait_mdi_child(argv[2], argv[3], std::atoi(argv[4]), false) ? 0 : 1;
     if (!std::strcmp(cmd, "doccount") && argc >= 3) {
@@ -498,6 +540,45 @@ int main(int argc, char **argv)
                         static_cast<long>(b.right), static_cast<long>(b.bottom));
         else
             std::printf("none\n");
+        return 0;
+    }
+    if (!std::strcmp(cmd, "docscreen") && argc >= 4) {
+        HWND w = mdi_child(argv[2], argv[3]);
+        RECT rc;
+        POINT origin = {0, 0};
+        if (!w || !GetClientRect(w, &rc) || !ClientToScreen(w, &origin))
+            return 1;
+        std::printf("%ld %ld %ld %ld\n", static_cast<long>(origin.x), static_cast<long>(origin.y),
+                    static_cast<long>(rc.right), static_cast<long>(rc.bottom));
+        return 0;
+    }
+    if (!std::strcmp(cmd, "docsum") && argc >= 4) {
+        HWND w = mdi_child(argv[2], argv[3]);
+        unsigned long long sum = 1469598103934665603ull;   // FNV-1a over the pixels
+        if (!w || !with_client_pixels(w, [&](const DWORD *px, int width, int height) {
+                for (int i = 0; i < width * height; ++i)
+                    sum = (sum ^ (px[i] & 0xFFFFFF)) * 1099511628211ull;
+            }))
+            return 1;
+        std::printf("%016llx\n", sum);
+        return 0;
+    }
+    if (!std::strcmp(cmd, "docpixel") && argc >= 6) {
+        HWND w = mdi_child(argv[2], argv[3]);
+        POINT at = {std::atoi(argv[4]), std::atoi(argv[5])};
+        if (!w || !ClientToScreen(w, &at))
+            return 1;
+        HDC screen = GetDC(nullptr);
+        COLORREF c = GetPixel(screen, at.x, at.y);
+        ReleaseDC(nullptr, screen);
+        std::printf("%02x%02x%02x\n", GetRValue(c), GetGValue(c), GetBValue(c));
+        return 0;
+    }
+    if (!std::strcmp(cmd, "docactivate") && argc >= 4) {
+        HWND w = mdi_child(argv[2], argv[3]);
+        if (!w)
+            return 1;
+        SendMessageA(mdi_client(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w), 0);
         return 0;
     }
     if (!std::strcmp(cmd, "nobox") && argc >= 3) {

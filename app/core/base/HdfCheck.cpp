@@ -25,6 +25,8 @@ enum : uint32_t {
     TAG_RIG = 306,         // raster image group
     TAG_SDG = 700,         // scientific data group
     TAG_NDG = 720,         // numeric data group
+    TAG_SD_DIMS = 701,     // a data group's dimension record
+    TAG_NUMBER_TYPE = 106,
     GROUP_MAX = 1u << 16,  // bytes of a group read whole
     VERSION_MAX = 92,      // 3 int32 and an 80-byte text
     VS_FIELDS_MAX = 256,
@@ -126,6 +128,7 @@ struct Checker {
     bool check_vdata_header(const Dd &d, const std::vector<uint8_t> &b);
     bool check_vgroup(const Dd &d, const std::vector<uint8_t> &b);
     bool check_group(const Dd &d);
+    bool check_scales(const Dd &d, const std::vector<uint8_t> &group);
     bool check_special(const Dd &d);
     bool check_linked(const Dd &d, const uint8_t *h);
 
@@ -214,6 +217,8 @@ bool plain_only(uint16_t tag)
     case TAG_VDATA_HEADER:
     case TAG_VGROUP:
     case 8000: case 8005: // the program's startup record and stored macros
+    case TAG_SD_DIMS:
+    case TAG_NUMBER_TYPE:
         return true;
     default:
         return false;
@@ -240,6 +245,32 @@ bool Checker::check_contents(const Dd &d)
     case TAG_SDG:
     case TAG_NDG:
         return check_group(d);
+    case TAG_NUMBER_TYPE:
+        // Version, type, width and class: HDF4 reads it into four bytes.
+        return d.length == 4 ? true : fail_dd(HDFCHECK_BAD_HEADER, d);
+    case TAG_SD_DIMS: {
+        // A dimension record: a positive int16 rank, that many int32 sizes
+        // and a number type for the data and each dimension. DFSD sizes
+        // its tables from the rank before it reads them.
+        uint8_t head[2];
+        if (d.length < 2 || !src.read(static_cast<uint64_t>(d.offset), 2, head))
+            return fail_dd(HDFCHECK_BAD_GROUP, d);
+        const int rank = sbe16(head);
+        if (rank < 1 || d.length < 2 + 8 * static_cast<int64_t>(rank) + 4)
+            return fail_dd(HDFCHECK_BAD_GROUP, d);
+        // The number types are named by tag and reference; a blank one
+        // would be read as "the first element of any kind" into the four
+        // bytes of a number type.
+        std::vector<uint8_t> types(4 * (static_cast<size_t>(rank) + 1));
+        if (!src.read(static_cast<uint64_t>(d.offset) + 2 + 4 * static_cast<uint64_t>(rank), types.size(), types.data()))
+            return fail(HDFCHECK_UNREADABLE, d.at, d.tag, d.ref);
+        for (size_t i = 0; i < types.size(); i += 4) {
+            const uint16_t tag = be16(types.data() + i), ref = be16(types.data() + i + 2);
+            if (tag != TAG_NUMBER_TYPE || ref == 0 || !find(tag, ref))
+                return fail_dd(HDFCHECK_BAD_GROUP, d);
+        }
+        return true;
+    }
     default:
         return true;
     }
@@ -299,6 +330,22 @@ bool skip_attributes(Cursor &c, int version, size_t each)
     return c.ok;
 }
 
+// The size in bytes of one value of an HDF number type as files store it
+// (the native and little-endian flags aside); 0 for an unknown type.
+uint32_t number_type_size(uint32_t type)
+{
+    if (type & ~0x5FFFu)
+        return 0;
+    switch (type & 0x0FFF) {
+    case 3: case 4: case 20: case 21: return 1;          // chars, 8-bit integers
+    case 22: case 23: case 42: case 43: return 2;        // 16-bit integers, 16-bit chars
+    case 5: case 24: case 25: return 4;                  // float32, 32-bit integers
+    case 6: case 26: case 27: return 8;                  // float64, 64-bit integers
+    case 7: case 28: case 30: return 16;                 // float128, 128-bit integers
+    default: return 0;
+    }
+}
+
 // The Vdata header: interlace, vertex count, record size, field count;
 // per field its type, size, offset and order, then each field's name
 // (int16 length and bytes); the name and class (same form, at most 64
@@ -316,7 +363,24 @@ bool Checker::check_vdata_header(const Dd &d, const std::vector<uint8_t> &b)
     int fields = c.s16();
     if (fields < 0 || fields > static_cast<int>(VS_FIELDS_MAX))
         return fail_dd(HDFCHECK_BAD_HEADER, d);
-    c.take(static_cast<size_t>(fields) * 8);
+    // Each field's size is its order times its type's size, and the fields
+    // lie one after another in the record: HDF4 sizes its buffers from one
+    // and copies by the other (an attribute's values overran SD's buffer).
+    std::vector<uint32_t> type(fields), size(fields), offset(fields), order(fields);
+    for (auto *a : {&type, &size, &offset, &order})
+        for (int i = 0; i < fields; ++i)
+            (*a)[i] = c.u16();
+    if (!c.ok)
+        return fail_dd(HDFCHECK_BAD_HEADER, d);
+    uint32_t at = 0;
+    for (int i = 0; i < fields; ++i) {
+        uint32_t each = number_type_size(type[i]);
+        if (each == 0 || size[i] != (order[i] * each & 0xFFFF) || offset[i] != (at & 0xFFFF))
+            return fail_dd(HDFCHECK_BAD_HEADER, d);
+        at += size[i];
+    }
+    if (fields > 0 && be16(b.data() + 6) != (at & 0xFFFF))
+        return fail_dd(HDFCHECK_BAD_HEADER, d);
     for (int i = 0; i < fields && c.ok; ++i) {
         int len = c.s16();
         if (len < 0)
@@ -388,7 +452,44 @@ bool Checker::check_group(const Dd &d)
         if (tag == 0 || tag == TAG_NULL || ref == 0 || (must_exist && !find(tag, ref)))
             return fail_dd(HDFCHECK_BAD_GROUP, d);
     }
-    return true;
+    return d.tag == TAG_RIG || check_scales(d, b);
+}
+
+// A data group's scales (tag 703) start with one flag byte per dimension
+// and hold, for each flagged dimension, as many values as the dimension
+// record (tag 701) gives it. DFSD allocates each scale from the record's
+// size before it reads, so a record claiming billions of values beside a
+// small scales element is refused here: every flagged value needs at
+// least one byte of the element.
+bool Checker::check_scales(const Dd &d, const std::vector<uint8_t> &group)
+{
+    const Dd *dims = nullptr, *scales = nullptr;
+    for (size_t i = 0; i < group.size(); i += 4) {
+        const uint16_t tag = be16(group.data() + i), ref = be16(group.data() + i + 2);
+        if (tag == 701)
+            dims = find(tag, ref);
+        else if (tag == 703)
+            scales = find(tag, ref);
+    }
+    if (!dims || !scales || is_special(dims->tag) || is_special(scales->tag))
+        return true;
+    uint8_t head[2];
+    if (dims->length < 2 || !src.read(static_cast<uint64_t>(dims->offset), 2, head))
+        return fail_dd(HDFCHECK_BAD_GROUP, d);
+    const int rank = sbe16(head);
+    if (rank < 1 || rank > 32)
+        return true;   // no scales are read for such a record
+    if (dims->length < 2 + 4 * rank || scales->length < rank)
+        return fail_dd(HDFCHECK_BAD_GROUP, d);
+    uint8_t sizes[4 * 32], flags[32];
+    if (!src.read(static_cast<uint64_t>(dims->offset) + 2, static_cast<size_t>(4 * rank), sizes) ||
+        !src.read(static_cast<uint64_t>(scales->offset), static_cast<size_t>(rank), flags))
+        return fail(HDFCHECK_UNREADABLE, d.at, d.tag, d.ref);
+    uint64_t values = 0;
+    for (int i = 0; i < rank; ++i)
+        if (flags[i])
+            values += be32(sizes + 4 * i);
+    return values <= static_cast<uint64_t>(scales->length - rank) ? true : fail_dd(HDFCHECK_BAD_GROUP, d);
 }
 
 // Special elements start with an int16 kind and a header of that kind.

@@ -14,7 +14,8 @@
 //   - the version element (tag 30) is at most 92 bytes, the size HDF4
 //     reads it into;
 //   - the headers HDF4 unpacks on opening the V interface (Vdata headers,
-//     tag 1962; Vgroups, tag 1965) fit their elements, with their counts
+//     tag 1962; Vgroups, tag 1965) fit their elements, with their counts,
+//     Vdata field sizes (order times the type's size, fields back to back)
 //     and name lengths in range, and no Vgroup member is blank or names a
 //     Vgroup or Vdata the file does not describe; elements HDF4 reads as headers or into
 //     fixed tables (version, annotations, palettes, V headers, the
@@ -22,7 +23,11 @@
 //   - every data or raster image group (tags 306, 700, 720) is a list of
 //     tag and reference pairs, none blank, whose number types, dimension
 //     records, image dimensions and data elements (for a raster image
-//     group: every member) the file describes;
+//     group: every member) the file describes, and whose scales hold a
+//     byte at least for each value the dimension record gives them;
+//   - every dimension record (tag 701) holds a positive rank, fits it and
+//     names number types the file describes,
+//     and every number type (tag 106) is the four bytes HDF4 reads;
 //   - every special element (tag with bit 0x4000) has a known kind and a
 //     header of that kind's size; linked-block tables exist, have the
 //     size their header gives and their chain does not loop.

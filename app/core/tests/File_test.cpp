@@ -87,15 +87,15 @@ TEST(HdfPutElement, WritesAndReadsBack)
     ASSERT_NE(-1, fid);
     Hclose(fid);
     const char data[] = "startup record";
-    int ref = Hdf_PutElement(data, sizeof data, p.c_str(), 0, 701);
+    int ref = Hdf_PutElement(data, sizeof data, p.c_str(), 0, 8000);
     ASSERT_GT(ref, 0);
-    EXPECT_EQ(7, Hdf_PutElement(data, 5, p.c_str(), 7, 701));
+    EXPECT_EQ(7, Hdf_PutElement(data, 5, p.c_str(), 7, 8000));
     fid = Hopen(p.c_str(), DFACC_READ, 0);
     ASSERT_NE(-1, fid);
     char back[sizeof data] = {};
-    EXPECT_EQ(static_cast<int32>(sizeof data), Hgetelement(fid, 701, static_cast<uint16>(ref), reinterpret_cast<uint8 *>(back)));
+    EXPECT_EQ(static_cast<int32>(sizeof data), Hgetelement(fid, 8000, static_cast<uint16>(ref), reinterpret_cast<uint8 *>(back)));
     EXPECT_STREQ(data, back);
-    EXPECT_EQ(5, Hlength(fid, 701, 7));
+    EXPECT_EQ(5, Hlength(fid, 8000, 7));
     Hclose(fid);
 
     // A damaged file (a descriptor's length made negative) is not opened

@@ -8,7 +8,7 @@
 
 #include "core/base/HdfCheck.h"
 #include "core/base/Replace.h"
-#include "io/export/ExpIsolate.h"
+#include "core/base/Isolate.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int write_bytes(const char *native_path, const std::vector<uint8_t> &bytes)
     return FILE_ReplaceWrite(native_path, bytes.data(), bytes.size());
 }
 
-// One raster image written to a file (in a child process, EXP_RunIsolated).
+// One raster image written to a file (in a child process, Isolate_Run).
 struct ImageJob {
     const char *path;
     const uint8_t *rgb, *pixels;
@@ -166,7 +166,7 @@ int EXP_AppendHdfImage(const char *native_path, const uint8_t *rgb768, const uin
     if (!job.target_existed || HdfCheck_File(job.temp, &why)) {
         ImageJob image = {job.temp, rgb768, pixels, width, height, job.target_existed};
         std::string unused;
-        result = EXP_RunIsolated(put_image, &image, &unused);
+        result = Isolate_Run(put_image, &image, &unused);
     }
     if (result != 0) {
         FILE_ReplaceAbort(&job);

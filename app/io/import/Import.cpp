@@ -503,6 +503,11 @@ template <typename T> static void to_float_typed(const void *data, size_t n, flo
         out[i] = static_cast<float>(v[i]);
 }
 
+bool IMP_RangeOf(const void *data, int type, size_t n, float *min, float *max)
+{
+    return data && range_by_type(data, type, n, min, max);
+}
+
 void IMP_ArrayMinMax(ImportedArray *a)
 {
     if (!a || !a->data || a->num_type == NT_RGB || a->num_type == NT_RGB_PLANES)
@@ -510,6 +515,13 @@ void IMP_ArrayMinMax(ImportedArray *a)
     float mn = FLT_MAX, mx = -FLT_MAX;
     if (a->count > 0)
         range_by_type(a->data, a->num_type, static_cast<size_t>(a->count), &mn, &mx);
+    IMP_ArraySetRange(a, mn, mx);
+}
+
+void IMP_ArraySetRange(ImportedArray *a, float mn, float mx)
+{
+    if (!a || !a->data || a->num_type == NT_RGB || a->num_type == NT_RGB_PLANES)
+        return;
     a->data_min = a->display_min = mn;
     a->data_max = a->display_max = mx;
     const int32_t len[3] = {a->x, a->y, a->z};

@@ -325,6 +325,13 @@ int IMP_ArraysToDatasets(ImportJob *job, ImportRequest *request);
 // Data and display range over the elements (NaN skipped), and each present
 // axis scale's range. Nothing without data or for types 9 and 10.
 void IMP_ArrayMinMax(ImportedArray *array);
+// Widens [*min, *max] by n values of number type at data (NaN skipped);
+// false for a type without a range (RGB).
+bool IMP_RangeOf(const void *data, int type, size_t n, float *min, float *max);
+// What IMP_ArrayMinMax sets, with the values' range already known (min
+// FLT_MAX and max -FLT_MAX when there is none): the data and display
+// ranges, and the ranges of the axis scales.
+void IMP_ArraySetRange(ImportedArray *array, float min, float max);
 void IMP_ColumnMinMax(ImportColumn *column);
 // Values as f32 into out (count floats) or, with null, in place (type 6,
 // ranges recomputed). RGB types become colour-cube indexes first.

@@ -14,7 +14,7 @@
 #include "core/base/Num.h"
 #include "core/base/Replace.h"
 #include "core/model/Dataset.h"
-#include "io/export/ExpIsolate.h"
+#include "core/base/Isolate.h"
 #include "io/export/ExpOverlay.h"
 #include "io/export/ExpRaster.h"
 
@@ -161,7 +161,7 @@ int write_elements(ProjectContent *c, const char *path, const char *shown, std::
     return 0;
 }
 
-// The elements written in a child process (EXP_RunIsolated); the child
+// The elements written in a child process (Isolate_Run); the child
 // hands back the references it assigned, then the reason of a failure.
 struct WriteJob {
     ProjectContent *content;
@@ -188,7 +188,7 @@ int write_isolated(ProjectContent *c, const char *path, const char *shown, std::
 {
     WriteJob job = {c, path, shown};
     std::string got;
-    int rc = EXP_RunIsolated(write_job, &job, &got);
+    int rc = Isolate_Run(write_job, &job, &got);
     size_t count = 0;
     for (const ProjectWindow &w : c->windows)
         count += 1 + w.overlays.size();

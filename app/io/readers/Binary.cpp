@@ -1,6 +1,8 @@
 // Raw binary matrices and column tables, and the slice read of 3-D data.
 #include "io/readers/Readers.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -135,8 +137,26 @@ void IMP_ReadBinaryMatrix(ImportJob *job, ImportRequest *r, int fd, int *status)
             return;
         std::free(a->data);
         a->data = buf;
-        if (IMP_Read(fd, size_t(n), buf) != 0) {
-            *status = IMP_ERR_READ;
+        // Values that need no conversion get their range chunk by chunk as
+        // they arrive, while the chunk is still in the cache.
+        const bool as_read = !r->byte_swap && a->num_type != NT_VAX;
+        const size_t each = size_t(elem_size(r->num_type));
+        const size_t chunk = each * ((size_t(1) << 20) / each);
+        float mn = FLT_MAX, mx = -FLT_MAX;
+        bool ranged = as_read;
+        for (size_t at = 0; at < size_t(n); at += chunk) {
+            const size_t part = std::min(chunk, size_t(n) - at);
+            if (IMP_Read(fd, part, static_cast<uint8_t *>(buf) + at) != 0) {
+                *status = IMP_ERR_READ;
+                return;
+            }
+            if (ranged)
+                ranged = IMP_RangeOf(static_cast<uint8_t *>(buf) + at, a->num_type, part / each, &mn, &mx);
+        }
+        if (ranged) {
+            IMP_ArraySetRange(a, mn, mx);
+            job->count++;
+            *status = 0;
             return;
         }
     }

@@ -7,15 +7,19 @@
 // stays open between calls.
 #include "io/readers/Readers.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "core/base/File.h"
 #include "core/base/HdfCheck.h"
+#include "core/base/Isolate.h"
 #include "core/prefs/FilePath.h"
 #include "io/readers/HdfRead.h"
 #include "io/readers/ReadFile.h"
@@ -154,15 +158,91 @@ struct SdSet {
 };
 }
 
+// True when every number-type element of the open file names a type SD
+// maps to one of its own. SDstart frees twice when a data set's number type
+// is any other (a damaged element, or a 64-bit integer).
+static bool sd_types_only(int32 f)
+{
+    uint16 tag = 0, ref = 0;
+    int32 offset = 0, length = 0;
+    // Hfind goes on from the element it found last (tag and ref 0: the start).
+    for (int n = 0; n < 65536; ++n) {
+        if (Hfind(f, DFTAG_NT, DFREF_WILDCARD, &tag, &ref, &offset, &length, DF_FORWARD) == FAIL)
+            return true;
+        uint8 nt[4] = {0, 0, 0, 0};
+        int32 acc = length == 4 ? Hstartread(f, DFTAG_NT, ref) : FAIL;
+        if (acc == FAIL)
+            return false;
+        int32 got = Hread(acc, 4, nt);
+        Hendaccess(acc);
+        if (got != 4)
+            return false;
+        switch (nt[1]) {
+        case DFNT_UCHAR8: case DFNT_CHAR8: case DFNT_FLOAT32: case DFNT_FLOAT64:
+        case DFNT_INT8: case DFNT_UINT8: case DFNT_INT16: case DFNT_UINT16: case DFNT_INT32: case DFNT_UINT32:
+            break;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+// True when SD opens the file and lists its data sets in a child process
+// without dying or hanging: SD's open frees twice or overruns its buffers on some
+// damaged files that the structure check cannot tell from sound ones. The
+// answer is kept for the file as it stands (path, size, time and inode).
+static bool sd_survives(const char *native)
+{
+    struct stat st;
+    if (stat(native, &st) != 0)
+        return false;
+    static std::string last_path;
+    static struct stat last;
+    static bool last_ok = false;
+    if (last_path == native && st.st_size == last.st_size && st.st_ino == last.st_ino &&
+        st.st_mtim.tv_sec == last.st_mtim.tv_sec && st.st_mtim.tv_nsec == last.st_mtim.tv_nsec)
+        return last_ok;
+    auto work = [](void *arg, std::string *) -> int {
+        int32 sd = SDstart(static_cast<const char *>(arg), DFACC_READ);
+        if (sd == FAIL)
+            return 1;
+        int32 sets = 0, attrs = 0;
+        if (SDfileinfo(sd, &sets, &attrs) == SUCCEED)
+            for (int32 i = 0; i < sets; ++i) {
+                int32 id = SDselect(sd, i);
+                if (id == FAIL)
+                    continue;
+                char name[H4_MAX_NC_NAME + 1];
+                int32 rank = 0, dims[H4_MAX_VAR_DIMS], type = 0, nattrs = 0;
+                SDgetinfo(id, name, &rank, dims, &type, &nattrs);
+                SDendaccess(id);
+            }
+        SDend(sd);
+        return 0;
+    };
+    std::string unused;
+    // A sound file opens in well under a second; SD loops for ever on some
+    // damaged dimension records.
+    last_ok = Isolate_Run(work, const_cast<char *>(native), &unused, 15000) == 0;
+    last_path = native;
+    last = st;
+    return last_ok;
+}
+
 // True when the file was written through SD (it holds SD's root Vgroup,
-// of class "CDF0.0"). SDstart on any other file converts its old-style data
-// groups, and that conversion frees twice on damaged groups; such files are
-// read through DFSD alone.
+// of class "CDF0.0") and SD can read its number types. SDstart on any other
+// file converts its old-style data groups, and that conversion frees twice
+// on damaged groups; such files are read through DFSD alone.
 static bool written_by_sd(const char *native)
 {
     int32 f = Hopen(native, DFACC_READ, 0);
     if (f == FAIL)
         return false;
+    if (!sd_types_only(f)) {
+        Hclose(f);
+        return false;
+    }
     bool yes = false;
     if (Vinitialize(f) != FAIL) {
         int n = 0;
@@ -177,7 +257,7 @@ static bool written_by_sd(const char *native)
         Vfinish(f);
     }
     Hclose(f);
-    return yes;
+    return yes && sd_survives(native);
 }
 
 static bool find_set(const char *native, uint16_t ref, SdSet *s)
@@ -508,10 +588,20 @@ static void read_slices(ImportJob *job, ImportRequest *r, const ImportRecord *re
     SdSet s;
     char name[H4_MAX_NC_NAME + 1];
     int32 rank = 0, dims[H4_MAX_VAR_DIMS], type = 0, nattrs = 0;
-    // A set that cannot be reached gives no slices rather than invented
-    // zeros.
-    if (!find_set(native, rec->hdf_ref, &s) || SDgetinfo(s.sds, name, &rank, dims, &type, &nattrs) != SUCCEED ||
-        rank != 3 || dims[0] != Z || dims[1] != Y || dims[2] != X) {
+    // Through SD when the file has the set there, else through DFSD (an
+    // old-style file); a set that cannot be reached either way gives no
+    // slices rather than invented zeros.
+    const bool sd = find_set(native, rec->hdf_ref, &s) &&
+                    SDgetinfo(s.sds, name, &rank, dims, &type, &nattrs) == SUCCEED;
+    if (!sd) {
+        intn drank = 0;
+        DFSDrestart();
+        if (DFSDreadref(const_cast<char *>(native), rec->hdf_ref) != SUCCEED ||
+            DFSDgetdims(native, &drank, dims, H4_MAX_VAR_DIMS) != SUCCEED || DFSDgetNT(&type) != SUCCEED)
+            drank = 0;
+        rank = drank;
+    }
+    if (rank != 3 || dims[0] != Z || dims[1] != Y || dims[2] != X) {
         *status = IMP_ERR_NODATA;
         return;
     }
@@ -546,7 +636,17 @@ static void read_slices(ImportJob *job, ImportRequest *r, const ImportRecord *re
             *status = IMP_ERR_MEMORY;
             return;
         }
-        if (SDreaddata(s.sds, start, nullptr, edge, a->data) != SUCCEED) {
+        bool read = false;
+        if (sd) {
+            read = SDreaddata(s.sds, start, nullptr, edge, a->data) == SUCCEED;
+        } else {
+            // DFSD counts from 1; the slab keeps its rank, one plane thin.
+            int32 first[3] = {start[0] + 1, start[1] + 1, start[2] + 1};
+            DFSDrestart();
+            read = DFSDreadref(const_cast<char *>(native), rec->hdf_ref) == SUCCEED &&
+                   DFSDgetslice(native, first, edge, a->data, edge) == SUCCEED;
+        }
+        if (!read) {
             IMP_FreeArrayData(a);   // dropped: the engine stops at an array without data
             continue;
         }

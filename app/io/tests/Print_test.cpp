@@ -1,9 +1,11 @@
 // Header codes and the page tiling of printed pictures.
 #include "io/print/PrintHeader.h"
+#include "io/print/PrintPlan.h"
 #include "io/print/PrintTiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -113,4 +115,52 @@ TEST(PrintTiles, TileCountsAndMarginFallback)
     EXPECT_EQ(3000, m[0].y0);
     EXPECT_EQ(2250, m[1].x0);
     EXPECT_EQ(2400, m[1].x1);
+}
+
+// A window scaled from 72 units per inch to 300 and restored: every length
+// scales by 300/72 in integers (far corners from the scaled sizes), and the
+// saved state puts back exactly what was there.
+TEST(PrintPlan, ScalesToTheDeviceAndRestoresExactly)
+{
+    Plan p{};
+    p.kind = PK_IMAGE;
+    p.image_w = 101;
+    p.image_h = 50;
+    p.image_origin_rect = RECT{0, 0, 101, 50};
+    p.image_rect = RECT{30, 20, 131, 70};
+    p.drawn_bounds = RECT{5, 7, 160, 99};
+    p.overlay_rect = RECT{40, 30, 90, 60};
+    p.axes[0].majorlength = 6.0f;
+    p.axes[4].minorlength = 3.0f;
+    p.colorbar_w = 18;
+    p.colorbar_h = 9;
+    p.line_width = 1.5f;
+    p.scroll_x = 12;
+    p.recompute = 1;
+    const Plan before = p;
+    PlanPrintState s;
+    ASSERT_EQ(1, PRINT_SavePlan(&p, &s));
+    ASSERT_EQ(1, PRINT_ScalePlan(&p, 300, 150));
+    EXPECT_EQ(101 * 300 / 72, p.image_w);
+    EXPECT_EQ(50 * 150 / 72, p.image_h);
+    EXPECT_EQ(0, p.image_origin_rect.left);
+    EXPECT_EQ(p.image_w, p.image_origin_rect.right);
+    EXPECT_EQ(30 * 300 / 72, p.image_rect.left);
+    EXPECT_EQ(p.image_rect.left + p.image_w, p.image_rect.right);
+    EXPECT_EQ(5 * 300 / 72, p.drawn_bounds.left);
+    EXPECT_EQ(5 * 300 / 72 + 155 * 300 / 72, p.drawn_bounds.right);   // corner plus scaled width
+    EXPECT_EQ(7 * 150 / 72 + 92 * 150 / 72, p.drawn_bounds.bottom);
+    EXPECT_EQ(90 * 300 / 72, p.overlay_rect.right);                    // corners scaled alike
+    EXPECT_FLOAT_EQ(6.0f * 300 / 72, p.axes[0].majorlength);
+    EXPECT_FLOAT_EQ(3.0f * 300 / 72, p.axes[4].minorlength);
+    EXPECT_EQ(18 * 300 / 72, p.colorbar_w);
+    EXPECT_EQ(9 * 150 / 72, p.colorbar_h);
+    EXPECT_FLOAT_EQ(1.5f * 300 / 72, p.line_width);
+    EXPECT_EQ(0, PRINT_ScalePlan(&p, 0, 150));
+
+    p.recompute = 0;
+    p.rgb_colors = 1;
+    p.scroll_x = 0;
+    ASSERT_EQ(1, PRINT_RestorePlan(&p, &s));
+    EXPECT_EQ(0, std::memcmp(&before, &p, sizeof p));
 }

@@ -53,6 +53,7 @@ struct SurfaceState {
     int offset_x, offset_y;    // window point where the drawing origin lands
     int move_mode;             // 1 Move Surface, 0 Resize Surface
     int quiet;
+    int drag;                  // a surface tool is dragging
 };
 
 // Warns "Surface plots require a minimum dataset size of 2x2" over the

@@ -8,6 +8,8 @@ script only includes files this script made:
   busy pattern: busy.bmp (8 x 8)
   splash:       splash_left.bmp, splash_title.bmp
   icons:        text.ico, note.ico (32 x 32)
+  cursors:      surf_rotate.cur, surf_grip.cur, surf_resize_xz.cur,
+                surf_resize_xy.cur (32 x 32, black on white with a clear field)
 """
 import math
 import os
@@ -396,3 +398,106 @@ for cmd, pressed, disabled in STRIP_BUTTONS:
         rc.append('%d BITMAP "strip/b%d.bmp"' % (disabled, disabled))
 with open(os.path.join(OUT, "strip_buttons.rc"), "w") as f:
     f.write("\n".join(rc) + "\n")
+
+# ---- cursors of the surface tools (monochrome, 32 x 32)
+def write_cur(name, art, hot):
+    """art: rows of '#' black, '.' white, anything else clear; hot: (x, y)."""
+    size = 32
+    rows = [(line + " " * size)[:size] for line in art] + [" " * size] * (size - len(art))
+    def bits(test):
+        out = b""
+        for line in reversed(rows):
+            v = 0
+            for ch in line:
+                v = (v << 1) | (1 if test(ch) else 0)
+            out += v.to_bytes(4, "big")
+        return out
+    xor = bits(lambda ch: ch == ".")
+    mask = bits(lambda ch: ch not in "#.")
+    pal = struct.pack("<BBBBBBBB", 0, 0, 0, 0, 255, 255, 255, 0)
+    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 1, 0, len(xor) + len(mask), 0, 0, 2, 0)
+    img = info + pal + xor + mask
+    head = struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", size, size, 0, 0, hot[0], hot[1], len(img), 22)
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(head + img)
+
+
+CURSORS = {
+    "surf_rotate.cur": ([  # a circle of arrows
+        "      .....       ",
+        "    ..#####..     ",
+        "   .##.....##.    ",
+        "  .#.       .#. . ",
+        " .#.         .#.#.",
+        " .#.         .###.",
+        ".#.           ####.",
+        ".#.       .......",
+        ".#.       ",
+        ".#.     ....... ",
+        ".###.    .#. ",
+        " .#.     .#.",
+        "  .#.   .#.",
+        "   .##.##.",
+        "    .###.",
+        "     ...",
+    ], (8, 8)),
+    "surf_grip.cur": ([  # a cross with a dot: the grip point moves
+        "       ...       ",
+        "       .#.       ",
+        "       .#.       ",
+        "       .#.       ",
+        "       .#.       ",
+        "     ...#...     ",
+        "     .#####.     ",
+        "......#.#.#......",
+        ".######...######.",
+        "......#.#.#......",
+        "     .#####.     ",
+        "     ...#...     ",
+        "       .#.       ",
+        "       .#.       ",
+        "       .#.       ",
+        "       .#.       ",
+        "       ...       ",
+    ], (8, 8)),
+    "surf_resize_xz.cur": ([  # a vertical and a horizontal double arrow
+        "        .        ",
+        "       .#.       ",
+        "      .###.      ",
+        "     .#####.     ",
+        "       .#.       ",
+        "  .    .#.    .  ",
+        " .#.   .#.   .#. ",
+        ".##.....#.....##.",
+        "#################",
+        ".##.....#.....##.",
+        " .#.   .#.   .#. ",
+        "  .    .#.    .  ",
+        "       .#.       ",
+        "     .#####.     ",
+        "      .###.      ",
+        "       .#.       ",
+        "        .        ",
+    ], (8, 8)),
+    "surf_resize_xy.cur": ([  # a horizontal and a slanting double arrow
+        "           .....  ",
+        "            .###. ",
+        "             .##. ",
+        "            .#.#. ",
+        "           .#. .  ",
+        "  .       .#.     ",
+        " .#.     .#.   .  ",
+        ".##...........##.",
+        "#################",
+        ".##...........##.",
+        " .#.  .#.      .  ",
+        "  .  .#.          ",
+        "  . .#.           ",
+        " .#.#.            ",
+        " .##.             ",
+        " .###.            ",
+        "  .....           ",
+    ], (8, 8)),
+}
+for cur_name, (cur_art, cur_hot) in CURSORS.items():
+    write_cur(cur_name, cur_art, cur_hot)

@@ -27,8 +27,7 @@ static bool is_builtin(const char *name)
     return CLR_TableFlags(name, &flags) == 0 && (flags & 1);
 }
 
-// Makes table to from the colours of table from; never writes a built-in.
-static bool make_from(const char *to, const char *from)
+bool Fiddle_MakeTable(const char *to, const char *from)
 {
     const uint8_t *rgb = CLR_TableRGB(from);
     if (!rgb || is_builtin(to))
@@ -53,14 +52,14 @@ bool Fiddle_Press(FiddleDrag *d, Plan *p)
     CLR_GetWindowTableName(p, c);
     bool on_t = std::strcmp(c, t) == 0;
     if (m == FIDDLE_STRETCH) {
-        if (r[0] && !make_from(t, r))
+        if (r[0] && !Fiddle_MakeTable(t, r))
             return false;
-        if (!on_t && !make_from(t, c))
+        if (!on_t && !Fiddle_MakeTable(t, c))
             return false;
         if (!r[0] || !on_t)
             std::snprintf(p->restore_table, sizeof p->restore_table, "%s", c);
     } else if (!on_t) {
-        if (!make_from(t, c))
+        if (!Fiddle_MakeTable(t, c))
             return false;
         std::snprintf(p->restore_table, sizeof p->restore_table, "%s", c);
     }
@@ -138,7 +137,7 @@ bool Fiddle_Restore(Plan *p)
     Fiddle_TableName(p, FIDDLE_WHITE, own_change);
     if (std::strcmp(c, own_fiddle) != 0 && std::strcmp(c, own_change) != 0)
         return false;
-    if (!make_from(c, p->restore_table))
+    if (!Fiddle_MakeTable(c, p->restore_table))
         return false;
     CLR_SetTable(p, c);
     return true;

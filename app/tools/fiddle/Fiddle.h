@@ -29,6 +29,10 @@ struct FiddleDrag {
     uint8_t start[768], working[768], snapshot[768], restore[768];
 };
 
+// Makes table to from the colours of table from: overwrites to's colours
+// when it exists, else adds it. False (nothing written) when from has no
+// colours, to is a built-in table or the library cannot add it.
+bool Fiddle_MakeTable(const char *to, const char *from);
 // The window's working table for mode into out: its title, or its name
 // when the title is empty, with ".fiddle" (stretch) or ".change", at most
 // 255 characters.

@@ -50,3 +50,40 @@ void Select_End(SelectDrag *d, PointI anchor, SelectionRequest *out)
     d->dragging = false;
     *out = request(0, 0, true, d->column, d->row, anchor);
 }
+
+static PointI line_cell(const LineIndexMap *m, int32_t window_x)
+{
+    int32_t i = m->to_index(m->context, window_x);
+    return m->vertical ? PointI{m->fixed, i} : PointI{i, m->fixed};
+}
+
+void LineSelect_Press(SelectDrag *d, PointI client, const ToolView *v, bool shift, bool ctrl, PointI anchor,
+                      const LineIndexMap *map, SelectionRequest *out)
+{
+    d->dragging = true;
+    d->last = client;
+    PointI c = line_cell(map, client.x + v->scroll_x);
+    d->column = c.x;
+    d->row = c.y;
+    *out = request(shift ? 0 : 1, shift ? 1 : 0, ctrl, c.x, c.y, shift ? anchor : c);
+}
+
+bool LineSelect_Move(SelectDrag *d, PointI client, const ToolView *v, int32_t left, int32_t right, bool ctrl,
+                     PointI anchor, const LineIndexMap *map, SelectionRequest *out, bool *scrolls, int32_t *scroll_x)
+{
+    if (!d->dragging)
+        return false;
+    d->last = client;
+    AxisMove ax = Tool_ImageBoundedAxis(client.x, v->client_w, v->scroll_x, left, right);
+    PointI c = line_cell(map, ax.coord);
+    *scrolls = ax.scrolls;
+    *scroll_x = ax.scroll;
+    if (c.x == d->column && c.y == d->row && !ax.scrolls)
+        return false;
+    d->column = c.x;
+    d->row = c.y;
+    *out = request(0, 1, ctrl, c.x, c.y, anchor);
+    return true;
+}
+
+bool LineSelect_Outside(const SelectDrag *d, const ToolView *v) { return d->last.x < 0 || d->last.x > v->client_w; }

@@ -10,38 +10,12 @@
 #include "plot/color/ClrLib.h"
 #include "plot/color/ClrWindow.h"
 #include "tools/fiddle/Fiddle.h"
+#include "ColorFixture.h"
 
 namespace {
 
-struct FiddleFixture : ::testing::Test {
-    Plan plan;
-    void SetUp() override
-    {
-        CLR_FreeLibrary();
-        CLR_InstallBuiltins();
-        std::memset(&plan, 0, sizeof plan);
-        plan.kind = PK_IMAGE;
-        plan.instance = 1;
-        plan.first_index = 1;
-        plan.last_index = 254;
-        plan.iScaleMethod = 1;
-        for (int i = 0; i < 256; ++i)
-            plan.colors.map[i] = uint8_t(i);
-        std::strcpy(plan.title, "pic");
-        CLR_SetTable(&plan, "Rainbow");
-    }
-    void TearDown() override { CLR_FreeLibrary(); }
-    static std::vector<uint8_t> rgb(const char *name)
-    {
-        const uint8_t *t = CLR_TableRGB(name);
-        return t ? std::vector<uint8_t>(t, t + 768) : std::vector<uint8_t>();
-    }
-    std::string table() const
-    {
-        char c[256];
-        CLR_GetWindowTableName(&plan, c);
-        return c;
-    }
+struct FiddleFixture : ColorFixture {
+    void SetUp() override { SetUpWindow(PK_IMAGE, "pic"); }
 };
 
 } // namespace

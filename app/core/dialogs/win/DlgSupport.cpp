@@ -6,6 +6,7 @@
 #include "core/symbols/Sym.h"
 #include "core/process/win/AppState.h"
 #include "io/import/win/Pending.h"
+#include "io/print/win/Print.h"
 #include "resource.h"
 
 #include <commdlg.h>

@@ -209,15 +209,20 @@ int App_MessageLoop(void)
     return static_cast<int>(msg.wParam);
 }
 
-int App_Main(HINSTANCE instance, const char *command_line, int show)
+void App_InstallMacroSide(void)
 {
-    App_ClearExitHandlers();
-    App_ReadEnvironment(instance);
     MacroBind_InstallWin32();   // macros reach the datasets, boxes and the library
     FILE_InstallWin32();        // files open with the import boxes, also from the first macro
     Numerics_Register();        // the array built-ins
     Fill_InstallWin32();        // the kriging statistics box
     MacWindows_InstallWin32();  // the window, dataset and folder built-ins
+}
+
+int App_Main(HINSTANCE instance, const char *command_line, int show)
+{
+    App_ClearExitHandlers();
+    App_ReadEnvironment(instance);
+    App_InstallMacroSide();
     ProgressRecord init_scope;
     ProgressRecord *outer = PROG_Push(&init_scope, 0, "Initializing...");
     Splash_Create();

@@ -8,6 +8,10 @@
 
 // Reads the process-wide values of the program entry (steps 2-4 and 6-8).
 void App_ReadEnvironment(HINSTANCE instance);
+// Hands the macro language its Win32 side (datasets, boxes, library, file
+// paths, array and window built-ins); App_Main calls it right after
+// App_ReadEnvironment, as must a test that starts the program itself.
+void App_InstallMacroSide(void);
 
 // The whole program: start-up, loop, exit handlers; returns the exit code.
 int App_Main(HINSTANCE instance, const char *command_line, int show);

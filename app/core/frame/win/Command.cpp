@@ -19,6 +19,8 @@
 #include "core/frame/win/Pending.h"
 #include "core/bars/win/TBar.h"
 #include "io/import/win/Pending.h"
+#include "io/print/win/Print.h"
+#include "io/project/win/DlgSave.h"
 #include "io/project/win/SaveProject.h"
 #include "macro/library/win/MacMenu.h"
 #include "macro/builtins/win/Pending.h"

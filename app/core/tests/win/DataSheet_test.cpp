@@ -414,8 +414,6 @@ TEST_F(DataSheet, StandInsSayTheyAreNotImplemented)
         UINT id;
         const char *name;
     } cases[] = {
-        {IDM_SAVEAS, "DlgSave_RunDialog"},       {IDM_PAGESETUP, "DlgPage_RunDialog"},
-        {IDM_PRINTERSETUP, "DlgPrnt_RunDialog"}, {IDM_PRINT, "PRINT_Window"},
         {IDM_COPYAS, "DlgCopyAs_RunDialog"},
         {IDM_CREATEMACRO, "MAC_CreateMacro"},
     };

@@ -10,6 +10,7 @@ bool TestProgram_Start(void)
     static int state = 0;   // 0 not yet, 1 up, -1 failed
     if (state == 0) {
         App_ReadEnvironment(GetModuleHandleA(nullptr));
+        App_InstallMacroSide();
         state = (App_RegisterClasses() && App_InitInstance(SW_HIDE)) ? 1 : -1;
     }
     return state == 1;

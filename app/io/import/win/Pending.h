@@ -31,23 +31,8 @@ int IMP_AskTextColumns(ImportJob *job, ImportRequest *request);
 // Marks the chosen records of the table selected.
 int IMP_AskRecords(ImportJob *job, ImportRequest *request, ImportRecord *records, int count, const char *title);
 int IMP_AskSlices(ImportJob *job, ImportRequest *request);
-// The Save As dialog of a window; 0 done, -1 cancelled or failed.
-int DlgSave_RunDialog(Plan *plan);
-void DlgPage_RunDialog(HWND owner);
-// The print dialog on the program's print set-up record; its result.
-int DlgPrnt_RunDialog(HWND owner, int want_dc);
 // Copy As (19) / Paste As (20) with options.
 void DlgCopyAs_RunDialog(HWND owner, Plan *plan, int command);
-
-// Printing: a printer context from the print dialog (null when cancelled),
-// the print job around a page routine, and the page brackets.
-HDC PRINT_GetPrinterDC(HWND owner);
-void PRINT_Window(Plan *plan, int (*page_routine)(HDC printer, Plan *plan));
-void PRINT_SetPageTotal(int pages);
-// -1 cancelled, 0 page outside the chosen range, 1 print the page.
-int PRINT_StartPage(Plan *plan, int top, int left, int bottom, int right, int page_height);
-// 0 cancelled, 1 page ended.
-int PRINT_EndPage(void);
 
 // Create Macro of a window.
 void MAC_CreateMacro(Plan *plan);

@@ -11,6 +11,7 @@
 #include "macro/lang/Builtin.h"
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroStatus.h"
+#include "io/project/win/MacSave.h"
 #include "plot/windows/win/Overlay.h"
 
 namespace {
@@ -53,4 +54,8 @@ int MAC_LoadHdfOverlay(const char *window, const char *file, int reference)
     return Overlay_LoadHdf(plan, bytes.data(), bytes.size()) ? 0 : -1;
 }
 
-void MacProject_Register(void) { Builtin_SetWorker(BUILTIN_LOADHDFOVERLAY, w_loadhdfoverlay); }
+void MacProject_Register(void)
+{
+    Builtin_SetWorker(BUILTIN_LOADHDFOVERLAY, w_loadhdfoverlay);
+    MacSave_Register();   // save, saveas
+}

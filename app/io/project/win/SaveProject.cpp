@@ -13,20 +13,25 @@
 #include "core/notebook/win/Note.h"
 #include "io/export/ExpOverlay.h"
 #include "io/export/ExpRaster.h"
+#include "io/export/win/ExpRender.h"
 #include "io/project/ProjectFile.h"
+#include "macro/text/MacroQuote.h"
 #include "plot/color/ClrLib.h"
 #include "plot/color/ClrWindow.h"
 #include "plot/windows/win/Overlay.h"
 
 namespace {
 
-enum { NATIVE_MAX = 4096, PAINT_PICTURE = 13, PAINT_OVERLAYS = 2 };
+enum { NATIVE_MAX = 4096 };
 
-// The settings macro of a window until the Create-Macro generators exist:
-// the built-in call that makes a window of its kind on the dataset just
-// loaded (prompt answers its default while the startup record runs).
-std::string settings_macro(const Plan *q)
+// The settings macro stored for a window under macro_name: the one place
+// that builds it. Until the Create-Macro generator exists it is the built-in
+// call that makes a window of its kind on the dataset just loaded (prompt
+// answers its default while the startup record runs), after the colour
+// table setting the new window takes.
+std::string settings_macro(Plan *q, const std::string &macro_name)
 {
+    (void)macro_name;
     const char *call = nullptr;
     switch (q->kind) {
     case PK_IMAGE: call = "image(prompt(\"Generate raster image for which dataset?\",currentdataset))"; break;
@@ -38,7 +43,11 @@ std::string settings_macro(const Plan *q)
     case PK_VECT: call = "vector(currentdataset,currentdataset,1)"; break;
     default: return "";
     }
-    return std::string("currentplot=") + call + "\r\n";
+    // The window's colour table, which a new window takes from color_table.
+    char table[256], quoted[2 * sizeof table + 1];
+    CLR_GetWindowTableName(q, table);
+    Macro_QuoteString(quoted, table);
+    return std::string("color_table = \"") + quoted + "\"\r\ncurrentplot=" + call + "\r\n";
 }
 
 bool is_plot(const Plan *q) { return q->kind != PK_TEXT && q->kind != PK_NOTE && q->kind != PK_COLORBAR; }
@@ -61,7 +70,7 @@ int gather_window(Plan *q, const Dataset *ds, ProjectWindow *w)
         w->user_table = table;
         w->user_rgb.assign(rgb, rgb + 768);
     }
-    w->macro = settings_macro(q);
+    w->macro = settings_macro(q, w->name + ".macro");
     for (const Overlay *o = q->overlays; o; o = o->next) {
         std::vector<uint8_t> rec = Overlay_Record(o);
         if (rec.size() <= OVL_HEAD)
@@ -89,78 +98,11 @@ std::string font_spec(const Plan *q)
 
 }  // namespace
 
-int RenderWindowPixels(Plan *p, std::vector<uint8_t> *pixels, std::vector<uint8_t> *rgb, int *width, int *height)
+void HDF_StoreNotebookText(const Dataset *ds)
 {
-    if (!p || !p->window || !p->paint || !is_plot(p))
-        return -1;
-    RECT b = p->drawn_bounds;
-    if (p->overlays)
-        UnionRect(&b, &b, &p->overlay_rect);
-    if (b.right - b.left <= 0 || b.bottom - b.top <= 0)
-        b = p->image_rect;
-    int w = b.right - b.left, h = b.bottom - b.top;
-    if (w <= 0 || h <= 0)
-        return -1;
-    HDC wdc = GetDC(p->window);
-    HDC mdc = wdc ? CreateCompatibleDC(wdc) : nullptr;
-    HBITMAP bm = mdc ? CreateCompatibleBitmap(wdc, w, h) : nullptr;
-    if (wdc)
-        ReleaseDC(p->window, wdc);
-    if (!bm) {
-        if (mdc)
-            DeleteDC(mdc);
-        InvalidateRect(p->window, nullptr, FALSE);
-        return -1;
-    }
-    HGDIOBJ old = SelectObject(mdc, bm);
-    RECT all = {0, 0, w, h};
-    FillRect(mdc, &all, GetSysColorBrush(COLOR_WINDOW));
-    SetBkColor(mdc, GetSysColor(COLOR_WINDOW));
-    // Paint with the picture's top-left at the origin, unscrolled.
-    RECT image = p->image_rect, overlay = p->overlay_rect;
-    int sx = p->scroll_x, sy = p->scroll_y;
-    int dx = -b.left, dy = -b.top;
-    OffsetRect(&p->image_rect, dx, dy);
-    OffsetRect(&p->overlay_rect, dx, dy);
-    p->scroll_x = p->scroll_y = 0;
-    if (!(p->kind & PK_MASK_IMAGES))
-        p->recompute = 1;
-    p->paint(p->window, mdc, static_cast<uint16_t>(p->overlays ? PAINT_PICTURE | PAINT_OVERLAYS : PAINT_PICTURE));
-    p->image_rect = image;
-    p->overlay_rect = overlay;
-    p->scroll_x = sx;
-    p->scroll_y = sy;
-    SelectObject(mdc, old);
-    // Read back as 8-bit indexes with the colour table the system chose.
-    struct {
-        BITMAPINFOHEADER h;
-        RGBQUAD colors[256];
-    } info = {};
-    info.h.biSize = sizeof info.h;
-    info.h.biWidth = w;
-    info.h.biHeight = h;
-    info.h.biPlanes = 1;
-    info.h.biBitCount = 8;
-    info.h.biCompression = BI_RGB;
-    pixels->assign(DIB_Stride(w) * static_cast<size_t>(h), 0);
-    int rows = GetDIBits(mdc, bm, 0, static_cast<UINT>(h), pixels->data(), reinterpret_cast<BITMAPINFO *>(&info),
-                         DIB_RGB_COLORS);
-    DeleteObject(bm);
-    DeleteDC(mdc);
-    InvalidateRect(p->window, nullptr, FALSE);
-    if (rows != h)
-        return -1;
-    DIB_FlipRows(pixels->data(), w, h);
-    pixels->resize(static_cast<size_t>(w) * h);
-    rgb->resize(768);
-    for (int i = 0; i < 256; ++i) {
-        (*rgb)[3 * i] = info.colors[i].rgbRed;
-        (*rgb)[3 * i + 1] = info.colors[i].rgbGreen;
-        (*rgb)[3 * i + 2] = info.colors[i].rgbBlue;
-    }
-    *width = w;
-    *height = h;
-    return 0;
+    for (Plan *q = Plan_ListHead(); q; q = q->next)
+        if (q->dataset == ds && q->kind == PK_NOTE)
+            Note_StoreText(q);
 }
 
 int HDF_SaveProject(Plan *plan, const char *path)
@@ -168,7 +110,7 @@ int HDF_SaveProject(Plan *plan, const char *path)
     if (!plan || !plan->dataset || !path)
         return -1;
     Dataset *ds = plan->dataset;
-    Note_StoreText(plan);
+    HDF_StoreNotebookText(ds);
     ProjectContent c;
     c.dataset = ds;
     c.selection[0] = plan->sel_first_col;

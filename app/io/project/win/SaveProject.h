@@ -2,9 +2,7 @@
 #pragma once
 #include <windows.h>
 
-#include <cstdint>
-#include <vector>
-
+struct Dataset;
 struct Plan;
 
 // Saves the window's dataset with every window of it to path (Windows
@@ -13,7 +11,6 @@ struct Plan;
 // ("Save Failed" with the reason), the previous file stays and the dataset
 // stays modified.
 int HDF_SaveProject(Plan *plan, const char *path);
-// Renders a plot window into an 8-bit picture: top-down pixels and the
-// 768-byte palette GetDIBits returned. 0 ok; -1 for text and notebook
-// windows or when the bitmap cannot be made.
-int RenderWindowPixels(Plan *plan, std::vector<uint8_t> *pixels, std::vector<uint8_t> *rgb, int *width, int *height);
+// The edited text of the dataset's notebook windows copied into its notes
+// (whichever of the dataset's windows the save started from).
+void HDF_StoreNotebookText(const Dataset *ds);

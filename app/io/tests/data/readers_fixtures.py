@@ -283,6 +283,19 @@ case('hdf_1d', 'sds.hdf', 0, 'record=2', 'values', [('one', 1, 10)], [onr.reshap
 case('hdf_3d_all', 'sds.hdf', 0, 'record=3,slices=all', 'values', [('sds.hdf_xy_%d' % k, 2, 3) for k in range(4)],
      [vr[k] for k in range(4)])
 case('hdf_3d_list', 'sds.hdf', 0, 'record=3,slices=2 9', 'values', [('sds.hdf_xy_2', 2, 3)], [vr[2]])
+# An old-style (DFSD only) cube: ristosds stacks three r8tohdf images.
+for k in range(3):
+    (np.arange(20, dtype=np.uint8).reshape(4, 5) * 3 + k * 50).tofile(path('r%d.raw' % k))
+    sh('r8tohdf 5 4 r%d.hdf r%d.raw' % (k, k))
+sh('ristosds r0.hdf r1.hdf r2.hdf -o dfsd3.hdf')
+sd = SD(path('dfsd3.hdf'))
+cube = sd.select(sd.nametoindex('Data-Set-2')).get()
+sd.end()
+assert cube.shape == (3, 4, 5)
+case('hdf_dfsd_3d_all', 'dfsd3.hdf', 0, 'record=1,slices=all', 'values',
+     [('dfsd3.hdf_xy_%d' % k, 5, 4) for k in range(3)], [cube[k] for k in range(3)])
+case('hdf_dfsd_3d_yz', 'dfsd3.hdf', 0, 'record=1,plane=2,slices=1 3', 'values',
+     [('dfsd3.hdf_yz_1', 4, 3), ('dfsd3.hdf_yz_3', 4, 3)], [cube[:, :, 1], cube[:, :, 3]])
 
 img = (np.arange(8 * 6).reshape(6, 8) * 5 % 256).astype(np.uint8)
 img.tofile(path('img.raw'))

@@ -13,18 +13,3 @@ int CLIP_CopyWindow(Plan *)
     MSG_SystemError(0, IDS_NOTIMPL, "CLIP_CopyWindow");
     return 0;
 }
-int PRINT_Tiles(HDC, Plan *) { return 0; }
-
-// ---- mouse tools ------------------------------------------------------------------------
-
-#define VP_TOOL(name) \
-    LRESULT CALLBACK name(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return Tool_ToClass(w, msg, wp, lp); }
-VP_TOOL(Tool_LabelProc)
-VP_TOOL(Tool_ContourProc)
-VP_TOOL(Tool_HistSelectProc)
-VP_TOOL(Tool_HistMinMaxProc)
-VP_TOOL(Tool_LineSelectProc)
-VP_TOOL(Tool_SurfResizeProc)
-#undef VP_TOOL
-
-void Hist_DrawMinMaxMarkers(Plan *) {}

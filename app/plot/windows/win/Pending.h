@@ -1,5 +1,5 @@
 // Entry points the plot windows call whose modules are not built yet: the
-// overlays, clipboard and printing, and the mouse tools. Each stand-in does the least that keeps a window sound (a
+// overlays, clipboard and printing. Each stand-in does the least that keeps a window sound (a
 // user-reachable one reports "Feature not implemented [name]."); the module
 // that builds one moves its declaration to its own header and deletes the
 // stand-in.
@@ -17,15 +17,4 @@ struct Plan;
 bool CLIP_HasGraphics(void);
 void CLIP_PasteGraphics(HWND window, Plan *plan);
 int CLIP_CopyWindow(Plan *plan);
-int PRINT_Tiles(HDC printer, Plan *plan);
 
-// ---- mouse tools ------------------------------------------------------------------------
-// The tool procedures: until the tools exist each hands every message to
-// the class procedure of the window's PlanClass (a tool that does nothing).
-LRESULT CALLBACK Tool_LabelProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK Tool_ContourProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK Tool_HistSelectProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK Tool_HistMinMaxProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK Tool_LineSelectProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK Tool_SurfResizeProc(HWND, UINT, WPARAM, LPARAM);
-void Hist_DrawMinMaxMarkers(Plan *plan);

@@ -11,6 +11,8 @@
 #include "core/bars/win/TBar.h"
 #include "core/dialogs/win/DlgPrompt.h"
 #include "io/import/win/Pending.h"
+#include "io/print/win/Print.h"
+#include "io/print/win/PrintPlot.h"
 #include "plot/color/win/DlgOutl.h"
 #include "plot/create/Geom.h"
 #include "plot/create/win/Create.h"

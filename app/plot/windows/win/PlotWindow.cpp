@@ -21,7 +21,6 @@
 #include "plot/hist/Hist.h"
 #include "plot/line/Line.h"
 #include "plot/surface/SurfState.h"
-#include "plot/surface/win/SurfTools.h"
 #include "plot/vector/Vect.h"
 #include "plot/windows/win/Pending.h"
 #include "plot/windows/win/PlotClasses.h"

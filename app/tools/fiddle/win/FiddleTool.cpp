@@ -33,13 +33,6 @@ void show(Plan *p, bool rerender, const RECT *rect, BOOL erase)
     }
 }
 
-RECT image_on_screen(const Plan *p)
-{
-    RECT r = p->image_rect;
-    OffsetRect(&r, -p->scroll_x, -p->scroll_y);
-    return r;
-}
-
 int index_at(HWND w, const Plan *p, POINT client)
 {
     return static_cast<int>(
@@ -92,17 +85,15 @@ void finish(HWND w, Plan *p, bool keep)
     Fiddle_End(&g_fiddle, p, keep);
     if (GetCapture() == w)
         ReleaseCapture();
-    RECT r = image_on_screen(p);
-    show(p, true, &r, TRUE);
+    // The whole client: the colour bar beside the image shows the table too.
+    show(p, true, nullptr, TRUE);
     BHBar_SetText("");
 }
 
 void restore(Plan *p)
 {
-    if (Fiddle_Restore(p)) {
-        RECT r = image_on_screen(p);
-        show(p, true, &r, TRUE);
-    }
+    if (Fiddle_Restore(p))
+        show(p, true, nullptr, TRUE);
     TBar_Refresh(p);
 }
 

@@ -3,9 +3,7 @@
 #include <windows.h>
 
 #include "core/frame/UM.h"
-#include "core/model/Dataset.h"
 #include "core/model/win/Plan.h"
-#include "core/sheet/win/Key.h"
 #include "plot/create/Geom.h"
 #include "plot/select/win/Sel.h"
 #include "tools/mouse/SelectDrag.h"
@@ -13,8 +11,6 @@
 #include "tools/mouse/win/ToolView.h"
 
 namespace {
-
-enum { IDT_SelectScroll = 43969 };
 
 SelectDrag g_select{};
 
@@ -26,13 +22,6 @@ void plan_cell(void *context, PointI at, int32_t *col, int32_t *row)
     *row = y;
 }
 
-PointI anchor_of(const Plan *p)
-{
-    return p->dataset ? PointI{p->dataset->anchor_col, p->dataset->anchor_row} : PointI{0, 0};
-}
-
-bool key_down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
-
 void set_overlays_hidden(HWND w, Plan *p, int hidden)
 {
     if (!p->overlays)
@@ -43,12 +32,10 @@ void set_overlays_hidden(HWND w, Plan *p, int hidden)
 
 void press(HWND w, Plan *p, WPARAM wp, LPARAM lp)
 {
-    if (!p->show_selection)
-        return;
     CellMap map{plan_cell, p};
     ToolView v = Tool_ViewOf(w, p);
     SelectionRequest r{};
-    Select_Press(&g_select, Tool_PointOf(lp), &v, (wp & MK_SHIFT) != 0, (wp & MK_CONTROL) != 0, anchor_of(p), &map,
+    Select_Press(&g_select, Tool_PointOf(lp), &v, (wp & MK_SHIFT) != 0, (wp & MK_CONTROL) != 0, Tool_AnchorOf(p), &map,
                  &r);
     SetCapture(w);
     SetTimer(w, IDT_SelectScroll, 100, nullptr);
@@ -64,75 +51,22 @@ void move(HWND w, Plan *p, PointI at, bool ctrl)
     SelectionRequest r{};
     bool scrolls = false;
     PointI to{};
-    if (!Select_Move(&g_select, at, &v, &image, ctrl, anchor_of(p), &map, &r, &scrolls, &to))
+    if (!Select_Move(&g_select, at, &v, &image, ctrl, Tool_AnchorOf(p), &map, &r, &scrolls, &to))
         return;
     if (scrolls)
         SendMessageA(w, UM_ScrollTo, static_cast<WPARAM>(to.x), static_cast<LPARAM>(to.y));
     SEL_SelectionChange(p, &r);
 }
 
-void finish(HWND w, Plan *p)
-{
-    if (!g_select.dragging)
-        return;
-    SelectionRequest r{};
-    Select_End(&g_select, anchor_of(p), &r);
-    KillTimer(w, IDT_SelectScroll);
-    if (GetCapture() == w)
-        ReleaseCapture();
-    set_overlays_hidden(w, p, 0);
-    SEL_SelectionChange(p, &r);
-}
+bool shown(const Plan *p) { return p->show_selection != 0; }
+bool outside(const SelectDrag *d, const ToolView *v) { return Grip_Outside(d->last, v); }
+void show_overlays(HWND w, Plan *p) { set_overlays_hidden(w, p, 0); }
 
-void key(HWND w, Plan *p, WPARAM vk)
-{
-    RECT c{};
-    GetClientRect(w, &c);
-    SelectionRequest r{};
-    int changed = 0;
-    if (KEY_MoveSelection(p, static_cast<int>(vk), &r, c.right, c.bottom, &changed) && changed)
-        SEL_SelectionChange(p, &r);
-}
+const SelectToolKind kSelect{&g_select, shown, press, move, show_overlays, outside};
 
 } // namespace
 
 LRESULT CALLBACK Tool_SelectProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    Plan *p = WND_GetPlan(w);
-    if (!p)
-        return Tool_ToClass(w, msg, wp, lp);
-    switch (msg) {
-    case WM_LBUTTONDOWN: press(w, p, wp, lp); return 0;
-    case WM_MOUSEMOVE:
-        if (!g_select.dragging)
-            break;
-        move(w, p, Tool_PointOf(lp), (wp & MK_CONTROL) != 0);
-        return 0;
-    case WM_TIMER:
-        if (wp != IDT_SelectScroll)
-            break;
-        if (!g_select.dragging)
-            KillTimer(w, IDT_SelectScroll);
-        else {
-            ToolView v = Tool_ViewOf(w, p);
-            if (Grip_Outside(g_select.last, &v))
-                move(w, p, g_select.last, key_down(VK_CONTROL));
-        }
-        return 0;
-    case WM_LBUTTONUP:
-    case WM_CANCELMODE: finish(w, p); return 0;
-    case WM_CAPTURECHANGED:
-        // Capture taken away: the selection so far is what the dataset
-        // holds already; end the drag and spread it.
-        if (g_select.dragging && reinterpret_cast<HWND>(lp) != w)
-            finish(w, p);
-        break;
-    case WM_KEYDOWN:
-        if (!p->show_selection)
-            break;
-        key(w, p, wp);
-        return 0;
-    default: break;
-    }
-    return Tool_ToClass(w, msg, wp, lp);
+    return Tool_SelectKindProc(&kSelect, w, msg, wp, lp);
 }

@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include "TestProgram.h"
+#include "ProgramFiles.h"
 #include "core/model/Dataset.h"
 #include "core/model/win/Plan.h"
 #include "core/symbols/Sym.h"
@@ -29,14 +30,6 @@
 #include "vp_boxes.h"
 
 namespace {
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 Plan *find_kind(const Dataset *d, int kind)
 {
@@ -78,13 +71,9 @@ protected:
     // colour table and an overlay.
     static Plan *make_waves()
     {
-        Dataset *d = new_dataset_filled("waves", 6, 4, 1);
+        Dataset *d = ::make_waves();
         if (!d)
             return nullptr;
-        for (int i = 0; i < 24; ++i)
-            d->values[i] = 0.25f * static_cast<float>(i);
-        d->data_min = d->display_min = 0;
-        d->data_max = d->display_max = 6;
         const char *notes = "measured at the pier";
         d->notes = static_cast<char *>(std::malloc(64));
         std::snprintf(d->notes, 64, "%s", notes);

@@ -223,11 +223,12 @@ TEST_F(MathLink, RequestsAndReplies)
     EXPECT_EQ(find_text_window("c"), nullptr);
     EXPECT_EQ(Sym_GetString("z"), nullptr);
 
-    // The peer has gone: a poll closes the link with the one box there is
-    // (a syntax error shows none while user_interactive is false).
+    // The peer has gone: a poll closes the link with its box, after the
+    // syntax-error box of the evaluated text.
     VML_OnTimer(App_Frame(), IDT_MathLinkPoll);
     EXPECT_FALSE(VML_IsOpen());
-    ASSERT_EQ(g_boxes.size(), 1u) << (g_boxes.empty() ? "" : g_boxes[0]);
+    ASSERT_EQ(g_boxes.size(), 2u) << (g_boxes.empty() ? "" : g_boxes[0]);
+    EXPECT_EQ(g_boxes[0], "Warning!|Syntax error in line:\n\"x = (1\"\n6 characters from beginning of line.");
     EXPECT_EQ(g_boxes.back(), "Warning!|MathLink Error: 11 -- the other side closed the link\nClosing connection.");
 
     std::string status;

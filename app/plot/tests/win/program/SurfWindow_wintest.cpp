@@ -98,8 +98,10 @@ TEST_F(SurfWindow, OpenedByBuiltinAndMenuRefusedBelowTwoByTwo)
     for (Plan *q = Plan_ListHead(); q; q = q->next)
         ++plans;
     EXPECT_NE(0, Macro_ExecText("w = surface(\"thin\")"));
-    ASSERT_EQ(1u, g_boxes.size());
+    // The refusal, then the run-time error box of the failed line.
+    ASSERT_EQ(2u, g_boxes.size());
     EXPECT_EQ("Warning!|Surface plots require a minimum dataset size of 2x2", g_boxes[0]);
+    EXPECT_NE(std::string::npos, g_boxes[1].find("\nw = surface(\"thin\")")) << g_boxes[1];
     int after = 0;
     for (Plan *q = Plan_ListHead(); q; q = q->next)
         ++after;

@@ -23,6 +23,7 @@
 #include "plot/windows/win/PlotWindow.h"
 #include "resource.h"
 #include "TestProgram.h"
+#include "ToolTest.h"
 #include "tools/mouse/win/Tool.h"
 
 namespace {
@@ -34,7 +35,7 @@ int capture_box(HWND, const char *text, const char *caption, UINT)
     return IDOK;
 }
 
-LPARAM at(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+LPARAM at(int x, int y) { return ToolTest_At(x, y); }
 
 // The window's picture as its paint routine draws it (re-rendered first
 // when the colours changed), read from a memory DC: the test's frame is
@@ -100,11 +101,7 @@ protected:
     // A drag in client coordinates through the listed points.
     static void drag(Plan *p, std::initializer_list<POINT> pts, UINT end = WM_LBUTTONUP, WPARAM keys = 0)
     {
-        auto it = pts.begin();
-        SendMessageA(p->window, WM_LBUTTONDOWN, MK_LBUTTON | keys, at(it->x, it->y));
-        for (++it; it != pts.end(); ++it)
-            SendMessageA(p->window, WM_MOUSEMOVE, MK_LBUTTON | keys, at(it->x, it->y));
-        SendMessageA(p->window, end, keys, at((pts.end() - 1)->x, (pts.end() - 1)->y));
+        ToolTest_Drag(p->window, pts, end, keys);
     }
 };
 

@@ -1,8 +1,12 @@
-// ExpIsolate: the child-process runner of the HDF writers.
-#include "io/export/ExpIsolate.h"
+// Isolate: the child-process runner of the HDF4 calls.
+#include "core/base/Isolate.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 
 #include <cerrno>
 #include <cstdint>
@@ -26,7 +30,7 @@ bool write_all(int fd, const std::string &bytes)
 
 }  // namespace
 
-int EXP_RunIsolated(int (*work)(void *arg, std::string *out), void *arg, std::string *out)
+int Isolate_Run(int (*work)(void *arg, std::string *out), void *arg, std::string *out, int limit_ms)
 {
     out->clear();
     int fds[2];
@@ -48,7 +52,21 @@ int EXP_RunIsolated(int (*work)(void *arg, std::string *out), void *arg, std::st
     close(fds[1]);
     std::string got;
     char buf[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    bool late = false;
     for (;;) {
+        if (limit_ms > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd p = {fds[0], POLLIN, 0};
+            const int ready = left.count() > 0 ? poll(&p, 1, static_cast<int>(left.count())) : 0;
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0) {
+                late = true;   // the child is stopped; its work counts as failed
+                kill(pid, SIGKILL);
+                break;
+            }
+        }
         ssize_t n = read(fds[0], buf, sizeof buf);
         if (n > 0)
             got.append(buf, static_cast<size_t>(n));
@@ -60,7 +78,7 @@ int EXP_RunIsolated(int (*work)(void *arg, std::string *out), void *arg, std::st
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     int32_t rc = -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got.size() < sizeof rc)
+    if (late || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || got.size() < sizeof rc)
         return -1;
     std::memcpy(&rc, got.data(), sizeof rc);
     *out = got.substr(sizeof rc);
