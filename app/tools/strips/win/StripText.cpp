@@ -120,6 +120,12 @@ static void note_list_changed(StripDef *def, int added, const char *name)
     SendMessageA(combo, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
 }
 
+void gwc_note_list_changed(int added, const char *name)
+{
+    if (g_note_def && g_note_def->window)
+        SendMessageA(g_note_def->window, UM_DatasetListChanged, added ? 1 : 0, reinterpret_cast<LPARAM>(name));
+}
+
 void gwc_note_addscalar(const char *name)
 {
     if (!name || !name[0] || name[0] == '_' || !g_note_def || !g_note_def->cell[0][1])

@@ -15,6 +15,9 @@ HWND gwc_rowcol_create(HWND host);
 int gwc_value_create(HWND host);
 int gwc_note_create(HWND host);
 int gwc_trange_create(HWND host);
+// UM_DatasetListChanged (1 added, 0 removed) to the notebook strip alone:
+// the window list's hook for a renamed dataset.
+void gwc_note_list_changed(int added, const char *name);
 // A new symbol joins the notebook strip's sorted "Scalars:" list unless its
 // name is empty or begins with '_'.
 void gwc_note_addscalar(const char *name);

@@ -671,6 +671,13 @@ TEST_F(Strips, NotebookStripListsDatasetsNewestFirstAndPublicScalarsSorted)
     for (size_t i = 1; i < sc.size(); ++i)
         EXPECT_LE(lstrcmpiA(sc[i - 1].c_str(), sc[i].c_str()), 0) << sc[i - 1] << " before " << sc[i];
 
+    // A renamed dataset: the old name leaves, the new one comes on top.
+    VW_ChangeNames(find_text_window("first"), "first_renamed", nullptr, nullptr);
+    names = items_of(datasets);
+    EXPECT_EQ(position(names, "first"), -1);
+    EXPECT_EQ(position(names, "first_renamed"), 0);
+    VW_ChangeNames(find_text_window("first_renamed"), "first", nullptr, nullptr);
+
     // A closed dataset leaves the list.
     Plan_close(find_text_window("second"));
     TestProgram_Pump();
