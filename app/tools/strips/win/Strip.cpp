@@ -24,8 +24,20 @@ static ReadoutBox to_box(const StripBox &b)
     return ReadoutBox{to_rect(b.outer), to_rect(b.inner), b.frame, b.text_dx, b.text_dy};
 }
 
+static StripDef *g_defs[STRIP_SLOTS];   // every strip's record, by slot
+
+const char *Strip_ReadoutShown(int slot, int col, int row)
+{
+    if (slot <= 0 || slot >= STRIP_SLOTS || !g_defs[slot] || col < 0 || col >= STRIP_COLUMNS_MAX || row < 0 ||
+        row >= STRIP_ROWS)
+        return "";
+    return g_defs[slot]->readout[col][row];
+}
+
 int Strip_Init(StripDef *def)
 {
+    if (def->slot > 0 && def->slot < STRIP_SLOTS)
+        g_defs[def->slot] = def;
     StripLayout_Compute(spec_of(def), gwc_units(), &def->geom);
     if (ToolStripSlot *s = TBar_Slot(def->slot))
         s->height = def->geom.height;

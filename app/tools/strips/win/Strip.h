@@ -78,6 +78,9 @@ void Strip_SetReadoutValue(StripDef *def, HDC dc, int col, int row, float value,
 // Refreshes the strip from the tool bar's current window (nothing without one).
 void Strip_Refresh(StripDef *def);
 
+// The text a readout of the slot's strip shows now ("" for none).
+const char *Strip_ReadoutShown(int slot, int col, int row);
+
 // The strip's width: the bar's, or the Rows/Cols strip's own.
 int Strip_Width(const StripDef *def, int bar_width);
 

@@ -5,6 +5,7 @@
 #include "vp_gtest.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "tools/strips/StripLayout.h"
 #include "tools/strips/win/BitBtn.h"
 #include "tools/strips/win/Gwc.h"
+#include "tools/strips/win/Strip.h"
 
 namespace {
 
@@ -156,13 +158,22 @@ TEST_F(Strips, KeyboardProtocolOfTheImageSizeStrip)
         ASSERT_NE(field(9, i), nullptr) << i;
     EXPECT_EQ(TBar_Slot(9)->focus[4], nullptr);
 
-    // Command 44 focuses the first field; Tab cycles the four and wraps.
-    SendMessageA(TBar_Window(), UM_StripFocusFirst, 0, 0);
+    // Command 44 focuses the first field; Tab cycles the four and wraps,
+    // Shift+Tab goes back from the first to the last.
+    SendMessageA(App_Frame(), WM_COMMAND, MAKEWPARAM(IDM_FOCUSSTRIP, 0), 0);
     EXPECT_EQ(GetFocus(), field(9, 0));
     for (int i = 1; i <= 4; ++i) {
         key(GetFocus(), VK_TAB);
         EXPECT_EQ(GetFocus(), field(9, i % 4)) << "after Tab " << i;
     }
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    key(GetFocus(), VK_TAB);
+    EXPECT_EQ(GetFocus(), field(9, 3)) << "Shift+Tab from the first";
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
 
     // Esc throws a typed value away and gives the focus to the frame.
     std::string shown = text_of(field(9, 2));
@@ -240,6 +251,32 @@ TEST_F(Strips, TypedValuesReachTheWindow)
         TestProgram_Pump();
     }
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+// Readouts print through the one float conversion: NaN as a word in the
+// format's width, and a dataset format that is no float conversion falls
+// back instead of reaching printf.
+TEST_F(Strips, ReadoutsPrintThroughTheFloatConversion)
+{
+    Plan *p = open("contour");
+    ASSERT_NE(p, nullptr);
+    command(p, IDM_TOOL_CONTOUR);
+    ASSERT_EQ(TBar_CurrentSlot(), 25);
+    EXPECT_STREQ(Strip_ReadoutShown(25, 0, 0), "") << "empty until the tool reports a value";
+    std::snprintf(d->data_format, sizeof d->data_format, "%s", "%6.1f");
+    p->contour->pointer_valid = 1;
+    p->contour->pointer_value = std::nanf("");
+    TBar_Refresh(p);
+    EXPECT_STREQ(Strip_ReadoutShown(25, 0, 0), "   NaN");
+    p->contour->pointer_value = 2.5f;
+    std::snprintf(d->data_format, sizeof d->data_format, "%s", "%s%n%s");
+    TBar_Refresh(p);
+    EXPECT_STREQ(Strip_ReadoutShown(25, 0, 0), "   2.5");
+
+    command(p, IDM_TOOL_MINMAX);
+    ASSERT_EQ(TBar_CurrentSlot(), 27);
+    EXPECT_NE(std::string(Strip_ReadoutShown(27, 0, 0)).find('.'), std::string::npos) << Strip_ReadoutShown(27, 0, 0);
+    std::snprintf(d->data_format, sizeof d->data_format, "%s", "%6.1f");
 }
 
 TEST_F(Strips, ImageSizeStripStoresThePreferencesAndFollowsADrag)
