@@ -135,104 +135,60 @@ static void free_single(SingleButtonData *d)
     std::free(d);
 }
 
-// ---- push ---------------------------------------------------------------------------
+// ---- push and toggle ------------------------------------------------------------------
 
-static HBITMAP push_bitmap(const PushButtonData *d)
-{
-    switch (PushPress_Look(&g_push, d->enabled != 0)) {
-    case BTN_LOOK_DISABLED: return d->disabled;
-    case BTN_LOOK_PRESSED: return d->pressed;
-    default: return d->normal;
-    }
-}
-
-static LRESULT CALLBACK BTN_PushProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
-{
-    PushButtonData *d = record_of<PushButtonData>(w);
-    int b = unit();
-    switch (msg) {
-    case WM_CREATE:
-        d = bind_record<PushButtonData>(w, lp);
-        d->enabled = IsWindowEnabled(w) ? 1 : 0;
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(w, &ps);
-        fill_frame(w, dc);
-        if (d) {
-            // Only the captured button is being pressed.
-            HBITMAP bmp = GetCapture() == w ? push_bitmap(d) : d->enabled ? d->normal : d->disabled;
-            draw_picture(w, dc, bmp, b, b);
-        }
-        EndPaint(w, &ps);
-        return 0;
-    }
-    case WM_LBUTTONDOWN: {
-        POINT p = point_of(lp);
-        BtnActions a = PushPress_Down(&g_push, BtnPress_HitSingle(p.x, p.y));
-        apply_capture(w, a);
-        draw_picture(w, nullptr, push_bitmap(d), b, b);
-        apply_hint(a, d->command);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        if (g_push.pressing && GetCapture() == w && (wp & MK_LBUTTON)) {
-            POINT p = point_of(lp);
-            BtnActions a = PushPress_Move(&g_push, BtnPress_HitSingle(p.x, p.y));
-            if (a.redraw)
-                draw_picture(w, nullptr, push_bitmap(d), b, b);
-            apply_hint(a, d->command);
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (g_push.pressing && GetCapture() == w) {
-            POINT p = point_of(lp);
-            BtnActions a = PushPress_Up(&g_push, BtnPress_HitSingle(p.x, p.y), d->command);
-            apply_capture(w, a);
-            if (a.redraw)
-                draw_picture(w, nullptr, push_bitmap(d), b, b);
-            apply_hint(a, d->command);
-            send_command(a.send);
-        }
-        return 0;
-    case WM_CANCELMODE:
-        if (g_push.pressing) {
-            BtnActions a = PushPress_Cancel(&g_push);
-            apply_capture(w, a);
-            if (a.redraw)
-                draw_picture(w, nullptr, push_bitmap(d), b, b);
-            apply_hint(a, d->command);
-        }
-        return 0;
-    case WM_ENABLE:
-        if (d)
-            d->enabled = wp ? 1 : 0;
-        InvalidateRect(w, nullptr, FALSE);
-        return 0;
-    case WM_DESTROY:
-        free_single(d);
-        SetWindowLongPtrA(w, 0, 0);
-        return 0;
-    }
-    return DefWindowProcA(w, msg, wp, lp);
-}
-
-// ---- toggle -------------------------------------------------------------------------
-
-static HBITMAP toggle_bitmap(const ToggleButtonData *d, int shown)
+// The picture a push or toggle button shows now: during its own press the
+// press's look, otherwise its committed one (a toggle's state).
+static HBITMAP single_bitmap(HWND w, const SingleButtonData *d, bool toggle)
 {
     if (!d->enabled)
         return d->disabled;
-    return shown ? d->pressed : d->normal;
+    bool held = GetCapture() == w;
+    if (toggle) {
+        int shown = held && g_toggle.pressing ? g_toggle.shown : d->state;
+        return TogglePress_Look(shown, true) == BTN_LOOK_PRESSED ? d->pressed : d->normal;
+    }
+    return held && PushPress_Look(&g_push, true) == BTN_LOOK_PRESSED ? d->pressed : d->normal;
 }
 
-static LRESULT CALLBACK BTN_ToggleProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+static bool pressing(bool toggle) { return toggle ? g_toggle.pressing != 0 : g_push.pressing != 0; }
+
+// One mouse event through the button's press rules.
+static BtnActions press_event(UINT msg, SingleButtonData *d, bool toggle, bool inside)
 {
-    ToggleButtonData *d = record_of<ToggleButtonData>(w);
-    int b = unit();
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+        return toggle ? TogglePress_Down(&g_toggle, d->state, inside) : PushPress_Down(&g_push, inside);
+    case WM_MOUSEMOVE:
+        return toggle ? TogglePress_Move(&g_toggle, d->state, inside) : PushPress_Move(&g_push, inside);
+    case WM_LBUTTONUP:
+        return toggle ? TogglePress_Up(&g_toggle, d->state, inside, d->command)
+                      : PushPress_Up(&g_push, inside, d->command);
+    default:   // WM_CANCELMODE
+        return toggle ? TogglePress_Cancel(&g_toggle, d->state) : PushPress_Cancel(&g_push);
+    }
+}
+
+static void on_press(HWND w, UINT msg, LPARAM lp, SingleButtonData *d, bool toggle)
+{
+    POINT p = point_of(lp);
+    BtnActions a = press_event(msg, d, toggle, BtnPress_HitSingle(p.x, p.y));
+    if (a.capture > 0)
+        SetCapture(w);
+    if (a.redraw)
+        draw_picture(w, nullptr, single_bitmap(w, d, toggle), unit(), unit());
+    if (a.capture < 0 && GetCapture() == w)
+        ReleaseCapture();
+    apply_hint(a, d->command);
+    send_command(a.send);
+}
+
+static LRESULT single_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp, bool toggle)
+{
+    SingleButtonData *d = record_of<SingleButtonData>(w);
     switch (msg) {
     case WM_CREATE:
-        d = bind_record<ToggleButtonData>(w, lp);
+        d = bind_record<SingleButtonData>(w, lp);
         d->enabled = IsWindowEnabled(w) ? 1 : 0;
         return 0;
     case WM_PAINT: {
@@ -240,60 +196,42 @@ static LRESULT CALLBACK BTN_ToggleProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         HDC dc = BeginPaint(w, &ps);
         fill_frame(w, dc);
         if (d)
-            draw_picture(w, dc, toggle_bitmap(d, d->state), b, b);   // the committed state
+            draw_picture(w, dc, single_bitmap(w, d, toggle), unit(), unit());
         EndPaint(w, &ps);
         return 0;
     }
-    case WM_LBUTTONDOWN: {
-        POINT p = point_of(lp);
-        BtnActions a = TogglePress_Down(&g_toggle, d->state, BtnPress_HitSingle(p.x, p.y));
-        apply_capture(w, a);
-        if (a.redraw)
-            draw_picture(w, nullptr, toggle_bitmap(d, g_toggle.shown), b, b);
-        apply_hint(a, d->command);
+    case WM_LBUTTONDOWN:
+        on_press(w, msg, lp, d, toggle);
         return 0;
-    }
     case WM_MOUSEMOVE:
-        if (g_toggle.pressing && GetCapture() == w && (wp & MK_LBUTTON)) {
-            POINT p = point_of(lp);
-            BtnActions a = TogglePress_Move(&g_toggle, d->state, BtnPress_HitSingle(p.x, p.y));
-            if (a.redraw)
-                draw_picture(w, nullptr, toggle_bitmap(d, g_toggle.shown), b, b);
-            apply_hint(a, d->command);
-        }
+        if (pressing(toggle) && GetCapture() == w && (wp & MK_LBUTTON))
+            on_press(w, msg, lp, d, toggle);
         return 0;
     case WM_LBUTTONUP:
-        if (g_toggle.pressing && GetCapture() == w) {
-            POINT p = point_of(lp);
-            BtnActions a = TogglePress_Up(&g_toggle, d->state, BtnPress_HitSingle(p.x, p.y), d->command);
-            apply_capture(w, a);
-            if (a.redraw)
-                draw_picture(w, nullptr, toggle_bitmap(d, g_toggle.shown), b, b);
-            apply_hint(a, d->command);
-            send_command(a.send);
-        }
+        if (pressing(toggle) && GetCapture() == w)
+            on_press(w, msg, lp, d, toggle);
         return 0;
     case WM_CANCELMODE:
-        if (g_toggle.pressing) {
-            BtnActions a = TogglePress_Cancel(&g_toggle, d->state);
-            apply_capture(w, a);
-            if (a.redraw)
-                draw_picture(w, nullptr, toggle_bitmap(d, g_toggle.shown), b, b);
-            apply_hint(a, d->command);
-        }
+        if (pressing(toggle))
+            on_press(w, msg, lp, d, toggle);
         return 0;
     case WM_ENABLE:
-        if (d && d->enabled != (wp ? 1 : 0)) {
+        // A push button always repaints; a toggle only when the flag changes.
+        if (d && (!toggle || d->enabled != (wp ? 1 : 0))) {
             d->enabled = wp ? 1 : 0;
             InvalidateRect(w, nullptr, FALSE);
         }
         return 0;
     case UM_ButtonGetState:
+        if (!toggle)
+            break;   // a push button has no state
         return d ? d->state : 0;
     case UM_ButtonSetState:
+        if (!toggle)
+            break;
         if (d) {
             d->state = wp ? 1 : 0;
-            draw_picture(w, nullptr, toggle_bitmap(d, d->state), b, b);
+            draw_picture(w, nullptr, single_bitmap(w, d, toggle), unit(), unit());
         }
         return 0;
     case WM_DESTROY:
@@ -303,6 +241,9 @@ static LRESULT CALLBACK BTN_ToggleProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     }
     return DefWindowProcA(w, msg, wp, lp);
 }
+
+static LRESULT CALLBACK BTN_PushProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return single_proc(w, msg, wp, lp, false); }
+static LRESULT CALLBACK BTN_ToggleProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return single_proc(w, msg, wp, lp, true); }
 
 // ---- matrix -------------------------------------------------------------------------
 
