@@ -485,6 +485,8 @@ const KindTools kKindTools[] = {
     {"histogram", {16, 17, 19, 28, -1, 18, -1, -1, -1}},
     {"line", {14, 27, -1, 28, -1, 15, -1, -1, -1}},
     {"surface", {7, 8, 20, 12, -1, 11, -1, -1, -1}},
+    {"vector", {21, 22, -1, 9, -1, 23, -1, -1, 24}},
+    {"text", {2, 6, -1, -1, -1, -1, -1, -1, -1}},
 };
 
 TEST_F(Strips, EveryKindAndToolShowsItsStrip)
@@ -495,11 +497,16 @@ TEST_F(Strips, EveryKindAndToolShowsItsStrip)
     EXPECT_EQ(TBar_BarHeight(), tallest + 2 * App_BorderHeight());
     for (const KindTools &k : kKindTools) {
         SCOPED_TRACE(k.builtin);
-        Plan *p = open(k.builtin);
+        Plan *p = std::strcmp(k.builtin, "vector") == 0 ? open_vector("d", IDM_TOOL_SELECT)
+                  : std::strcmp(k.builtin, "text") == 0  ? d->text_window
+                                                         : open(k.builtin);
         ASSERT_NE(p, nullptr);
+        SendMessageA(GetParent(p->window), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(p->window), 0);
+        int tried = 0;
         for (int t = 0; t < 9; ++t) {
             if (k.slots[t] < 0 || ((BTN_GreyedMask() >> t) & 1))
                 continue;   // not the kind's, or greyed for this window
+            ++tried;
             command(p, IDM_TOOL_SELECT + t);
             EXPECT_EQ(TBar_CurrentSlot(), k.slots[t]) << "tool " << t;
             HWND strip = TBar_Slot(k.slots[t])->window;
@@ -510,7 +517,10 @@ TEST_F(Strips, EveryKindAndToolShowsItsStrip)
             GetWindowRect(strip, &r);
             EXPECT_LE(r.bottom - r.top, TBar_BarHeight() - 2 * App_BorderHeight());
         }
+        EXPECT_GE(tried, 2);
         int last = TBar_CurrentSlot();
+        if (p == d->text_window)
+            break;   // the dataset's own window goes last, with the fixture
         Plan_close(p);
         TestProgram_Pump();
         if (!TBar_IsKeptSlot(last)) {
