@@ -41,3 +41,12 @@ finish_new() {
   wait $pid; code=$?
   [ $code -eq 0 ] && ok "$1: exit code 0" || bad "$1: exit code $code"
 }
+
+# accept_text_matrix <case>: answers an interactive text import's format
+# and Text Matrix dialogs with OK (the proposed type and the estimate).
+accept_text_matrix() {
+  probe dialog "Import File Format" 30000 || { bad "$1: no format dialog"; return; }
+  probe press "Import File Format" 1
+  probe dialog "Text Matrix" 10000 || { bad "$1: no Text Matrix dialog"; return; }
+  probe press "Text Matrix" 1
+}

@@ -11,6 +11,7 @@ data=$(cd "$(dirname "$0")/../../app/io/tests/data" && pwd)
 
 start plots "$(winpath "$data/m.txt")"
 probe find Veltrix_Frame 30000 >/dev/null || bad "plots: no frame"
+accept_text_matrix plots
 probe mdichild Veltrix_Frame m_txt 60000 >/dev/null || bad "plots: no spreadsheet m_txt"
 probe gone Veltrix_Splash 10000 || bad "plots: the splash stays"
 
@@ -58,6 +59,7 @@ if [ -n "$maclib" ]; then
     || bad "builtins: library not written"
   start builtins
   probe find Veltrix_Frame 30000 >/dev/null || bad "builtins: no frame"
+  accept_text_matrix builtins
   for row in "Veltrix_Image m_txt.image1" "Veltrix_Interp m_txt.interpolated1" "_Veltrix_Line m_txt.line1" \
              "Veltrix_Hist m_txt.histogram1" "Veltrix_Vect m_txt.vector1" "Veltrix_Image m_txt.image2"; do
     set -- $row

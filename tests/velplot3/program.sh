@@ -134,6 +134,7 @@ fi
 data=$(cd "$(dirname "$0")/../../app/io/tests/data" && pwd)
 start textmatrix "$(winpath "$data/m.txt")"
 probe find Veltrix_Frame 30000 >/dev/null || bad "text matrix: no frame"
+accept_text_matrix "text matrix"
 probe mdichild Veltrix_Frame m_txt 60000 && ok "text matrix: spreadsheet m_txt" || bad "text matrix: no spreadsheet"
 probe mdichild Veltrix_Frame m_txt.notebook 5000 && ok "text matrix: notebook m_txt.notebook" \
   || bad "text matrix: no notebook window"
@@ -155,8 +156,10 @@ start fileopen
 probe find Veltrix_Frame 30000 >/dev/null || bad "file open: no frame"
 probe post Veltrix_Frame 0x111 2 && probe filedlg 15000 0 "$(winpath "$work/files/first.txt")" \
   || bad "file open: no dialog"
+accept_text_matrix "file open"
 probe mdichild Veltrix_Frame first_txt 60000 && ok "file open: first_txt opened" || bad "file open: first_txt"
 probe post Veltrix_Frame 0x111 2 && probe filedlg 15000 0 second.txt || bad "file open: no second dialog"
+accept_text_matrix "file open"
 probe mdichild Veltrix_Frame second_txt 60000 && ok "file open: second_txt found in the stored folder" \
   || bad "file open: second_txt"
 probe nobox 500 >/dev/null || bad "file open: a box appeared"

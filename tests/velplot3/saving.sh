@@ -22,6 +22,7 @@ mkdir -p "$work/save"
   || bad "save: library not written"
 start save
 probe find Veltrix_Frame 30000 >/dev/null || bad "save: no frame"
+accept_text_matrix save
 probe docwin Veltrix_Image m_txt.image1 30000 >/dev/null || bad "save: no image window"
 probe post Veltrix_Frame 273 33   # See Notebook
 probe doctext Veltrix_Note 15000 "$notes" || bad "save: no notebook to type into"

@@ -28,6 +28,7 @@ on() { probe docactivate "$1" "$2"; sleep 0.5; }
 
 start tools "$(winpath "$data/m.txt")"
 probe find Veltrix_Frame 30000 >/dev/null || bad "tools: no frame"
+accept_text_matrix tools
 probe mdichild Veltrix_Frame m_txt 60000 >/dev/null || bad "tools: no spreadsheet m_txt"
 probe gone Veltrix_Splash 10000 || bad "tools: the splash stays"
 probe post Veltrix_Frame 273 21

@@ -415,15 +415,17 @@ int Plan_AllocPixels(Plan *plan)
     return 1;
 }
 
-void Plan_UpdateScrollRange(Plan *plan)
+void Plan_UpdateScrollRange(Plan *plan) { Plan_UpdateCanvas(plan, 1); }
+
+void Plan_UpdateCanvas(Plan *plan, int raise_to_image)
 {
     if (!plan || !plan->new_scroll_ranges)
         return;
     int w = Sym_GetInt("image_canvash");
     int h = Sym_GetInt("image_canvasv");
-    if (w < plan->image_rect.right)
+    if (raise_to_image && w < plan->image_rect.right)
         w = plan->image_rect.right;
-    if (h < plan->image_rect.bottom)
+    if (raise_to_image && h < plan->image_rect.bottom)
         h = plan->image_rect.bottom;
     if (plan->overlays) {
         if (w < plan->overlay_rect.right)

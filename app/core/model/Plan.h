@@ -270,6 +270,9 @@ int Plan_AllocPixels(Plan *plan);
 // overlays), height likewise from image_canvasv; the window's scroll ranges
 // are set; the flag is cleared.
 void Plan_UpdateScrollRange(Plan *plan);
+// The same; without raise_to_image the canvas is not raised to the image
+// rectangle (the surface kind, whose drawing stands anywhere in it).
+void Plan_UpdateCanvas(Plan *plan, int raise_to_image);
 
 // Colour scaling.
 // From the dataset when range_from_dataset is set or from_dataset asks for

@@ -270,9 +270,10 @@ int IMP_AutoIdentify(const char *path);
 // (or open_own's when it opened the file).
 int IMP_OpenFile(const char *path, int (*open_own)(const char *path));
 // Writes the settings of an interactive request back into the import_*
-// variables (column is the column-import settings or null; the column
-// import writes those itself). Nothing for a null or non-interactive
-// request.
+// variables; with the request's columns flag and column (the
+// ColumnImportSettings of a column import, or null) also the import_col*
+// variables (the grid points used, not those asked). The slice plane is
+// not written. Nothing for a null or non-interactive request.
 void IMP_StoreSettings(const ImportRequest *request, const void *column);
 // Fills request from the import_* variables (non-interactive = not
 // user_interactive; number type and slice plane less 1; the slice and

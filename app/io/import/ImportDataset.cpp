@@ -11,6 +11,7 @@
 #include "core/base/Num.h"
 #include "core/model/Plan.h"
 #include "core/base/Str.h"
+#include "io/import/ColumnImport.h"
 #include "core/symbols/Sym.h"
 #include "io/import/Import.h"
 
@@ -54,7 +55,6 @@ static bool begins_with_integer(const char *text)
 
 void IMP_StoreSettings(const ImportRequest *r, const void *column)
 {
-    (void)column;   // the column import writes its own settings
     if (!r || r->non_interactive)
         return;
     Sym_SetInt("import_filetype", static_cast<int>(r->file_type));
@@ -73,6 +73,21 @@ void IMP_StoreSettings(const ImportRequest *r, const void *column)
         Sym_SetString("import_colfixedchar", r->fixed_ranges);
     if (begins_with_integer(r->slices))
         Sym_SetString("import_3dslices", r->slices);
+    if (!r->columns || !column)
+        return;
+    const ColumnImportSettings *s = static_cast<const ColumnImportSettings *>(column);
+    Sym_SetInt("import_colx", s->x_number);
+    Sym_SetInt("import_coly", s->y_number);
+    Sym_SetInt("import_coltargetx", s->x_used + 1);
+    Sym_SetInt("import_coltargety", s->y_used + 1);
+    Sym_SetBool("import_colautoscale", s->autoscale != 0);
+    Sym_SetFloat("import_colxmin", s->x_min);
+    Sym_SetFloat("import_colxmax", s->x_max);
+    Sym_SetFloat("import_colymin", s->y_min);
+    Sym_SetFloat("import_colymax", s->y_max);
+    Sym_SetInt("import_colplacement", s->placement + 1);
+    if (begins_with_integer(s->data_columns))
+        Sym_SetString("import_coldatacols", s->data_columns);
 }
 
 // A format from a file becomes the dataset's format only as one float

@@ -7,6 +7,7 @@
 struct PrintPlacement {
     int overlay_x, overlay_y;               // overlay rectangle's top-left on the page
     int left, top, width, height;           // printable area
+    int image_x, image_y;                   // image's top-left on the page
 };
 
 // 1 while a print job runs.

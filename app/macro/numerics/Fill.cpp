@@ -9,6 +9,7 @@
 
 #include "core/base/Str.h"
 #include "core/model/Dataset.h"
+#include "core/model/Plan.h"
 #include "core/symbols/Sym.h"
 #include "macro/lang/MacroHost.h"
 #include "macro/lang/MacroNode.h"
@@ -27,7 +28,7 @@ void note(const char *text) { MacroHost_Print(text); }
 
 } // namespace
 
-void Prefs_ApplyFill(FillParameters *p, int repair)
+void Prefs_ApplyFill(Plan *plan, FillParameters *p, int repair)
 {
     if (!p)
         return;
@@ -76,6 +77,8 @@ void Prefs_ApplyFill(FillParameters *p, int repair)
     }
     k.nugget = nugget;
     k.sill = sill - nugget;
+    if (plan && plan->dataset && plan->dataset->fill_settings && plan->dataset->fill_settings != p)
+        std::memcpy(plan->dataset->fill_settings, p, sizeof *p);
 }
 
 void Fill_InitParams(FillParameters *p, float value, int repair)
@@ -90,7 +93,7 @@ void Fill_InitParams(FillParameters *p, float value, int repair)
     p->krig.desired = 50;
     p->krig.stats_flag = 1;
     p->krig.sill = 1.0;
-    Prefs_ApplyFill(p, repair);
+    Prefs_ApplyFill(nullptr, p, repair);
     if (p->method < 0 || p->method > 5)
         p->method = 2;
     if (p->line_direction < 0 || p->line_direction > 2)

@@ -8,6 +8,7 @@
 #include "macro/numerics/Krig.h"
 
 struct Dataset;
+struct Plan;
 struct MacroNode;
 
 struct FillParameters {
@@ -44,8 +45,9 @@ void Fill_InitParams(FillParameters *params, float value, int repair);
 // the full sill). With `repair`, ranges and a sill not above 0 become 1, a
 // nugget below 0 becomes 0 and a sill not above the nugget sets the nugget
 // to 0; each repair is written back to its variable and noted ("* Sill <= 0,
-// reset to 1", ...) in the notebook under evaluation.
-void Prefs_ApplyFill(FillParameters *params, int repair);
+// reset to 1", ...) in the notebook under evaluation. When plan is given and
+// its dataset keeps fill settings, the record is copied there too.
+void Prefs_ApplyFill(Plan *plan, FillParameters *params, int repair);
 
 // Sets the missing interval from the missing value and test (products in
 // float): equal to [0.9999 v, 1.0001 v] (ordered), greater than from the

@@ -25,11 +25,20 @@ using Clock = std::chrono::steady_clock;
 static double seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 static long g_sum = 0;
+static unsigned long long g_hash = 1469598103934665603ull;   // FNV-1a over every call and point
+
+static void mix(unsigned long long v)
+{
+    g_hash = (g_hash ^ v) * 1099511628211ull;
+}
 
 static void sum(void *, const ContPixel *p, int n)
 {
-    for (int i = 0; i < n; ++i)
+    mix(unsigned(n));
+    for (int i = 0; i < n; ++i) {
         g_sum += p[i].x + p[i].y;
+        mix(unsigned(p[i].x) * 65599ull + unsigned(p[i].y));
+    }
 }
 
 static long vertices(const ContourState *cs)
@@ -107,7 +116,11 @@ int main(int argc, char **argv)
         }
         return t / repeats;
     };
-    double plain = draw(0, 0), smooth_dash = draw(1, 1);
+    double plain = draw(0, 0);
+    unsigned long long plain_hash = g_hash;
+    g_hash = 1469598103934665603ull;
+    double smooth_dash = draw(1, 1);
+    unsigned long long smooth_dash_hash = g_hash;
 
     // contourpy's serial algorithm on the same field and levels.
     const char *tmp = std::getenv("TMPDIR");
@@ -158,7 +171,10 @@ int main(int argc, char **argv)
     std::printf("  drawing, plain:             %8.1f ms\n", plain * 1e3);
     std::printf("  drawing, smoothed + dashed: %8.1f ms (%.2f times the search)\n", smooth_dash * 1e3,
                 smooth_dash / search);
-    std::printf("  (checksum %ld)\n", g_sum);
+    // The fingerprints of the drawn pieces: equal across builds when the
+    // drawing's output is unchanged.
+    std::printf("  (checksum %ld, pieces plain %016llx, smoothed + dashed %016llx)\n", g_sum, plain_hash,
+                smooth_dash_hash);
     Cont_FreeLines(&cs);
     Cont_FreeLevels(&cs);
     return 0;

@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/base/Num.h"
 #include "core/feedback/MSG.h"
@@ -139,15 +143,99 @@ static void segment(const ContSink *sink, ContPixel a, ContPixel b)
     sink->polyline(sink->ctx, pts, 2);
 }
 
+// The dash length in data units: the distance between the data points of
+// pixels (0, 0) and (d, d). Lines are drawn one by one with the same window,
+// so the last result is kept with the inputs it came from (in plain
+// statics: drawing runs on the user-interface thread only, and a
+// thread-local costs a library call per line here).
+static double dash_data_length(const Plan *plan, int d)
+{
+    struct Key {
+        float window[4];
+        int w, h, d;
+    };
+    static Key last{};
+    static double last_length = -1;
+    const ContourState *cs = plan->contour;
+    Key k{};
+    std::memcpy(k.window, cs->window, sizeof k.window);
+    k.w = plan->image_w;
+    k.h = plan->image_h;
+    k.d = d;
+    if (last_length >= 0 && std::memcmp(&k, &last, sizeof k) == 0)
+        return last_length;
+    float r0, c0, r1, c1;
+    Cont_PixelToData(plan, 0, 0, &r0, &c0);
+    Cont_PixelToData(plan, float(d), float(d), &r1, &c1);
+    double D = std::hypot(double(r1) - r0, double(c1) - c0);
+    last = k;
+    last_length = D != D ? 0 : D;
+    return D;
+}
+
+enum { DASH_BLOCK = 64 };   // segments prepared ahead of the walk
+
+// The segments from point k to k + 1 of one block: their lengths and the
+// pixels of their end points, computed in a pass with no branches on the
+// data so that the square roots and conversions overlap instead of waiting
+// behind the walk's unpredictable branches. The results are those of
+// std::sqrt and PixelMap to the bit.
+struct DashBlock {
+    double length[DASH_BLOCK];
+    int x[DASH_BLOCK], y[DASH_BLOCK];
+};
+
+#if defined(__SSE2__)
+// to_pixel on two values: NaN 0, saturated at +-2^24, else truncated.
+static inline __m128i to_pixel2(__m128d v)
+{
+    const __m128d lim = _mm_set1_pd(double(1 << 24)), neg = _mm_set1_pd(-double(1 << 24));
+    __m128d above = _mm_cmpgt_pd(v, lim), below = _mm_cmpngt_pd(v, neg), nan = _mm_cmpunord_pd(v, v);
+    v = _mm_or_pd(_mm_and_pd(above, lim), _mm_andnot_pd(above, v));
+    v = _mm_or_pd(_mm_and_pd(below, neg), _mm_andnot_pd(below, v));
+    v = _mm_andnot_pd(nan, v);
+    return _mm_cvttpd_epi32(v);
+}
+
+static inline __m128d load2(const float *p)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p))));
+}
+#endif
+
+static void dash_block(const PixelMap &map, const float *rows, const float *cols, int cnt, DashBlock *out)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d top = _mm_set1_pd(map.top), left = _mm_set1_pd(map.left), sx = _mm_set1_pd(map.sx),
+                  sy = _mm_set1_pd(map.sy), half = _mm_set1_pd(0.5);
+    for (; k + 2 <= cnt; k += 2) {
+        __m128d r0 = load2(rows + k), r1 = load2(rows + k + 1), c0 = load2(cols + k), c1 = load2(cols + k + 1);
+        __m128d dr = _mm_sub_pd(r1, r0), dc = _mm_sub_pd(c1, c0);
+        _mm_storeu_pd(out->length + k, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dr, dr), _mm_mul_pd(dc, dc))));
+        // PixelMap of the end points; an axis of no span has a factor 0
+        // and so maps everything to 0, as PixelMap does.
+        __m128i x = to_pixel2(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(c1, left), sx), half));
+        __m128i y = to_pixel2(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(r1, top), sy), half));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out->x + k), x);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out->y + k), y);
+    }
+#endif
+    for (; k < cnt; ++k) {
+        double dr = double(rows[k + 1]) - rows[k], dc = double(cols[k + 1]) - cols[k];
+        out->length[k] = std::sqrt(dr * dr + dc * dc);
+        ContPixel p = map(rows[k + 1], cols[k + 1]);
+        out->x[k] = p.x;
+        out->y[k] = p.y;
+    }
+}
+
 // Dashes over the points; solid when the dash length has no usable span.
 static void dashed_points(const Plan *plan, const float *rows, const float *cols, int n, const ContSink *sink)
 {
     const ContourState *cs = plan->contour;
     int d = cs->dash_length;
-    float r0, c0, r1, c1;
-    Cont_PixelToData(plan, 0, 0, &r0, &c0);
-    Cont_PixelToData(plan, float(d), float(d), &r1, &c1);
-    double D = std::hypot(double(r1) - r0, double(c1) - c0);
+    double D = dash_data_length(plan, d);
     if (d < 1 || !(D > 0) || !std::isfinite(D)) {
         polyline_points(plan, rows, cols, n, sink);
         return;
@@ -158,40 +246,53 @@ static void dashed_points(const Plan *plan, const float *rows, const float *cols
     double rest = D;
     PixelMap map(plan);
     ContPixel prev = map(rows[0], cols[0]);
-    // With the pen off only the point where it goes down again matters
-    // (it becomes the previous pixel either way), so the ends of the
-    // segments crossed in a gap are not mapped.
-    auto reach = [&](double r, double c) {
-        ContPixel p = map(float(r), float(c));
+    // A new pixel ends a dash piece from the previous one while the pen is
+    // on, and becomes the previous pixel either way.
+    auto reach_pixel = [&](ContPixel p) {
         if (p.x != prev.x || p.y != prev.y) {
             if (pen)
                 segment(sink, prev, p);
             prev = p;
         }
     };
-    auto reach_end = [&](double r, double c) {
-        if (pen)
-            reach(r, c);
-    };
-    for (int i = 1; i < n; ++i) {
-        double ar = rows[i - 1], ac = cols[i - 1], dr = rows[i] - ar, dc = cols[i] - ac;
-        double G = std::sqrt(dr * dr + dc * dc);
-        if (!(G > 0) || !std::isfinite(G))
-            continue;
-        // A segment of more dashes than pixels can show is drawn solid.
-        if (G / D > 1e6) {
-            reach_end(rows[i], cols[i]);
-            continue;
+    // A segment of more dashes than pixels can show (G / D above 1e6) is
+    // drawn solid; below this bound the quotient cannot pass 1e6, so it is
+    // only formed for segments near or past it.
+    const double solid_from = D * 1e6 * (1 - 1e-9);
+    DashBlock blk;
+    for (int base = 1; base < n; base += DASH_BLOCK) {
+        int cnt = n - base < DASH_BLOCK ? n - base : DASH_BLOCK;
+        dash_block(map, rows + base - 1, cols + base - 1, cnt, &blk);
+        for (int k = 0; k < cnt; ++k) {
+            const double G = blk.length[k];
+            if (!(G > 0) || !std::isfinite(G))
+                continue;
+            // With the pen off only the point where it goes down again
+            // matters, so segment ends crossed in a gap are passed over.
+            if (G > solid_from && G / D > 1e6) {
+                if (pen)
+                    reach_pixel({blk.x[k], blk.y[k]});
+                continue;
+            }
+            if (rest >= G) {   // the piece goes on past the segment
+                rest -= G;
+                if (pen)
+                    reach_pixel({blk.x[k], blk.y[k]});
+                continue;
+            }
+            const int i = base + k;
+            double ar = rows[i - 1], ac = cols[i - 1], dr = rows[i] - ar, dc = cols[i] - ac;
+            double pos = 0;
+            while (rest < G - pos) {
+                pos += rest;
+                reach_pixel(map(float(ar + dr * (pos / G)), float(ac + dc * (pos / G))));
+                pen = !pen;
+                rest = D;
+            }
+            rest -= G - pos;
+            if (pen)
+                reach_pixel({blk.x[k], blk.y[k]});
         }
-        double pos = 0;
-        while (rest < G - pos) {
-            pos += rest;
-            reach(ar + dr * (pos / G), ac + dc * (pos / G));
-            pen = !pen;
-            rest = D;
-        }
-        rest -= G - pos;
-        reach_end(rows[i], cols[i]);
     }
 }
 
@@ -244,55 +345,48 @@ void Bez_Point(float *row, float *col, double t, int n, const float *rows, const
     *col = float(c);
 }
 
-namespace {
+// The point at t = 1/2 of a quadratic and of a cubic arc: Bez_Point's sums
+// with its weights at 1/2 (exact in binary), in its order.
+static inline float half_quad(float a, float b, float c) { return float(0.25 * a + 0.5 * b + 0.25 * c); }
+static inline float half_cubic(float a, float b, float c, float d)
+{
+    return float(0.125 * a + 0.375 * b + 0.375 * c + 0.125 * d);
+}
 
-// The arcs of one smoothed line: drawn arc by arc, or collected into one
-// curve in data coordinates when dashed mode is on.
-struct Smoother {
-    const Plan *plan;
-    const ContSink *sink;
-    bool collect;
-    std::vector<float> &rows, &cols;   // the collected curve (buffers kept between lines)
-
-    void arc(int k, const float *r, const float *c, bool first, float level, bool last)
-    {
-        int m = k - k / 2;
-        if (collect) {
-            for (int j = first ? 0 : 1; j <= m; ++j) {
-                float pr = r[k - 1], pc = c[k - 1];   // B(0) and B(1) are the end points
-                if (j == 0)
-                    pr = r[0], pc = c[0];
-                else if (j < m)
-                    Bez_Point(&pr, &pc, double(j) / m, k - 1, r, c);
-                rows.push_back(pr);
-                cols.push_back(pc);
-            }
-            if (last) {
-                int n = int(rows.size());
-                if (level >= plan->contour->dash_split)
-                    polyline_points(plan, rows.data(), cols.data(), n, sink);
-                else
-                    dashed_points(plan, rows.data(), cols.data(), n, sink);
-            }
-            return;
-        }
-        Pieces pieces(sink);
-        PixelMap map(plan);
-        ContPixel kept{0, 0};
-        for (int j = 0; j <= m; ++j) {
-            float pr, pc;
-            Bez_Point(&pr, &pc, double(j) / m, k - 1, r, c);
-            ContPixel p = map(pr, pc);
-            if (j == 0 || p.x != kept.x || p.y != kept.y) {
-                pieces.add(p);
-                kept = p;
-            }
-        }
-        pieces.flush();
+// Calls arc(k, rows, cols, first, last) for every arc of the smoothed line
+// of n >= 3 points P (rows) and Q (columns), Mi the midpoint of Pi, Pi+1:
+// an open line of 3 points is one quadratic arc; a longer open line is a
+// cubic arc P0, M0, P1, M1, quadratic arcs Mi-1, Pi, Mi for i = 2 .. n-3
+// and a cubic arc Mn-3, Pn-2, Mn-2, Pn-1; a closed line is the quadratic
+// arcs Mi-1, Pi, Mi for i = 1 .. n-2 and Mn-2, Pn-1, M0.
+template <class Arc> static void for_each_arc(const float *P, const float *Q, int n, Arc &&arc)
+{
+    auto mid_r = [&](int i) { return (P[i] + P[i + 1]) / 2; };
+    auto mid_c = [&](int i) { return (Q[i] + Q[i + 1]) / 2; };
+    bool open = P[0] != P[n - 1] || Q[0] != Q[n - 1];
+    if (open && n == 3) {
+        arc(3, P, Q, true, true);
+        return;
     }
-};
-
-} // namespace
+    if (open) {
+        float r4[4] = {P[0], mid_r(0), P[1], mid_r(1)}, c4[4] = {Q[0], mid_c(0), Q[1], mid_c(1)};
+        arc(4, r4, c4, true, false);
+        for (int i = 2; i <= n - 3; ++i) {
+            float r3[3] = {mid_r(i - 1), P[i], mid_r(i)}, c3[3] = {mid_c(i - 1), Q[i], mid_c(i)};
+            arc(3, r3, c3, false, false);
+        }
+        float re[4] = {mid_r(n - 3), P[n - 2], mid_r(n - 2), P[n - 1]};
+        float ce[4] = {mid_c(n - 3), Q[n - 2], mid_c(n - 2), Q[n - 1]};
+        arc(4, re, ce, false, true);
+        return;
+    }
+    for (int i = 1; i <= n - 2; ++i) {
+        float r3[3] = {mid_r(i - 1), P[i], mid_r(i)}, c3[3] = {mid_c(i - 1), Q[i], mid_c(i)};
+        arc(3, r3, c3, i == 1, false);
+    }
+    float r3[3] = {mid_r(n - 2), P[n - 1], mid_r(0)}, c3[3] = {mid_c(n - 2), Q[n - 1], mid_c(0)};
+    arc(3, r3, c3, false, true);
+}
 
 void Cont_DrawSmoothed(const Plan *plan, const ContourLine *line, const ContSink *sink)
 {
@@ -301,37 +395,63 @@ void Cont_DrawSmoothed(const Plan *plan, const ContourLine *line, const ContSink
         Cont_DrawPolyline(plan, line, sink);
         return;
     }
-    const float *P = line->rows, *Q = line->cols;   // rows, columns
-    static thread_local std::vector<float> curve_rows, curve_cols;
-    curve_rows.clear();
-    curve_cols.clear();
-    Smoother sm{plan, sink, plan->contour->dashed != 0, curve_rows, curve_cols};
-    auto mid_r = [&](int i) { return (P[i] + P[i + 1]) / 2; };
-    auto mid_c = [&](int i) { return (Q[i] + Q[i + 1]) / 2; };
-    const float level = line->level;
-    bool open = P[0] != P[n - 1] || Q[0] != Q[n - 1];
-    if (open && n == 3) {
-        sm.arc(3, P, Q, true, level, true);
+    const ContourState *cs = plan->contour;
+    if (cs->dashed) {
+        // Dashed mode: the arcs are collected into one curve in data
+        // coordinates (the first arc from t = 0, later ones from t > 0; an
+        // arc of 3 or 4 control points is sampled at t = 0, 1/2 and 1,
+        // B(0) and B(1) being its end points), then drawn as a whole.
+        // At most 2 n + 1 points; the buffer is kept between lines (drawing
+        // runs on the user-interface thread only).
+        static std::vector<float> curve;
+        if (curve.size() < 4 * size_t(n) + 4)
+            curve.resize(4 * size_t(n) + 4);
+        float *rows = curve.data(), *cols = rows + 2 * size_t(n) + 2;
+        int count = 0;
+        for_each_arc(line->rows, line->cols, n, [&](int k, const float *r, const float *c, bool first, bool) {
+            if (first) {
+                rows[count] = r[0];
+                cols[count++] = c[0];
+            }
+            if (k == 3) {
+                rows[count] = half_quad(r[0], r[1], r[2]);
+                cols[count++] = half_quad(c[0], c[1], c[2]);
+            } else {
+                rows[count] = half_cubic(r[0], r[1], r[2], r[3]);
+                cols[count++] = half_cubic(c[0], c[1], c[2], c[3]);
+            }
+            rows[count] = r[k - 1];
+            cols[count++] = c[k - 1];
+        });
+        if (line->level >= cs->dash_split)
+            polyline_points(plan, rows, cols, count, sink);
+        else
+            dashed_points(plan, rows, cols, count, sink);
         return;
     }
-    if (open) {
-        float r4[4] = {P[0], mid_r(0), P[1], mid_r(1)}, c4[4] = {Q[0], mid_c(0), Q[1], mid_c(1)};
-        sm.arc(4, r4, c4, true, level, false);
-        for (int i = 2; i <= n - 3; ++i) {
-            float r3[3] = {mid_r(i - 1), P[i], mid_r(i)}, c3[3] = {mid_c(i - 1), Q[i], mid_c(i)};
-            sm.arc(3, r3, c3, false, level, false);
+    // Each arc on its own: its samples t = 0, 1/2, 1 mapped to pixels, a
+    // sample kept only when its pixel differs from the last kept one, the
+    // kept points drawn in pieces that join.
+    PixelMap map(plan);
+    for_each_arc(line->rows, line->cols, n, [&](int k, const float *r, const float *c, bool, bool) {
+        Pieces pieces(sink);
+        ContPixel kept{0, 0};
+        for (int j = 0; j <= 2; ++j) {
+            float pr, pc;
+            if (j == 1) {
+                pr = k == 3 ? half_quad(r[0], r[1], r[2]) : half_cubic(r[0], r[1], r[2], r[3]);
+                pc = k == 3 ? half_quad(c[0], c[1], c[2]) : half_cubic(c[0], c[1], c[2], c[3]);
+            } else {
+                Bez_Point(&pr, &pc, j / 2.0, k - 1, r, c);
+            }
+            ContPixel p = map(pr, pc);
+            if (j == 0 || p.x != kept.x || p.y != kept.y) {
+                pieces.add(p);
+                kept = p;
+            }
         }
-        float re[4] = {mid_r(n - 3), P[n - 2], mid_r(n - 2), P[n - 1]};
-        float ce[4] = {mid_c(n - 3), Q[n - 2], mid_c(n - 2), Q[n - 1]};
-        sm.arc(4, re, ce, false, level, true);
-        return;
-    }
-    for (int i = 1; i <= n - 2; ++i) {
-        float r3[3] = {mid_r(i - 1), P[i], mid_r(i)}, c3[3] = {mid_c(i - 1), Q[i], mid_c(i)};
-        sm.arc(3, r3, c3, i == 1, level, false);
-    }
-    float r3[3] = {mid_r(n - 2), P[n - 1], mid_r(0)}, c3[3] = {mid_c(n - 2), Q[n - 1], mid_c(0)};
-    sm.arc(3, r3, c3, false, level, true);
+        pieces.flush();
+    });
 }
 
 void Cont_DrawLine(const Plan *plan, const ContourLine *line, const ContSink *sink)

@@ -13,6 +13,7 @@
 #include "core/feedback/MSG.h"
 #include "core/model/Dataset.h"
 #include "core/model/Plan.h"
+#include "plot/contour/ContDialog.h"
 #include "plot/contour/ContLabels.h"
 #include "plot/contour/ContLevels.h"
 #include "plot/contour/ContPath.h"
@@ -108,6 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Cont_SetLabelBox(st->labels, x, y, in.byte() % 40, in.byte() % 20);
     }
     Cont_RemapLabels(&plan);
+    // The level dialog's check and preview row on the same text.
+    std::vector<char> edited(text);
+    size_t at = 0, len = 0;
+    if (!Cont_ValidateLevelText(edited.data(), &at, &len) && (at > tl || len > tl - at))
+        std::abort();
+    int width = int(in.byte()) * 3;
+    std::vector<uint8_t> row(Cont_PreviewRowBytes(width));
+    Cont_PreviewRow(text.data(), plan.display_min, plan.display_max, width, row.data());
     Cont_FreeLevels(st);
     Cont_FreeLines(st);
     Cont_FreeLabels(st);

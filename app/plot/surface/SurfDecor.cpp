@@ -54,8 +54,76 @@ struct Deco {
             text(b.x - w / 2, dy < 0 ? b.y - h - 1 : b.y + 1, title);
     }
 
+    // The label of value v in the axis format, leading blanks removed; a
+    // label with an exponent ("1.5e+03") is split into "1.5x10" and "+03".
+    struct Label {
+        char main[72];
+        const char *exp;   // null without an exponent
+        char buf[64];
+        int w, main_w;
+    };
+    void label_of(const AxisSettings &a, float v, Label *l)
+    {
+        format_float(l->buf, sizeof l->buf, a.format[0] ? a.format : "%g", v);
+        const char *t = l->buf;
+        while (*t == ' ')
+            ++t;
+        const char *e = std::strchr(t, 'e');
+        l->exp = nullptr;
+        if (e) {
+            std::snprintf(l->main, sizeof l->main, "%.*sx10", static_cast<int>(e - t), t);
+            l->exp = e + 1;
+        } else {
+            std::snprintf(l->main, sizeof l->main, "%s", t);
+        }
+        int h;
+        c->TextSize(l->main, &l->main_w, &h);
+        l->w = l->main_w;
+        if (l->exp) {
+            int ew;
+            c->TextSize(l->exp, &ew, &h);
+            l->w += ew;
+        }
+    }
+    int text_height()
+    {
+        if (plan->font.metrics.tmHeight > 0)
+            return plan->font.metrics.tmHeight;
+        int w, h;
+        c->TextSize("0", &w, &h);
+        return h;
+    }
+
+    // The per-unit tick direction of a data edge of axis types 2-4: towards
+    // the neighbouring vertical edge on the side of the diagonally opposite
+    // base corner, the mean of its base and top displacements over the mean
+    // box side. *left: that corner lies left of the from point.
+    void data_edge_direction(int from, float *tx, float *ty, bool *left)
+    {
+        int f = from & 3, opp = f ^ 3;
+        SurfPoint pf = box(f), pt = box(f + 4);
+        *left = box(opp).x < pf.x;
+        int n = f ^ 1, alt = f ^ 2;
+        int score_n = box(n).x - pf.x, score_alt = box(alt).x - pf.x;
+        if (*left) {
+            score_n = -score_n;
+            score_alt = -score_alt;
+        }
+        if (score_alt > score_n)
+            n = alt;
+        SurfPoint nb = box(n), nt = box(n + 4);
+        float side = (s->side_first + s->side_second) / 2.0f;
+        if (!(side > 0))
+            side = 1;
+        *tx = ((nb.x - pf.x) + (nt.x - pt.x)) / 2.0f / side;
+        *ty = ((nb.y - pf.y) + (nt.y - pt.y)) / 2.0f / side;
+    }
+
+    static int clamp_offset(int v) { return v > SURF_COORD_MAX ? SURF_COORD_MAX : (v < -SURF_COORD_MAX ? -SURF_COORD_MAX : v); }
+
     // Ticks and labels along box edge from .. to (axis by the point
-    // distance: 1 rows, 2 columns, 4 data).
+    // distance: 1 rows, 2 columns, 4 data); with axis types 2-4 also the
+    // axis title beyond the labels.
     void ticks(int from, int to)
     {
         int dist = std::abs(to - from);
@@ -71,6 +139,7 @@ struct Deco {
             return;
         SurfPoint p0 = box(0), p1 = box(1), p2 = box(2), p3 = box(3);
         float tx, ty;
+        bool data_edge = false, left = false;
         if (axis == AXIS_ROW) {
             float side = s->side_first > 0 ? s->side_first : 1;
             tx = ((p2.x - p0.x) + (p3.x - p1.x)) / 2.0f / side;
@@ -87,15 +156,29 @@ struct Deco {
                 tx = -tx;
                 ty = -ty;
             }
-        } else {
-            tx = box(from).x < ox ? -1.0f : 1.0f;
+        } else if (s->axis_type == 1) {
+            // Horizontal, the ends left of the axis when it lies left of
+            // the view centre.
+            tx = box(from).x < ox ? 1.0f : -1.0f;
             ty = 0;
+        } else {
+            data_edge_direction(from, &tx, &ty, &left);
+            data_edge = true;
         }
-        float major = a.majorlength, minor = a.minorlength;
-        if (a.tickinout == 1) {
-            major = -major;
-            minor = -minor;
+        // Offsets of the major and minor ticks: the tick runs from its
+        // point against them.
+        int off[2][2];
+        const float lengths[2] = {a.majorlength, a.minorlength};
+        for (int k = 0; k < 2; ++k) {
+            off[k][0] = clamp_offset(float_to_int_sat(lengths[k] * tx));
+            off[k][1] = clamp_offset(float_to_int_sat(lengths[k] * ty));
+            if (data_edge && std::abs(off[k][0]) < 1)
+                off[k][0] = left ? -1 : 1;
         }
+        const bool inward = a.tickinout == 1;
+        if (inward)
+            for (auto &o : off)
+                o[0] = -o[0], o[1] = -o[1];
         int majors = a.majorticks < 1 ? 1 : a.majorticks, minors = a.minorticks < 1 ? 1 : a.minorticks;
         float V = spacing / (majors * minors);
         float nf = std::fabs((last - first) / V) + 0.5f;
@@ -104,34 +187,71 @@ struct Deco {
             n = 1;
         SurfPoint A = box(from), B = box(to);
         float span = hi - lo;
-        for (int i = 0; i <= n; ++i) {
-            float v = first + i * V;
-            float m = (v - lo) / span;
+        auto at = [&](int i, float *v) {
+            *v = first + i * V;
+            float m = (*v - lo) / span;
             if (!(m >= -1e-4f && m <= 1.0001f))
+                return false;
+            return true;
+        };
+        // The widest label sets the column the labels beside a vertical
+        // edge are right-aligned in, and the distance of its title.
+        int widest = 0;
+        Label lab;
+        for (int i = 0; i <= n; i += majors * minors) {
+            float v;
+            if (!at(i, &v))
                 continue;
-            SurfPoint p{A.x + float_to_int_sat(m * (B.x - A.x)), A.y + float_to_int_sat(m * (B.y - A.y))};
-            bool is_major = i % minors == 0;
-            float len = is_major ? major : minor;
-            int ex = float_to_int_sat(len * tx), ey = float_to_int_sat(len * ty);
-            ex = ex > SURF_COORD_MAX ? SURF_COORD_MAX : (ex < -SURF_COORD_MAX ? -SURF_COORD_MAX : ex);
-            ey = ey > SURF_COORD_MAX ? SURF_COORD_MAX : (ey < -SURF_COORD_MAX ? -SURF_COORD_MAX : ey);
-            SurfPoint e{p.x - ex, p.y - ey};
+            label_of(a, v, &lab);
+            widest = lab.w > widest ? lab.w : widest;
+        }
+        const int h = text_height(), lead = plan->font.metrics.tmExternalLeading;
+        int zero_w, zh;
+        c->TextSize("0", &zero_w, &zh);
+        const int dx = B.x - A.x, dy = B.y - A.y;
+        const bool horizontal = 2 * std::abs(dy) < std::abs(dx);
+        for (int i = 0; i <= n; ++i) {
+            float v;
+            if (!at(i, &v))
+                continue;
+            float m = (v - lo) / span;
+            SurfPoint p{A.x + float_to_int_sat(m * dx), A.y + float_to_int_sat(m * dy)};
+            const int *o = off[i % minors == 0 ? 0 : 1];
+            SurfPoint e{p.x - o[0], p.y - o[1]};
             line(p, e);
             if (i % (majors * minors) != 0)
                 continue;
-            char buf[64];
-            std::snprintf(buf, sizeof buf, a.format[0] ? a.format : "%g", static_cast<double>(v));
-            const char *t = buf;
-            while (*t == ' ')
-                ++t;
-            int w, h;
-            c->TextSize(t, &w, &h);
-            int dx = B.x - A.x, dy = B.y - A.y;
-            if (2 * std::abs(dy) < std::abs(dx))
-                text(e.x - w / 2, e.y >= p.y ? e.y + h / 2 : e.y - 3 * h / 2, t);
-            else
-                text(e.x < p.x ? e.x - w - 4 : e.x + 4, e.y - h / 2, t);
+            label_of(a, v, &lab);
+            // Inward ticks leave the labels outside: half the major offset
+            // beyond the tick point.
+            SurfPoint an = inward ? SurfPoint{p.x + off[0][0] / 2, p.y + off[0][1] / 2} : e;
+            int gap = lab.exp ? zero_w : zero_w / 2;
+            int x, y;
+            if (horizontal) {
+                x = an.x - lab.w / 2;
+                y = an.y >= p.y ? an.y + h / 2 : an.y - 3 * h / 2;
+            } else {
+                x = an.x < p.x ? an.x - gap - lab.w : an.x + gap + widest - lab.w;
+                y = an.y - h / 2;
+            }
+            text(x, y, lab.main);
+            if (lab.exp)
+                text(x + lab.main_w, y - (h + lead) / 2, lab.exp);
         }
+        if (s->axis_type < 2 || !a.title[0])
+            return;
+        // The title by the middle of the edge, beyond the labels on the
+        // side the ticks stand out to.
+        int tw, th;
+        c->TextSize(a.title, &tw, &th);
+        SurfPoint mid{A.x + dx / 2, A.y + dy / 2};
+        int out_x = -off[0][0], out_y = -off[0][1];
+        if (inward)
+            out_x = -out_x, out_y = -out_y;
+        if (horizontal)
+            text(mid.x - tw / 2, out_y >= 0 ? mid.y + 3 * h - h / 2 : mid.y - 3 * h - h / 2, a.title);
+        else
+            text(out_x < 0 ? mid.x - int(1.875f * widest) - tw : mid.x + int(1.875f * widest), mid.y - h / 2, a.title);
     }
 
     void backstop()

@@ -63,7 +63,10 @@ void Prefs_ApplySurface(Plan *plan)
     if (DisplayDepth == 1 && s->type > 3)
         s->type -= 3;
     s->no_average = Sym_GetBool("surface_averagecolors") ? 0 : 1;
+    s->overlay = Sym_GetBool("surface_overlay") ? 1 : 0;
 }
+
+void Surf_UpdateScrollRange(Plan *plan) { Plan_UpdateCanvas(plan, 0); }
 
 void Surf_HeightChanged(SurfaceState *s) { s->zscale = static_cast<float>(s->height) / static_cast<float>(s->quarter); }
 

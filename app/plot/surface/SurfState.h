@@ -54,6 +54,7 @@ struct SurfaceState {
     int move_mode;             // 1 Move Surface, 0 Resize Surface
     int quiet;
     int drag;                  // a surface tool is dragging
+    int overlay;               // surface_overlay
 };
 
 // Warns "Surface plots require a minimum dataset size of 2x2" over the
@@ -80,5 +81,11 @@ void Surf_SetSize(Plan *plan, int f1, int first, int f2, int second, int fh, int
 // The redraw request of the setters: recompute-and-redraw flag, the window
 // invalidated, the strip refreshed.
 void Surf_RequestRedraw(Plan *plan);
+// The surface's scroll ranges, only when the new-scroll-ranges flag is set:
+// the canvas is image_canvash by image_canvasv, raised to the overlay
+// rectangle's right and bottom edges when there are overlays (not to the
+// image: the drawing sits anywhere in it); the window's scroll ranges are
+// set and the flag cleared.
+void Surf_UpdateScrollRange(Plan *plan);
 // The z scale for a height (height / quarter size).
 void Surf_HeightChanged(SurfaceState *s);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/symbols/Sym.h"
+#include "plot/contour/ContDialog.h"
 #include "plot/contour/ContLabels.h"
 #include "plot/contour/ContLevels.h"
 #include "plot/contour/ContPath.h"
@@ -196,6 +197,81 @@ TEST_F(ContourTest, NewLevelsKeepTheLinesOfLevelsThatStay)
     EXPECT_EQ(nullptr, p->contour->lines->next);
     (void)five;
     EXPECT_EQ(-1, contour_search(p));   // nothing pending
+}
+
+TEST(ContourDialogText, EmptyItemsBlankedFirstBadItemNamed)
+{
+    const struct {
+        const char *in, *out;
+        int valid;
+        const char *bad;
+    } cases[] = {
+        {"1,,2", "1, 2", 1, ""},
+        {",1", " 1", 1, ""},
+        {"1,  ,  2,,", "1,     2, ", 1, ""},
+        {"", "", 1, ""},
+        {"1, 10:0, 3", "1, 10:0, 3", 0, "10:0"},
+        {",, 3:3@0 ,4", "   3:3@0 ,4", 0, "3:3@0 "},
+        {"0:1000@1", "0:1000@1", 0, "0:1000@1"},
+        {"2, x", "2, x", 0, "x"},
+    };
+    for (const auto &c : cases) {
+        char text[64];
+        std::strcpy(text, c.in);
+        size_t at = 99, len = 99;
+        EXPECT_EQ(c.valid, Cont_ValidateLevelText(text, &at, &len)) << c.in;
+        EXPECT_STREQ(c.out, text) << c.in;
+        if (!c.valid) {
+            EXPECT_EQ(std::string(c.bad), std::string(text + at, len)) << c.in;
+        }
+    }
+}
+
+TEST(ContourDialogText, PreviewRowSetsOnePixelPerLevel)
+{
+    // Width 10 over 0..100: 0, 0:30@10 give pixels 0-3, 50 pixel 5, the
+    // maximum pixel 10 (kept inside the row), -20 and the bad item nothing.
+    std::vector<uint8_t> row(Cont_PreviewRowBytes(10), 0xFF);
+    ASSERT_EQ(4u, row.size());
+    Cont_PreviewRow("0, 50, 100, 0:30@10, bad, -20, 130", 0, 100, 10, row.data());
+    EXPECT_EQ(0xF4, row[0]);
+    EXPECT_EQ(0x20, row[1]);
+    EXPECT_EQ(0, row[2] | row[3]);
+    // A width of a whole number of DIB words: the level at the maximum
+    // lands in the extra word instead of past the row.
+    std::vector<uint8_t> wide(Cont_PreviewRowBytes(64));
+    ASSERT_EQ(12u, wide.size());
+    Cont_PreviewRow("100", 0, 100, 64, wide.data());
+    EXPECT_EQ(0x80, wide[8]);
+    // No range, no pixels.
+    Cont_PreviewRow("5", 5, 5, 10, row.data());
+    EXPECT_EQ(0, row[0] | row[1]);
+}
+
+TEST_F(ContourTest, AcceptedLevelTextReplacesLevelsAndSearches)
+{
+    Dataset *d = field("d", 20, 20, [](int c, int) { return float(c) + 0.5f; });
+    Plan *p = contour(d, "5");
+    ASSERT_NE(nullptr, p);
+    p->recompute = 0;
+    EXPECT_EQ(0, Cont_ApplyLevelText(p, "5"));         // unchanged text
+    EXPECT_EQ(0, Cont_ApplyLevelText(p, "5, 10:0"));   // refused
+    EXPECT_STREQ("5", p->contour->levels_text);
+    EXPECT_EQ((std::vector<float>{5}), levels(p));
+    EXPECT_EQ(0, p->recompute);
+    ASSERT_EQ(1, Cont_ApplyLevelText(p, "5, 7:9@2"));
+    EXPECT_STREQ("5, 7:9@2", p->contour->levels_text);
+    EXPECT_EQ((std::vector<float>{5, 7, 9}), levels(p));
+    EXPECT_EQ(1, p->recompute);
+    int lines = 0;
+    for (ContourLine *l = p->contour->lines; l; l = l->next)
+        ++lines;
+    EXPECT_EQ(3, lines);
+    for (ContourLevel *l = p->contour->levels; l; l = l->next)
+        EXPECT_EQ(0, l->pending);
+    char text[32];
+    Cont_RangeText(p, 19.5f, text, sizeof text);
+    EXPECT_EQ('1', text[0]);   // leading blanks of the data format removed
 }
 
 TEST_F(ContourTest, AddLevelAppendsOnceAndSqueezesALongText)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <random>
 #include <set>
@@ -33,6 +34,12 @@ struct Recorder : SurfCanvas {
         prims.push_back({{p, p + n}, 1, index, frame});
     }
     void FillWall(const SurfPoint *p, int n, int index) override { prims.push_back({{p, p + n}, 2, index, true}); }
+    struct Said {
+        int x, y;
+        std::string text;
+    };
+    std::vector<Said> texts;
+    void Text(int x, int y, const char *t) override { texts.push_back({x, y, t}); }
     int count(int kind) const
     {
         return int(std::count_if(prims.begin(), prims.end(), [&](const Prim &q) { return q.kind == kind; }));
@@ -390,4 +397,183 @@ TEST_F(SurfaceTest, DecorationsByAxisType)
         else
             EXPECT_GT(lines, 10) << t;   // edges and their ticks
     }
+}
+
+namespace {
+
+// Distance of point p from the segment a-b, and whether it lies between.
+double off_segment(SurfPoint p, SurfPoint a, SurfPoint b)
+{
+    double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    if (t < -0.01 || t > 1.01)
+        return 1e9;
+    return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+}
+
+// Shows only the data axis of p, labelled 0 .. max by spacing, with the
+// given ticks per label and format.
+AxisSettings &only_data_axis(Plan *p, float max, float spacing, int minors, const char *format)
+{
+    p->axes[AXIS_ROW].shown = p->axes[AXIS_COLUMN].shown = 0;
+    AxisSettings &z = p->axes[AXIS_DATA];
+    z.shown = 1;
+    z.min = z.labelmin = 0;
+    z.max = z.labelmax = max;
+    z.labelspacing = spacing;
+    z.majorticks = 1;
+    z.minorticks = minors;
+    std::strcpy(z.format, format);
+    return z;
+}
+
+}  // namespace
+
+// Only the data axis shown, no walls: every short line that starts on a
+// vertical box edge and is not a box edge is one of its ticks.
+TEST_F(SurfaceTest, DataAxisTicksOfTypesTwoToFourStandOutFromTheBox)
+{
+    Plan *p = surface(10, 10, [](int c, int r) { return float(c * r); });
+    SurfaceState *s = p->surf;
+    s->backstop_on = 0;
+    s->skirt_on = 0;
+    AxisSettings &z = only_data_axis(p, 81, 27, 3, "%g");
+    z.majorlength = 8;
+    z.minorlength = 4;
+    std::strcpy(z.title, "Depth");
+    const struct {
+        float x, y, z;
+    } views[] = {{-50, 0, -45}, {-50, 0, 30}, {-70, 10, 135}, {-30, -20, -120}, {-60, 0, 200}};
+    int slanted = 0;
+    for (int inout : {0, 1})
+        for (int type = 2; type <= 4; ++type)
+            for (const auto &v : views) {
+                z.tickinout = inout == 1 ? 1 : 2;
+                Surf_SetAxisType(p, type);
+                Surf_SetAngles(p, 1, v.x, 1, v.y, 1, v.z);
+                Recorder scratch;
+                ASSERT_EQ(0, Surf_Render(p, &scratch, 1));
+                Recorder rec;
+                Surf_DrawDecorations(p, &rec, 0, 0, 1);
+                SurfPoint bx[8];
+                double cx = 0, cy = 0;
+                for (int i = 0; i < 8; ++i) {
+                    bx[i] = {s->box_x[i], s->box_y[i]};
+                    cx += bx[i].x / 8.0;
+                    cy += bx[i].y / 8.0;
+                }
+                auto is_corner = [&](SurfPoint q) {
+                    return std::any_of(bx, bx + 8, [&](SurfPoint b) { return b.x == q.x && b.y == q.y; });
+                };
+                int ticks = 0;
+                std::vector<SurfPoint> tick_points;
+                for (auto &q : rec.prims) {
+                    if (q.kind != 0 || q.pts.size() != 2 || (is_corner(q.pts[0]) && is_corner(q.pts[1])))
+                        continue;
+                    SurfPoint a = q.pts[0], e = q.pts[1];
+                    bool on_edge = false;
+                    for (int k = 0; k < 4 && !on_edge; ++k)
+                        on_edge = off_segment(a, bx[k], bx[k + 4]) < 1.5 && off_segment(e, bx[k], bx[k + 4]) > 0.5;
+                    if (!on_edge)
+                        continue;
+                    ++ticks;
+                    tick_points.push_back(a);
+                    double da = std::hypot(a.x - cx, a.y - cy), de = std::hypot(e.x - cx, e.y - cy);
+                    if (inout == 1)
+                        EXPECT_LT(de, da) << type << " " << v.z;   // inward only
+                    else
+                        EXPECT_GT(de, da) << type << " " << v.z;
+                    slanted += e.y != a.y;
+                }
+                // Every drawn data edge has its 10 ticks (0..81 by 9);
+                // type 4 may draw two.
+                EXPECT_TRUE(ticks == 10 || (type == 4 && ticks == 20)) << type << " " << v.z << " " << ticks;
+                // Labels stand outside their ticks with either tick
+                // direction, 4 per edge (every third tick), and each edge's
+                // title is written beyond its labels.
+                auto from_centre = [&](double x, double y) { return std::hypot(x - cx, y - cy); };
+                std::vector<std::pair<double, double>> label_at, title_at;
+                for (auto &t : rec.texts)
+                    (t.text == "Depth" ? title_at : label_at).push_back({t.x + 4.0 * t.text.size(), t.y + 8.0});
+                EXPECT_EQ(ticks / 10 * 4, int(label_at.size())) << type << " " << v.z;
+                EXPECT_EQ(ticks / 10, int(title_at.size())) << type << " " << v.z;
+                auto nearest = [](const std::vector<std::pair<double, double>> &from, double x, double y) {
+                    std::pair<double, double> best{0, 0};
+                    double d = 1e18;
+                    for (auto &q : from)
+                        if (std::hypot(q.first - x, q.second - y) < d) {
+                            d = std::hypot(q.first - x, q.second - y);
+                            best = q;
+                        }
+                    return best;
+                };
+                std::vector<std::pair<double, double>> tick_at;
+                for (SurfPoint a : tick_points)
+                    tick_at.push_back({a.x, a.y});
+                for (auto &l : label_at) {
+                    auto t = nearest(tick_at, l.first, l.second);
+                    EXPECT_GT(from_centre(l.first, l.second), from_centre(t.first, t.second)) << type << " " << v.z;
+                }
+                for (auto &t : title_at) {
+                    auto l = nearest(label_at, t.first, t.second);
+                    EXPECT_GT(from_centre(t.first, t.second), from_centre(l.first, l.second)) << type << " " << v.z;
+                }
+            }
+    EXPECT_GT(slanted, 0);   // not horizontal only
+}
+
+TEST_F(SurfaceTest, ExponentLabelsAreWrittenWithRaisedPowersOfTen)
+{
+    Plan *p = surface(10, 10, [](int c, int r) { return float(c * r * 100); });
+    SurfaceState *s = p->surf;
+    p->font.metrics.tmHeight = 16;
+    p->font.metrics.tmExternalLeading = 2;
+    AxisSettings &z = only_data_axis(p, 3000, 1500, 1, "%.1e");
+    z.majorlength = 5;
+    z.tickinout = 2;
+    Surf_SetAxisType(p, 1);
+    Recorder scratch;
+    ASSERT_EQ(0, Surf_Render(p, &scratch, 1));
+    Recorder rec;
+    Surf_DrawDecorations(p, &rec, 0, 0, 1);
+    Surf_DrawDecorations(p, &rec, 0, 0, 2);
+    std::vector<std::string> said;
+    for (auto &t : rec.texts)
+        said.push_back(t.text);
+    auto at = std::find(said.begin(), said.end(), "1.5x10");
+    ASSERT_NE(said.end(), at);
+    ASSERT_NE(said.end(), at + 1);
+    EXPECT_EQ("+03", *(at + 1));
+    const auto &m = rec.texts[size_t(at - said.begin())], &e = rec.texts[size_t(at - said.begin()) + 1];
+    EXPECT_EQ(m.x + 8 * 6, e.x);   // right after "1.5x10"
+    EXPECT_EQ(m.y - 9, e.y);       // raised by (16 + 2) / 2
+    EXPECT_NE(said.end(), std::find(said.begin(), said.end(), "0.0x10"));
+    (void)s;
+}
+
+TEST_F(SurfaceTest, ScrollRangeIsTheCanvasRaisedOnlyToTheOverlays)
+{
+    Sym_SetBool("surface_overlay", true);
+    Plan *p = surface(10, 10, [](int c, int r) { return float(c + r); });
+    EXPECT_EQ(1, p->surf->overlay);
+    Sym_SetInt("image_canvash", 300);
+    Sym_SetInt("image_canvasv", 200);
+    p->image_rect = {50, 50, 900, 700};   // the drawing may stand anywhere: no raise to it
+    p->new_scroll_ranges = 1;
+    Surf_UpdateScrollRange(p);
+    EXPECT_EQ(300, p->canvas_w);
+    EXPECT_EQ(200, p->canvas_h);
+    EXPECT_EQ(0, p->new_scroll_ranges);
+    p->canvas_w = 1;
+    Surf_UpdateScrollRange(p);   // only when flagged
+    EXPECT_EQ(1, p->canvas_w);
+    alignas(16) static char overlay[64];
+    p->overlays = reinterpret_cast<Overlay *>(overlay);
+    p->overlay_rect = {10, 10, 450, 150};
+    p->new_scroll_ranges = 1;
+    Surf_UpdateScrollRange(p);
+    EXPECT_EQ(450, p->canvas_w);
+    EXPECT_EQ(200, p->canvas_h);
+    p->overlays = nullptr;
+    Sym_SetBool("surface_overlay", false);
 }

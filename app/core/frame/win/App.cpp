@@ -23,6 +23,7 @@
 #include "io/avi/win/AviMmio.h"
 #include "io/filecmds/win/MacFile.h"
 #include "io/project/win/MacProject.h"
+#include "macro/gen/win/MacGen.h"
 #include "io/filecmds/win/MacMsg.h"
 #include "io/import/win/Pending.h"
 #include "macro/library/MacLib.h"
@@ -105,6 +106,7 @@ static void wire_families(void)
     Prefs_Install(Macro_ExecText);
     MacFile_Register();
     MacProject_Register();
+    MacGen_Register();
     AviMacro_Register();   // makeavi
     AviMmio_Install();     // its films written through mmio
 }

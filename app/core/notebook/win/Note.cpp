@@ -25,6 +25,7 @@
 #include "macro/library/win/MacMenu.h"
 #include "io/clip/win/ClipTextWin.h"
 #include "io/import/win/Pending.h"
+#include "macro/gen/win/MacGen.h"
 #include "io/print/win/Print.h"
 #include "plot/select/win/Pending.h"
 #include "res/resource.h"

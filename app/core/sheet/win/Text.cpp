@@ -21,6 +21,7 @@
 #include "core/bars/win/TBar.h"
 #include "io/clip/win/ClipTextWin.h"
 #include "io/import/win/Pending.h"
+#include "macro/gen/win/MacGen.h"
 #include "io/print/win/Print.h"
 #include "macro/library/win/MacMenu.h"
 #include "plot/select/win/Sel.h"

@@ -415,7 +415,6 @@ TEST_F(DataSheet, StandInsSayTheyAreNotImplemented)
         const char *name;
     } cases[] = {
         {IDM_COPYAS, "DlgCopyAs_RunDialog"},
-        {IDM_CREATEMACRO, "MAC_CreateMacro"},
     };
     for (const auto &c : cases) {
         g_boxes.clear();

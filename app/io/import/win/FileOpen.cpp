@@ -4,7 +4,9 @@
 #include "core/process/win/AppState.h"
 #include "core/feedback/win/MSG.h"
 #include "core/feedback/win/Splash.h"
+#include "io/columns/ColImport.h"
 #include "io/import/Import.h"
+#include "io/import/win/ColumnDlg.h"
 #include "io/import/win/Pending.h"
 #include "macro/project/HdfMacro.h"
 #include "plot/color/ClrLib.h"
@@ -55,9 +57,9 @@ static void install_import_host(void)
     host.ask_slices = IMP_AskSlices;
     // An image's palette becomes a user colour table named after its dataset.
     host.add_color_table = [](const char *name, const uint8_t *rgb) { return CLR_AddTable(name, rgb, 0); };
-    // The column import plugs in here once it exists; until then a column
-    // file fails with "Unable to import file".
+    host.grid_columns = IMP_GridColumns;
     IMP_SetHost(&host);
+    ColImp_InstallWin32();
 }
 
 // "Edited File": Yes, No or Cancel over the active window.

@@ -15,7 +15,9 @@
 #include "io/export/ExpRaster.h"
 #include "io/export/win/ExpRender.h"
 #include "io/project/ProjectFile.h"
-#include "macro/text/MacroQuote.h"
+#include "macro/gen/MacroGen.h"
+#include "macro/text/MacroText.h"
+#include "core/process/win/AppState.h"
 #include "plot/color/ClrLib.h"
 #include "plot/color/ClrWindow.h"
 #include "plot/windows/win/Overlay.h"
@@ -25,29 +27,25 @@ namespace {
 enum { NATIVE_MAX = 4096 };
 
 // The settings macro stored for a window under macro_name: the one place
-// that builds it. Until the Create-Macro generator exists it is the built-in
-// call that makes a window of its kind on the dataset just loaded (prompt
-// answers its default while the startup record runs), after the colour
-// table setting the new window takes.
+// that builds it. It is the window's Create Macro text (every setting, the
+// call that makes a window of its kind on the dataset just loaded - prompt
+// answers its default while the startup record runs - and its axes), with
+// CR LF line ends as the macro library stores it.
 std::string settings_macro(Plan *q, const std::string &macro_name)
 {
-    (void)macro_name;
-    const char *call = nullptr;
-    switch (q->kind) {
-    case PK_IMAGE: call = "image(prompt(\"Generate raster image for which dataset?\",currentdataset))"; break;
-    case PK_INTERP: call = "interpolated(prompt(\"Generate interpolated image for which dataset?\",currentdataset))"; break;
-    case PK_LINE: call = "line(prompt(\"Generate line plot for which dataset?\",currentdataset))"; break;
-    case PK_CONT: call = "contour(prompt(\"Generate contour plot for which dataset?\",currentdataset))"; break;
-    case PK_SURF: call = "surface(prompt(\"Generate surface plot for which dataset?\",currentdataset))"; break;
-    case PK_HIST: call = "histogram(prompt(\"Generate histogram for which dataset?\",currentdataset))"; break;
-    case PK_VECT: call = "vector(currentdataset,currentdataset,1)"; break;
-    default: return "";
+    MacroGen_SetScreenDpi(App_LogPixelsY());
+    if (MacroGen_Window(q, macro_name.c_str()) != 0)
+        return "";
+    int length = 0;
+    const char *text = MacroText_Get(&length);
+    std::string out;
+    for (int i = 0; text && i < length; ++i) {
+        if (text[i] == '\n')
+            out += '\r';
+        out += text[i];
     }
-    // The window's colour table, which a new window takes from color_table.
-    char table[256], quoted[2 * sizeof table + 1];
-    CLR_GetWindowTableName(q, table);
-    Macro_QuoteString(quoted, table);
-    return std::string("color_table = \"") + quoted + "\"\r\ncurrentplot=" + call + "\r\n";
+    MacroText_Free();
+    return out;
 }
 
 bool is_plot(const Plan *q) { return q->kind != PK_TEXT && q->kind != PK_NOTE && q->kind != PK_COLORBAR; }

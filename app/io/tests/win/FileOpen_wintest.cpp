@@ -24,11 +24,16 @@
 #include "core/feedback/win/MSG.h"
 #include "io/import/win/DlgOpen.h"
 #include "io/import/win/FileOpen.h"
+#include "io/import/Import.h"
+#include "io/import/win/ImportDlg.h"
 #include "plot/color/ClrLib.h"
 #include "macro/project/HdfMacro.h"
 #include "macro/library/MacLib.h"
 #include "macro/lang/Macro.h"
 #include "macro/host/win/MacroBindWin.h"
+#include "macro/library/MacList.h"
+#include "res/import_dlg.h"
+#include "DialogQueue.h"
 
 
 namespace {
@@ -89,6 +94,16 @@ std::vector<float> counting(int n)
     for (int i = 0; i < n; ++i)
         v.push_back(float(i));
     return v;
+}
+
+// Writes content to a new file in /tmp; its Windows-form path.
+std::string temp_file(const char *name, const std::string &content)
+{
+    std::string dir = "/tmp/vp_import_" + std::to_string(GetCurrentProcessId());
+    std::system(("mkdir -p " + dir).c_str());
+    std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return windows_form(path);
 }
 
 class FileOpenTest : public ::testing::Test {
@@ -249,11 +264,31 @@ TEST_F(FileOpenTest, SlicesOfATextVolume)
     EXPECT_TRUE(g_boxes.empty());
 }
 
+// An interactive open proposes the identified type, shows the estimated
+// layout, writes the settings back, and the same import run from those
+// variables without dialogs gives the same dataset.
 TEST_F(FileOpenTest, InteractiveOpenIdentifiesAndStoresTheSettings)
 {
     Sym_SetBool("user_interactive", true);
     Sym_SetInt("import_filetype", 0);
+    std::string proposed, layout;
+    DQ_Expect("Import File Format", [&](HWND d) {
+        proposed = DQ_Text(d, IDC_IFORMAT_LIST);
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Text Matrix", [&](HWND d) {
+        layout = DQ_Text(d, IDC_TMAT_HEADER) + " " + DQ_Text(d, IDC_TMAT_ROWS) + " " + DQ_Text(d, IDC_TMAT_COLS);
+        // Estimate Sizes puts the estimate back over a changed field.
+        DQ_SetText(d, IDC_TMAT_ROWS, "1");
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_TMAT_ESTIMATE, BN_CLICKED), 0);
+        layout += " " + DQ_Text(d, IDC_TMAT_ROWS);
+        DQ_Press(d, IDOK);
+    });
     ASSERT_EQ(0, FILE_Open(data_path("m.txt").c_str()));
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    EXPECT_EQ("Text Matrix", proposed);
+    EXPECT_EQ("2 3 4 3", layout);
     EXPECT_TRUE(g_boxes.empty());
     Dataset *d = dataset("m_txt");
     ASSERT_NE(nullptr, d);
@@ -266,10 +301,411 @@ TEST_F(FileOpenTest, InteractiveOpenIdentifiesAndStoresTheSettings)
     EXPECT_EQ(2, Sym_GetInt("import_skip"));
     EXPECT_STREQ(data_path("m.txt").c_str(), Sym_GetString("currentfile"));
 
+    ASSERT_EQ(0, Macro_ExecText(("user_interactive = false\nimport_autoidentify = false\ncall open('" +
+                                 data_path("m.txt") + "')").c_str()));
+    Dataset *again = dataset("m_txt2");
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(values_of(d), values_of(again));
+    EXPECT_EQ(col_scale_of(d), col_scale_of(again));
+    Sym_SetBool("user_interactive", true);
+
     // A plain PGM needs no dialog at all.
     ASSERT_EQ(0, FILE_Open(data_path("a.pgm").c_str()));
     EXPECT_NE(nullptr, dataset("a_pgm"));
     EXPECT_TRUE(g_boxes.empty());
+}
+
+// Text Columns chosen in the format dialog: its layout dialog, the column
+// choice, a grid; the next text file is proposed as Text Columns.
+TEST_F(FileOpenTest, TextColumnsImportAndTheNextProposal)
+{
+    std::string path = temp_file("vp_cols_pick.txt", "east north level\n0 0 1\n1 0 2\n0 1 3\n1 1 4\n");
+    Sym_SetBool("user_interactive", true);
+    std::string dims, proposed;
+    DQ_Expect("Import File Format", [](HWND d) {
+        DQ_Choose(d, IDC_IFORMAT_LIST, "Text Columns");
+        DQ_Press(d, IDOK);
+    });
+    std::string estimate;
+    DQ_Expect("Text Columns", [&](HWND d) {
+        // Estimate Sizes finds the header line, the rows and the columns.
+        DQ_SetText(d, IDC_TCOL_HEADER, "0");
+        DQ_SetText(d, IDC_TCOL_ROWS, "1");
+        DQ_SetText(d, IDC_TCOL_COLS, "1");
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_TCOL_ESTIMATE, BN_CLICKED), 0);
+        estimate = DQ_Text(d, IDC_TCOL_HEADER) + " " + DQ_Text(d, IDC_TCOL_ROWS) + " " + DQ_Text(d, IDC_TCOL_COLS);
+        CheckDlgButton(d, IDC_TCOL_TITLES, BST_CHECKED);
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Select Column(s)", [&](HWND d) {
+        dims = DQ_Text(d, IDC_SELC_DIMS);
+        DQ_Press(d, IDOK);
+    });
+    ASSERT_EQ(0, FILE_Open(path.c_str()));
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    EXPECT_EQ("1 4 3", estimate);
+    EXPECT_EQ("3 columns, 4 rows", dims);
+    EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0].text);
+    Dataset *d = dataset("level");
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(18, Sym_GetInt("import_filetype"));
+    EXPECT_EQ(d->ncols, Sym_GetInt("import_coltargetx"));
+    EXPECT_STREQ("east", d->xname);
+
+    DQ_Expect("Import File Format", [&](HWND d) {
+        proposed = DQ_Text(d, IDC_IFORMAT_LIST);
+        DQ_Press(d, IDCANCEL);
+    });
+    EXPECT_EQ(-2, FILE_Open(data_path("m.txt").c_str()));
+    DQ_Clear();
+    EXPECT_EQ("Text Columns", proposed);
+    EXPECT_EQ(nullptr, dataset("m_txt"));
+    EXPECT_TRUE(g_boxes.empty());
+    DeleteFileA(path.c_str());
+}
+
+// The column dialogs: Data Placement sets the sum and the background,
+// Target Matrix Parameters actual scales and the grid points; Cancel in
+// Select Column(s) ends the import without a dataset or a box.
+TEST_F(FileOpenTest, ColumnDialogsChooseTheGrid)
+{
+    std::string path = temp_file("vp_cols_grid.txt", "0 0 1\n1 0 2\n0 1 3\n1 1 4\n1 1 6\n");
+    Sym_SetBool("user_interactive", true);
+    std::string place, back, target;
+    auto text_columns = [] {
+        DQ_Expect("Import File Format", [](HWND d) {
+            DQ_Choose(d, IDC_IFORMAT_LIST, "Text Columns");
+            DQ_Press(d, IDOK);
+        });
+        DQ_Expect("Text Columns", [](HWND d) {
+            DQ_SetText(d, IDC_TCOL_HEADER, "0");
+            DQ_SetText(d, IDC_TCOL_ROWS, "5");
+            DQ_SetText(d, IDC_TCOL_COLS, "3");
+            CheckDlgButton(d, IDC_TCOL_TITLES, BST_UNCHECKED);
+            DQ_Press(d, IDOK);
+        });
+    };
+    text_columns();
+    DQ_Expect("Select Column(s)", [](HWND d) { DQ_Press(d, IDC_SELC_SPECIFY); });
+    DQ_Expect("Data Placement", [](HWND d) {
+        CheckRadioButton(d, IDC_PLACE_LAST, IDC_PLACE_AVERAGE, IDC_PLACE_SUM);
+        DQ_SetText(d, IDC_PLACE_VALUE, "-5");
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Select Column(s)", [&](HWND d) {
+        place = DQ_Text(d, IDC_SELC_PLACE);
+        back = DQ_Text(d, IDC_SELC_BACK);
+        DQ_Press(d, IDC_SELC_CONFIGURE);
+    });
+    DQ_Expect("Target Matrix Parameters", [](HWND d) {
+        CheckRadioButton(d, IDC_TGT_ACTUAL, IDC_TGT_ROUNDED, IDC_TGT_ACTUAL);
+        DQ_Press(d, IDC_TGT_ACTUAL);
+    });
+    DQ_Expect("Target Matrix Parameters", [](HWND d) {
+        DQ_SetText(d, IDC_TGT_XPOINTS, "3");
+        DQ_SetText(d, IDC_TGT_YPOINTS, "2");
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Select Column(s)", [&](HWND d) {
+        target = DQ_Text(d, IDC_SELC_TARGET);
+        DQ_Press(d, IDOK);
+    });
+    ASSERT_EQ(0, FILE_Open(path.c_str()));
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0].text);
+    EXPECT_EQ("sum values", place);
+    EXPECT_EQ("-5", back);
+    EXPECT_EQ("3 x 2", target.substr(0, 5));
+    Dataset *d = dataset("vp_cols_grid_txt_3");
+    ASSERT_NE(nullptr, d);
+    ASSERT_EQ(3, d->ncols);
+    ASSERT_EQ(2, d->nrows);
+    EXPECT_EQ((std::vector<float>{1, -5, 2, 3, -5, 10}), values_of(d));
+    EXPECT_EQ((std::vector<float>{0, 0.5f, 1}), col_scale_of(d));
+    EXPECT_EQ(2, Sym_GetInt("import_colplacement"));
+    EXPECT_EQ(3, Sym_GetInt("import_coltargetx"));
+    EXPECT_FALSE(Sym_GetBool("import_colautoscale"));
+    EXPECT_EQ(-5.0f, Sym_GetFloat("fill_value"));
+
+    text_columns();
+    DQ_Expect("Select Column(s)", [](HWND d) { DQ_Press(d, IDCANCEL); });
+    EXPECT_EQ(1, FILE_Open(path.c_str()));
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0].text);
+    EXPECT_EQ(nullptr, dataset("vp_cols_grid_txt_32"));
+    Sym_SetFloat("fill_value", -99);
+}
+
+// "&Method..." opens the fill dialog in its column-import mode; a fill
+// method chosen there adds the filled copy "<name>_md".
+TEST_F(FileOpenTest, ColumnImportFillMethod)
+{
+    std::string path = temp_file("vp_cols_fill.txt", "0 0 1\n2 0 2\n0 2 3\n2 2 4\n");
+    Sym_SetBool("user_interactive", true);
+    Sym_SetInt("fill_method", 0);
+    std::string fill;
+    DQ_Expect("Import File Format", [](HWND d) {
+        DQ_Choose(d, IDC_IFORMAT_LIST, "Text Columns");
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Text Columns", [](HWND d) {
+        DQ_SetText(d, IDC_TCOL_HEADER, "0");
+        DQ_SetText(d, IDC_TCOL_ROWS, "4");
+        DQ_SetText(d, IDC_TCOL_COLS, "3");
+        CheckDlgButton(d, IDC_TCOL_TITLES, BST_UNCHECKED);
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Select Column(s)", [](HWND d) { DQ_Press(d, IDC_SELC_METHOD); });
+    DQ_Expect("Column Import: Matrix Fill", [](HWND d) {
+        CheckRadioButton(d, IDC_FILL_NONE, IDC_FILL_KRIGING, IDC_FILL_NEAREST);
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Select Column(s)", [&](HWND d) {
+        fill = DQ_Text(d, IDC_SELC_FILL);
+        DQ_Press(d, IDOK);
+    });
+    ASSERT_EQ(0, FILE_Open(path.c_str()));
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    Sym_SetInt("fill_method", 0);
+    EXPECT_EQ("Nearest Neighbor Fill", fill);
+    Dataset *grid = dataset("vp_cols_fill_txt_3");
+    Dataset *filled = dataset("vp_cols_fill_txt_3_md");
+    ASSERT_NE(nullptr, grid);
+    ASSERT_NE(nullptr, filled);
+    size_t n = size_t(grid->ncols) * grid->nrows, empty = 0, left = 0;
+    for (size_t k = 0; k < n; ++k) {
+        empty += grid->values[k] == Sym_GetFloat("fill_value");
+        left += filled->values[k] == Sym_GetFloat("fill_value");
+    }
+    EXPECT_GT(empty, 0u);
+    EXPECT_EQ(0u, left);
+}
+
+// A 3-D text matrix: the Slices dialog lists the slices of the chosen plane
+// and the chosen ones are read.
+TEST_F(FileOpenTest, SlicesDialogChoosesPlaneAndSlices)
+{
+    Sym_SetBool("user_interactive", true);
+    Sym_SetInt("import_3daxis", 1);
+    std::string sizes, xz, yz;
+    DQ_Expect("Import File Format", [](HWND d) {
+        DQ_Choose(d, IDC_IFORMAT_LIST, "Text Matrix");
+        DQ_Press(d, IDOK);
+    });
+    DQ_Expect("Text Matrix", [](HWND d) {
+        CheckDlgButton(d, IDC_TMAT_3D, BST_CHECKED);
+        DQ_Press(d, IDC_TMAT_3D);
+        DQ_SetText(d, IDC_TMAT_HEADER, "0");
+        DQ_SetText(d, IDC_TMAT_LAYERS, "2");
+        DQ_SetText(d, IDC_TMAT_ROWS, "3");
+        DQ_SetText(d, IDC_TMAT_COLS, "4");
+        DQ_Press(d, IDOK);
+    });
+    auto list = [](HWND d) {
+        return DQ_Text(d, IDC_SLICE_TITLE) + " " +
+               std::to_string(SendDlgItemMessageA(d, IDC_SLICE_LIST, LB_GETCOUNT, 0, 0)) + " " +
+               std::to_string(SendDlgItemMessageA(d, IDC_SLICE_LIST, LB_GETSELCOUNT, 0, 0));
+    };
+    DQ_Expect("Slices", [&](HWND d) {
+        sizes = DQ_Text(d, IDC_SLICE_LAYERS) + ", " + DQ_Text(d, IDC_SLICE_ROWS) + ", " + DQ_Text(d, IDC_SLICE_COLS) +
+                ", " + list(d);
+        DQ_Press(d, IDC_SLICE_XZ);
+    });
+    DQ_Expect("Slices", [&](HWND d) {
+        xz = list(d);
+        DQ_Press(d, IDC_SLICE_YZ);
+    });
+    DQ_Expect("Slices", [&](HWND d) {
+        yz = list(d);
+        SendDlgItemMessageA(d, IDC_SLICE_LIST, LB_SETSEL, TRUE, 2);
+        DQ_Press(d, IDOK);
+    });
+    ASSERT_EQ(0, FILE_Open(data_path("cube.txt").c_str()));
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    EXPECT_EQ("2 layers (Z), 3 rows (Y), 4 columns (X), Z Slice(s) 2 1", sizes);
+    EXPECT_EQ("Y Slice(s) 3 1", xz);
+    EXPECT_EQ("X Slice(s) 4 1", yz);
+    EXPECT_NE(nullptr, dataset("cube_txt_yz_0"));
+    EXPECT_EQ(nullptr, dataset("cube_txt_yz_1"));
+    Dataset *d = dataset("cube_txt_yz_2");
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(3, d->ncols * d->nrows / 2);   // 3 rows by 2 layers
+    EXPECT_STREQ("0,2", Sym_GetString("import_3dslices"));
+    Sym_SetBool("import_3d", false);
+}
+
+// Multiple Records of an HDF file with a 3-D data set: one record at a time
+// (the single-selection list, Select All greyed), one line per record.
+TEST_F(FileOpenTest, RecordsDialogOffersOneRecordWithA3DRecord)
+{
+    std::string dir = "/tmp/vp_records_" + std::to_string(GetCurrentProcessId());
+    std::string cmd = "mkdir -p " + dir + " && /usr/bin/python3 -c \"from pyhdf.SD import SD, SDC; import numpy as np\n"
+                      "s = SD('" + dir + "/three.hdf', SDC.WRITE | SDC.CREATE)\n"
+                      "for name, shape in (('cube', (2, 3, 4)), ('flat', (3, 4)), ('line', (5,))):\n"
+                      "    d = s.create(name, SDC.FLOAT32, shape)\n"
+                      "    d[:] = np.arange(np.prod(shape), dtype='f4').reshape(shape)\n"
+                      "    d.endaccess()\n"
+                      "s.end()\"";
+    ASSERT_EQ(0, std::system(cmd.c_str()));
+    Sym_SetBool("user_interactive", true);
+    std::string lines;
+    bool single = false, multi = true, all = true;
+    DQ_Expect("Multiple Records", [&](HWND d) {
+        HWND list = GetDlgItem(d, IDC_REC_SINGLE);
+        single = IsWindowVisible(list);
+        multi = IsWindowVisible(GetDlgItem(d, IDC_REC_MULTI));
+        all = IsWindowEnabled(GetDlgItem(d, IDC_REC_ALL));
+        for (int i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+            char line[300] = "";
+            SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+            lines += std::string(line) + ";";
+        }
+        SendMessageA(list, LB_SETCURSEL, 1, 0);
+        DQ_Press(d, IDOK);
+    });
+    ASSERT_EQ(0, FILE_Open(windows_form(dir + "/three.hdf").c_str()));
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    EXPECT_TRUE(single);
+    EXPECT_FALSE(multi);
+    EXPECT_FALSE(all);
+    EXPECT_EQ("cube (2x3x4);flat (3x4);line (5x1);", lines);   // a 1-D set is one column
+    Dataset *d = dataset("flat");
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(4, d->ncols);
+    EXPECT_EQ(3, d->nrows);
+    EXPECT_EQ(nullptr, dataset("cube"));
+    std::system(("rm -rf " + dir).c_str());
+}
+
+// View File: a text with lone line ends is shown with CR LF; the hex dump
+// of a 32-byte file is two whole lines.
+TEST_F(FileOpenTest, ViewFileAndHexDump)
+{
+    std::string path = temp_file("vp_view32.bin", std::string("0123456789ABCDEF\x01\x02\x03\x04\x05\x06\x07\x08"
+                                                              "\x09\x0a\x0b\x0c\x0d\x0e\x0f\x7f", 32));
+    std::string shown, name, font;
+    DQ_Expect("View File", [&](HWND d) {
+        shown = DQ_Text(d, IDC_VIEW_TEXT);
+        name = DQ_Text(d, IDC_VIEW_FILE);
+        LOGFONTA lf = {};
+        GetObjectA(reinterpret_cast<HFONT>(SendDlgItemMessageA(d, IDC_VIEW_TEXT, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+        font = lf.lfFaceName;
+        DQ_Press(d, IDCANCEL);
+    });
+    IMP_ViewFile(App_Frame(), nullptr, "Z:\\some\\file.txt", "a\nb\n");
+    EXPECT_EQ("a\r\nb\r\n", shown);
+    EXPECT_EQ("Z:\\some\\file.txt", name);
+    EXPECT_EQ("Courier New", font);
+
+    ImportJob *job = IMP_NewJob();
+    ASSERT_NE(nullptr, job);
+    std::snprintf(job->path, sizeof job->path, "%s", path.c_str());
+    DQ_Expect("View File", [&](HWND d) {
+        shown = DQ_Text(d, IDC_VIEW_TEXT);
+        DQ_Press(d, IDCANCEL);
+    });
+    IMP_HexView(App_Frame(), job);
+    EXPECT_EQ(0, DQ_Remaining());
+    DQ_Clear();
+    EXPECT_EQ("000: 30 31 32 33 34 35 36 37 38 39 41 42 43 44 45 46 0123456789ABCDEF\r\n"
+              "010: 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 7F ................\r\n",
+              shown);
+    IMP_FreeJob(job);
+}
+
+// Binary Matrix: "Trying to read" follows the fields; 10 x 10 unsigned
+// bytes of a 100-byte file are read, one skipped byte more is refused and
+// makes no dataset.
+TEST_F(FileOpenTest, BinaryMatrixLayoutAndRefusal)
+{
+    std::string bytes(100, 0);
+    for (int i = 0; i < 100; ++i)
+        bytes[i] = char(i);
+    std::string path = temp_file("vp_b100.bin", bytes);
+    Sym_SetBool("user_interactive", true);
+    struct Row {
+        const char *skip, *trying;
+        int result;
+    } rows[] = {{"0", "100 Bytes", 0}, {"1", "101 Bytes", -2}};
+    for (const Row &r : rows) {
+        g_boxes.clear();
+        std::string actual, trying;
+        bool swap_enabled = true;
+        DQ_Expect("Import File Format", [](HWND d) {
+            DQ_Choose(d, IDC_IFORMAT_LIST, "Binary Matrix");
+            DQ_Press(d, IDOK);
+        });
+        DQ_Expect("Binary Matrix", [&](HWND d) {
+            DQ_Choose(d, IDC_BMAT_NUMTYPE, "Unsigned Byte");
+            DQ_SetText(d, IDC_BMAT_COLS, "10");
+            DQ_SetText(d, IDC_BMAT_ROWS, "10");
+            DQ_SetText(d, IDC_BMAT_SKIP, r.skip);
+        });
+        // The fields' change notices arrive as messages: read on the next tick.
+        DQ_Expect("Binary Matrix", [&](HWND d) {
+            actual = DQ_Text(d, IDC_BMAT_ACTUAL);
+            trying = DQ_Text(d, IDC_BMAT_TRYING);
+            swap_enabled = IsWindowEnabled(GetDlgItem(d, IDC_BMAT_SWAP));
+            DQ_Press(d, IDOK);
+        });
+        EXPECT_EQ(r.result, FILE_Open(path.c_str())) << r.skip;
+        EXPECT_EQ(0, DQ_Remaining());
+        DQ_Clear();
+        EXPECT_EQ("100 Bytes", actual);
+        EXPECT_EQ(r.trying, trying);
+        EXPECT_FALSE(swap_enabled);
+    }
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ("File Import", g_boxes[0].caption);
+    EXPECT_EQ("Cannot read more bytes than the file contains.  Import aborted.", g_boxes[0].text);
+    Dataset *d = dataset("vp_b100_bin");
+    ASSERT_NE(nullptr, d);
+    ASSERT_EQ(10, d->ncols);
+    ASSERT_EQ(10, d->nrows);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(float(i), d->values[i]);
+    EXPECT_EQ(nullptr, dataset("vp_b100_bin2"));
+    DeleteFileA(path.c_str());
+}
+
+// The settings of the sample macro Import_Weather grid a text-column file
+// of its layout: the mean of column 3 per grid point with the background
+// -99, as numpy computes it on the grid the import chose.
+TEST_F(FileOpenTest, ImportWeatherSettingsGridATextColumnFile)
+{
+    std::string dir = "/tmp/vp_weather_" + std::to_string(GetCurrentProcessId());
+    std::string fixtures = "/usr/bin/python3 " VP_TEST_DATA "/columns_fixtures.py ";
+    ASSERT_EQ(0, std::system((fixtures + "weather " + dir).c_str()));
+    std::string macro;
+    for (const MacSample &m : MAC_Samples)
+        if (!std::strcmp(m.name, "Import_Weather"))
+            macro = m.text;
+    size_t at = macro.find("call open(\"\")");
+    ASSERT_NE(std::string::npos, at);
+    macro.replace(at, 13, "call open('" + windows_form(dir + "/weather.txt") + "')");
+    ASSERT_EQ(0, Macro_ExecText(macro.c_str()));
+    EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0].text);
+    Dataset *d = dataset("temp");
+    ASSERT_NE(nullptr, d);
+    EXPECT_STREQ("east", d->xname);
+    EXPECT_STREQ("north", d->yname);
+    std::ofstream out(dir + "/grid.bin", std::ios::binary);
+    int32_t dims[2] = {d->ncols, d->nrows};
+    out.write(reinterpret_cast<const char *>(dims), sizeof dims);
+    out.write(reinterpret_cast<const char *>(d->col_scale), sizeof(float) * d->ncols);
+    out.write(reinterpret_cast<const char *>(d->row_scale), sizeof(float) * d->nrows);
+    out.write(reinterpret_cast<const char *>(d->values), sizeof(float) * d->ncols * d->nrows);
+    out.close();
+    EXPECT_EQ(0, std::system((fixtures + "check " + dir).c_str()));
+    EXPECT_LE(d->col_scale[0], 75000.0f);
+    EXPECT_GE(d->col_scale[d->ncols - 1], 4275000.0f);
+    std::system(("rm -rf " + dir).c_str());
 }
 
 TEST_F(FileOpenTest, UnknownFormatGetsBothBoxesOverTheFrame)

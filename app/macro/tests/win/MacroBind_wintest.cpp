@@ -127,13 +127,13 @@ TEST_F(MacroWinTest, SyntaxErrorShowsItsBox)
 
 TEST_F(MacroWinTest, BuiltinOfALaterModuleShowsNotImplemented)
 {
-    EXPECT_EQ(MS_UNIMPLEMENTED, Macro_ExecText("x = savemacro('a', 'b')"));
+    EXPECT_EQ(MS_UNIMPLEMENTED, Macro_ExecText("x = deletemacro('a')"));
     ASSERT_EQ(2u, g_boxes.size());
     EXPECT_EQ("Error!", g_boxes[0].caption);
     EXPECT_EQ("A system error has occurred. (0x00000000 - 0xff00)\n"
-              "Feature not implemented [do_function][0x333].",
+              "Feature not implemented [do_function][0x336].",
               g_boxes[0].text);
-    EXPECT_EQ("Unimplemented function call, check spelling.\nx = savemacro('a', 'b')", g_boxes[1].text);
+    EXPECT_EQ("Unimplemented function call, check spelling.\nx = deletemacro('a')", g_boxes[1].text);
 }
 
 

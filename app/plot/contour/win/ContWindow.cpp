@@ -1,5 +1,6 @@
 #include "plot/contour/win/ContWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -12,16 +13,19 @@
 #include "core/model/Display.h"
 #include "core/model/Plan.h"
 #include "core/model/win/Plan.h"
+#include "io/print/PrintState.h"
 #include "macro/lang/Builtin.h"
 #include "macro/lang/MacroNode.h"
 #include "macro/lang/MacroStatus.h"
 #include "plot/axes/AxisTicks.h"
 #include "plot/color/win/ClrPalette.h"
 #include "plot/color/win/ClrPen.h"
+#include "plot/contour/ContDialog.h"
 #include "plot/contour/ContLabels.h"
 #include "plot/contour/ContPath.h"
 #include "plot/contour/ContSetup.h"
 #include "plot/contour/ContState.h"
+#include "plot/contour/win/DlgCont.h"
 #include "plot/create/win/Create.h"
 #include "plot/windows/win/PlotWindow.h"
 
@@ -140,8 +144,11 @@ static void drop_font(ContourState *cs)
     }
 }
 
+static void run_levels_dialog(void *owner, Plan *p) { DlgCont_RunDialog(static_cast<HWND>(owner), p); }
+
 static void install_hooks()
 {
+    Cont_SetLevelsDialog(run_levels_dialog);
     Cont_RegisterSetup();
     Cont_SetFontHooks(make_font, drop_font);
     ContLabelHooks hooks{draw_new_label, label_removed};
@@ -223,7 +230,24 @@ void Cont_DoPaint(HWND w, HDC target, uint16_t flags)
         Cont_RemapLabels(p);
         p->contour->relabel = 0;
     }
+    // Printing clips the labels (only they) to the image's part of the
+    // printable area of the tile.
+    int saved = 0;
+    HRGN clip = nullptr;
+    if (flags & 0x10) {
+        const PrintPlacement *pl = PRINT_Placement();
+        int w = p->image_rect.right - p->image_rect.left, h = p->image_rect.bottom - p->image_rect.top;
+        saved = SaveDC(target);
+        clip = CreateRectRgn(std::max(pl->image_x, pl->left), std::max(pl->image_y, pl->top),
+                             std::min(pl->image_x + w, pl->left + pl->width),
+                             std::min(pl->image_y + h, pl->top + pl->height));
+        SelectClipRgn(target, clip);
+    }
     Cont_DrawLabels(p, target);
+    if (flags & 0x10) {
+        RestoreDC(target, saved);
+        DeleteObject(clip);
+    }
     if (PlotWin_Decorate(p, target, flags, true))
         PlotWin_ToolFeedback(p, target);
 }

@@ -11,6 +11,7 @@
 #include "core/bars/win/TBar.h"
 #include "core/dialogs/win/DlgPrompt.h"
 #include "io/import/win/Pending.h"
+#include "macro/gen/win/MacGen.h"
 #include "io/print/win/Print.h"
 #include "io/print/win/PrintPlot.h"
 #include "plot/color/win/DlgOutl.h"

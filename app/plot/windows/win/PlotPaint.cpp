@@ -64,7 +64,7 @@ int PlotWin_CopyBitmap(Plan *p, HDC target)
 }
 
 bool PlotWin_PaintSurface(Plan *p, HDC target, uint16_t flags, const char *failure_text,
-                          void (*draw)(Plan *plan, HDC surface))
+                          void (*draw)(Plan *plan, HDC surface), void (*update_scroll)(Plan *plan))
 {
     if (!PlotWin_NewBitmap(p, target, failure_text))
         return false;
@@ -75,7 +75,7 @@ bool PlotWin_PaintSurface(Plan *p, HDC target, uint16_t flags, const char *failu
         p->recompute = 0;
     }
     if (p->new_scroll_ranges)
-        Plan_UpdateScrollRange(p);
+        update_scroll(p);
     return !(flags & 1) || PlotWin_CopyBitmap(p, target);
 }
 

@@ -94,10 +94,12 @@ WNDPROC PlotWin_ToolProc(const PlotClass *cls, int tool);
 int PlotWin_NewBitmap(Plan *plan, HDC target, const char *failure_text);
 // Steps 1-5 of the kinds that draw into their surface: a new bitmap when
 // flagged, the drawing (draw into the current drawing surface, after the
-// fill with flag 1) when a recompute is flagged, the scroll ranges, the copy
-// with flag 1. False when the paint ends here (after its message).
+// fill with flag 1) when a recompute is flagged, the scroll ranges
+// (update_scroll when flagged), the copy with flag 1. False when the paint
+// ends here (after its message).
 bool PlotWin_PaintSurface(Plan *plan, HDC target, uint16_t flags, const char *failure_text,
-                          void (*draw)(Plan *plan, HDC surface));
+                          void (*draw)(Plan *plan, HDC surface),
+                          void (*update_scroll)(Plan *plan) = Plan_UpdateScrollRange);
 // Step 3's fill: with flag 1 the image-at-origin rectangle of the drawing
 // surface in the system window colour.
 void PlotWin_ClearSurface(Plan *plan, uint16_t flags);

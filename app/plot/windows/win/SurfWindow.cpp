@@ -36,6 +36,9 @@ static void surf_on_create(PlotClass *cls, Plan *p)
     Surf_SetFiddleMask(p->surf ? p->surf->type : 1);
     BTN_SelectTool(TOOL_SELECT, static_cast<int>(cls->greyed), static_cast<int>(cls->absent));
     p->recompute = 1;
+    // Before the template's own scroll range, which would raise the canvas
+    // to the image.
+    Surf_UpdateScrollRange(p);
 }
 
 // Fills the client area with the window colour at once (before a redraw
@@ -139,7 +142,8 @@ void Surf_DoPaint(HWND w, HDC target, uint16_t flags)
     if (p->need_new_bitmap)
         Surf_FitImageToDrawing(p, target);
     p->surf->quiet = 0;
-    if (!PlotWin_PaintSurface(p, target, flags, "Surf_DoPaint:Cannot create offscreen bitmap", draw_surface))
+    if (!PlotWin_PaintSurface(p, target, flags, "Surf_DoPaint:Cannot create offscreen bitmap", draw_surface,
+                              Surf_UpdateScrollRange))
         return;
     AXIS_DrawAll(p, 1, target);
     if (flags & 2)

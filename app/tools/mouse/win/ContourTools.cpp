@@ -17,6 +17,7 @@
 #include "plot/contour/ContLevels.h"
 #include "plot/contour/ContPath.h"
 #include "plot/contour/ContState.h"
+#include "plot/contour/ContDialog.h"
 #include "plot/create/Geom.h"
 #include "res/resource.h"
 #include "tools/fiddle/ContHighlight.h"
@@ -216,10 +217,7 @@ LRESULT CALLBACK Tool_ContourProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         switch (LOWORD(wp)) {
         case IDM_CONTOURDASHES:
         case IDM_CONTOURSMOOTH: contour_command(w, p, LOWORD(wp)); return 0;
-        case IDM_CONTOURLEVELS:
-            // The Contour Levels dialog is not built yet.
-            MSG_NotImplemented("DlgCont_RunDialog");
-            return 0;
+        case IDM_CONTOURLEVELS: Cont_RunLevelsDialog(w, p); return 0;
         default: break;
         }
         break;

@@ -3,6 +3,8 @@
 // and the three surface dialogs.
 #include "vp_gtest.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@
 #include "core/model/Dataset.h"
 #include "core/model/Plan.h"
 #include "core/symbols/Sym.h"
+#include "macro/gen/MacroGen.h"
 #include "macro/lang/Macro.h"
+#include "macro/text/MacroText.h"
 #include "plot/surface/SurfState.h"
 #include "res/plot_surface.h"
 #include "resource.h"
@@ -125,6 +129,18 @@ TEST_F(SurfWindow, DragRotatesZeroDragDoesNot)
     EXPECT_EQ(az, s->angle_z);
     drag(p, c, {c.x + 40, c.y + 15});
     EXPECT_TRUE(s->angle_x != ax || s->angle_y != ay || s->angle_z != az);
+    // The window's settings macro writes the angles the drag left, in degrees.
+    ASSERT_EQ(0, MacroGen_Window(p, "s"));
+    const std::string text = MacroText_Get(nullptr);
+    MacroText_Free();
+    const struct { const char *name; float radians; } angles[] = {
+        {"surface_anglex = ", s->angle_x}, {"surface_angley = ", s->angle_y}, {"surface_anglez = ", s->angle_z}};
+    for (const auto &a : angles) {
+        size_t at = text.find(std::string("\n") + a.name);
+        ASSERT_NE(std::string::npos, at) << a.name;
+        EXPECT_NEAR(a.radians / SURF_DEG2RAD, std::strtod(text.c_str() + at + 1 + std::strlen(a.name), nullptr), 1e-3)
+            << a.name;
+    }
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 

@@ -143,9 +143,10 @@ TEST_F(PlotTools, ContourReleaseInTheDataAreaAddsTheValueUnderThePointer)
     EXPECT_EQ(cs->dashed, 1);
     EXPECT_EQ(cs->smoothed, 1);
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+    TestDialog_Expect("Contour Levels", [](HWND dlg) { TestDialog_Press(dlg, IDCANCEL); });
     command(p, IDM_CONTOURLEVELS);
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_NE(g_boxes[0].find("Feature not implemented [DlgCont_RunDialog]."), std::string::npos) << g_boxes[0];
+    EXPECT_TRUE(TestDialog_Handled());
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
 TEST_F(PlotTools, LabelClickNearALinePlacesALabelAndAClickInItRemovesIt)
