@@ -2,7 +2,8 @@
 // interior cells) with 1, 2, 4 and 8 threads, next to the copy bandwidth of
 // the same machine.
 //
-//   surge_bench [steps]        (default 200 timed steps, after 20 untimed)
+//   surge_bench [steps [threads,...]]   (default 200 timed steps, after 20
+//                                       untimed; 1,2,4,8 threads)
 //
 // The case is the sample bay scaled to the full grid (about 117 m x 162 m
 // cells, 1 s steps) under the sample typhoon. Each thread count starts from
@@ -280,7 +281,20 @@ int main(int argc, char** argv)
     const double bytes = bytesPerCell * cells;
     const size_t wsBytes = (size_t)(4.0 * 13 * cells);      // the 13 grids of the step and forcing
 
-    const int counts[] = {1, 2, 4, 8};
+    std::vector<int> counts = {1, 2, 4, 8};
+    if (argc > 2) {   // a comma-separated list of thread counts instead
+        counts.clear();
+        for (const char* c = argv[2]; *c;) {
+            char* e;
+            long v = std::strtol(c, &e, 10);
+            if (e == c || v < 1 || v > 256)
+                break;
+            counts.push_back((int)v);
+            c = *e == ',' ? e + 1 : e;
+        }
+        if (counts.empty())
+            counts.push_back(1);
+    }
     std::vector<Figures> fig;
     for (int t : counts) {
         Figures f;

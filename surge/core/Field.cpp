@@ -60,6 +60,16 @@ static inline double Pow10(int k)
     return kPow10[k + 64];
 }
 
+// Eight characters as one little-endian word, first character lowest.
+static inline uint64_t Chars8(const unsigned char c[8])
+{
+    uint64_t u = 0;
+    for (int i = 7; i >= 0; --i)
+        u = (u << 8) | c[i];
+    return u;
+}
+static const uint64_t kBlanks8 = 0x2020202020202020ull;
+
 // Rounds y (> 0, below 2^31, within a few units in the last place of an
 // exact product) to the nearest integer: false when y lies so close to a
 // half that the rounding of the product could decide it; the caller then
@@ -74,11 +84,30 @@ static inline bool RoundClear(double y, long long* r)
     return true;
 }
 
+// Per biased float exponent e: floor(log10(2^(e - 127))).
+struct DecadeTable {
+    int8_t k0[256];
+};
+static DecadeTable MakeDecades()
+{
+    DecadeTable t;
+    for (int e = 0; e < 256; ++e) {
+        double p = std::ldexp(1.0, e - 127);
+        int k = (int)std::floor(std::log10(p));
+        while (k > -64 && Pow10(k) > p)
+            --k;
+        while (k < 63 && Pow10(k + 1) <= p)
+            ++k;
+        t.k0[e] = (int8_t)k;
+    }
+    return t;
+}
+
 // d significant digits of |v| (finite, not zero) and the exponent of the
 // 0.ddd form, rounded to nearest on the exact value: the quick way through
 // one double product. False when the quick way cannot be sure (a near tie,
 // d above 9); the caller then takes the exact path.
-static bool QuickDigitsE(float v, int d, char* digits, int* exp10)
+static inline bool QuickDigitsE(float v, int d, char* digits, int* exp10)
 {
     if (d > 9)
         return false;
@@ -88,26 +117,27 @@ static bool QuickDigitsE(float v, int d, char* digits, int* exp10)
     int e2 = (int)((bits >> 23) & 0xff) - 127;   // binary exponent of a normal float
     if (e2 == -127)
         return false;                            // subnormal: the exact path
-    int k = (e2 * 1233) >> 12;                   // floor(e2 log10(2)), about floor(log10(x))
+    // floor(log10(x)): the decade of 2^e2, one more when x reaches the next
+    // power of ten (a binary octave crosses at most one).
+    static const DecadeTable kDecades = MakeDecades();
+    int k = kDecades.k0[e2 + 127];
     if (k < -50 || k > 40)
         return false;
-    if (x < Pow10(k))
-        --k;
-    else if (x >= Pow10(k + 1))
-        ++k;
+    k += x >= Pow10(k + 1) ? 1 : 0;
     long long r;
     if (!RoundClear(x * Pow10(d - 1 - k), &r))
         return false;
-    long long lo = (long long)Pow10(d - 1), hi = lo * 10;
-    if (r == hi) {   // rounding carried into the next power of ten
+    uint32_t lo = (uint32_t)Pow10(d - 1), hi = lo * 10;
+    if (r == (long long)hi) {   // rounding carried into the next power of ten
         r = lo;
         ++k;
     }
-    if (r < lo || r >= hi)
+    if (r < (long long)lo || r >= (long long)hi)
         return false;
+    uint32_t u = (uint32_t)r;
     for (int i = d - 1; i >= 0; --i) {
-        digits[i] = (char)('0' + r % 10);
-        r /= 10;
+        digits[i] = (char)('0' + u % 10);
+        u /= 10;
     }
     *exp10 = k + 1;
     return true;
@@ -147,8 +177,49 @@ static bool QuickFixed(float v, int d, char* buf, int* len)
     return true;
 }
 
+// Fw.3 of a finite v the quick way, when the text fits w (8..16 characters)
+// with at most three digits before the point: the number of characters
+// written (w), or 0 when the caller must take the general path. Two
+// overlapping 8-character stores as in QuickFieldE3 ("-ddd.fff" last).
+static inline int QuickFieldF3(char* out, float v, int w)
+{
+    if (w < 8 || w > 16)
+        return 0;
+    double y = std::fabs((double)v) * 1000.0;
+    if (!(y < 999999.0))
+        return 0;
+    long long r;
+    if (!RoundClear(y, &r))
+        return 0;
+    uint32_t u = (uint32_t)r, ip = u / 1000, fp = u % 1000;
+    unsigned char c[8] = {' ', ' ', ' ', ' ', '.', (unsigned char)('0' + fp / 100),
+                          (unsigned char)('0' + (fp / 10) % 10), (unsigned char)('0' + fp % 10)};
+    // ip < 1000: its digits end at c[3], the sign just before the first.
+    c[3] = (unsigned char)('0' + ip % 10);
+    int first = 3;
+    if (ip >= 10) {
+        c[2] = (unsigned char)('0' + (ip / 10) % 10);
+        first = 2;
+    }
+    if (ip >= 100) {
+        c[1] = (unsigned char)('0' + ip / 100);
+        first = 1;
+    }
+    if (std::signbit(v))
+        c[first - 1] = '-';
+    uint64_t t = Chars8(c);
+    std::memcpy(out, &kBlanks8, 8);
+    std::memcpy(out + w - 8, &t, 8);
+    return w;
+}
+
 int Field_F(char* out, float v, int w, int d)
 {
+    if (d == 3 && std::isfinite(v)) {
+        int n = QuickFieldF3(out, v, w);
+        if (n > 0)
+            return n;
+    }
     if (w < 1 || w > 120)
         return w < 1 ? 0 : Stars(out, w);
     if (d < 0 || d > 30)
@@ -182,8 +253,46 @@ int Field_F(char* out, float v, int w, int d)
     return Place(out, w, buf, n);
 }
 
+// Ew.3 of a finite, non-zero v the quick way (the fields the result files
+// use), when the text fits w (11..16 characters) and the exponent has two
+// digits: the number of characters written (w), or 0 when the caller must
+// take the general path. The text goes out as two overlapping 8-character
+// stores (blanks, sign and "0" first, then ".dddE+xx"), so the sign and the
+// padding cost no branches.
+static inline int QuickFieldE3(char* out, float v, int w)
+{
+    if (w < 11 || w > 16)
+        return 0;
+    char digits[4];
+    int exp10;
+    if (!QuickDigitsE(v, 3, digits, &exp10))
+        return 0;
+    int ae = exp10 < 0 ? -exp10 : exp10;
+    if (ae > 99)
+        return 0;
+    const unsigned char tail[8] = {'.', (unsigned char)digits[0], (unsigned char)digits[1],
+                                   (unsigned char)digits[2], 'E', (unsigned char)(exp10 < 0 ? '-' : '+'),
+                                   (unsigned char)('0' + ae / 10), (unsigned char)('0' + ae % 10)};
+    // The head: w - 8 characters, "0" last and the sign (or a blank) before it.
+    uint64_t head = kBlanks8;
+    const int h = w - 8;   // 3..8
+    head &= ~(0xffull << (8 * (h - 1)));
+    head |= (uint64_t)'0' << (8 * (h - 1));
+    head &= ~(0xffull << (8 * (h - 2)));
+    head |= (uint64_t)(std::signbit(v) ? '-' : ' ') << (8 * (h - 2));
+    uint64_t t = Chars8(tail);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + w - 8, &t, 8);
+    return w;
+}
+
 int Field_E(char* out, float v, int w, int d)
 {
+    if (d == 3 && std::isfinite(v) && v != 0.0f) {
+        int n = QuickFieldE3(out, v, w);
+        if (n > 0)
+            return n;
+    }
     if (w < 1 || w > 120)
         return w < 1 ? 0 : Stars(out, w);
     if (d < 1 || d > 30)

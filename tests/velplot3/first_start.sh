@@ -74,7 +74,12 @@ if [ -f "$work/waves.hdf" ]; then
       bad "first start: $2 not on screen"
     fi
   done
-  finish first
+  # Drawing a contour plot marks its dataset modified (as the program
+  # does), so closing may ask whether to save it: No.
+  probe close Veltrix_Frame || bad "first start: no frame to close"
+  probe dialog " Veltrix" 5000 >/dev/null 2>&1 && probe press " Veltrix" 1155
+  i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done
+  if kill -0 $pid 2>/dev/null; then bad "first start: still running after WM_CLOSE"; kill $pid; else ok "first start: velplot3 closes"; fi
 fi
 
 # 2. mirel on surge's last snapshot of the bay, with the sample's settings,

@@ -13,6 +13,9 @@ namespace {
 
 constexpr double kBlockMargin = 0.05;   // the blocking distance is 0.02
 constexpr double kCrossMargin = 0.001;  // crossings lie on both segments
+constexpr int32_t kFewNewEdges = 256;   // a repeated crossing test scans at most these new edges
+constexpr int64_t kLongWalk = 256;      // a crossing test that looked at this many edges is remembered
+constexpr size_t kMaxCrossings = 1u << 22;  // answers remembered at most (then forgotten all at once)
 constexpr int32_t kLeafSize = 16;
 
 // Twice the signed area of (ax, ay), (bx, by), (cx, cy).
@@ -68,6 +71,7 @@ void Searches::BuildGrid()
     size_t cells = static_cast<size_t>(nx_) * ny_;
     cellStart_.assign(cells + 1, 0);
     edgeCells_.assign(cells, {});
+    edgeStarts_.assign(cells, {});
     std::vector<int32_t> cellOf(g_.n, -1);
     for (int32_t k = 0; k < g_.n; ++k) {
         if (!Finite(k))
@@ -96,9 +100,10 @@ int32_t Searches::CellY(double y) const
     return static_cast<int32_t>(std::clamp(c, 0.0, double(ny_ - 1)));
 }
 
-// Calls visit(cell) for every cell within `margin` (plus the rounding
-// margin) of segment i-j, column by column from the end at i, so a search
-// that stops early stops near it; stops when visit says so.
+// Calls visit(cx, cy0, cy1) for the cells cy0..cy1 of each column cx
+// within `margin` (plus the rounding margin) of segment i-j, column by
+// column from the end at i, so a search that stops early stops near it;
+// stops when visit says so.
 template <typename Fn>
 bool Searches::VisitCorridor(int32_t i, int32_t j, double margin, Fn visit) const
 {
@@ -128,12 +133,8 @@ bool Searches::VisitCorridor(int32_t i, int32_t j, double margin, Fn visit) cons
             lo = std::max(lo, std::min(yl, yr) - thick);
             hi = std::min(hi, std::max(yl, yr) + thick);
         }
-        if (lo <= hi) {
-            int32_t cy0 = CellY(lo), cy1 = CellY(hi);
-            for (int32_t cy = cy0; cy <= cy1; ++cy)
-                if (visit(cy * nx_ + cx))
-                    return true;
-        }
+        if (lo <= hi && visit(cx, CellY(lo), CellY(hi)))
+            return true;
         if (cx == cx1)
             break;
     }
@@ -149,8 +150,10 @@ void Searches::AddEdge(const FrontEdge &e)
         outsideEdges_.push_back(id);
         return;
     }
-    VisitCorridor(e.a, e.b, kCrossMargin, [&](int32_t cell) {
-        edgeCells_[cell].push_back(id);
+    VisitCorridor(e.a, e.b, kCrossMargin, [&](int32_t cx, int32_t cy0, int32_t cy1) {
+        for (int32_t cy = cy0; cy <= cy1; ++cy)
+            edgeCells_[cy * nx_ + cx].push_back(id);
+        edgeStarts_[cy0 * nx_ + cx].push_back(id);
         return false;
     });
 }
@@ -180,10 +183,13 @@ bool Searches::Blocked(int32_t i, int32_t j) const
     for (int32_t k : outsidePoints_)
         if (test(k))
             return true;
-    return VisitCorridor(i, j, kBlockMargin, [&](int32_t cell) {
-        for (int32_t p = cellStart_[cell]; p < cellStart_[cell + 1]; ++p)
-            if (test(cellPoints_[p]))
-                return true;
+    return VisitCorridor(i, j, kBlockMargin, [&](int32_t cx, int32_t cy0, int32_t cy1) {
+        for (int32_t cy = cy0; cy <= cy1; ++cy) {
+            const int32_t cell = cy * nx_ + cx;
+            for (int32_t p = cellStart_[cell]; p < cellStart_[cell + 1]; ++p)
+                if (test(cellPoints_[p]))
+                    return true;
+        }
         return false;
     });
 }
@@ -203,7 +209,9 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
     const float *X = g_.X, *Y = g_.Y;
     const double A = -(double(Y[q]) - Y[p]), B = double(X[q]) - X[p];
     const double C = -(A * X[p] + B * Y[p]);
+    int64_t looked = 0;  // the edges this call looked at
     auto test = [&](int32_t id) {
+        ++looked;
         if (stamps_[id] == stamp_)
             return false;
         stamps_[id] = stamp_;
@@ -216,19 +224,56 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
         found = id;
         return true;
     };
-    for (int32_t id : outsideEdges_)
-        if (test(id))
+    // The same segment asked again: an edge found before still crosses it
+    // (edges are never taken away), and after no edge found only the edges
+    // added since need a look (unless they are many: the walk along the
+    // segment is cheaper then). Only answers that took a long walk are
+    // kept.
+    const uint64_t key = (uint64_t(uint32_t(p)) << 32) | uint32_t(q);
+    auto known = crossings_.find(key);
+    const int32_t total = static_cast<int32_t>(edges_.size());
+    if (known != crossings_.end()) {
+        if (known->second.edge >= 0)
+            return known->second.edge;
+        if (total - known->second.checked <= kFewNewEdges) {
+            for (int32_t id = known->second.checked; id < total; ++id)
+                if (test(id))
+                    break;
+            known->second = {found, total};
             return found;
-    auto visit = [&](int32_t cell) {
-        for (int32_t id : edgeCells_[cell])
+        }
+    }
+    const bool had = known != crossings_.end();
+    if (crossings_.size() >= kMaxCrossings)
+        crossings_.clear();
+    auto keep = [&]() {
+        if (looked >= kLongWalk || had)
+            crossings_[key] = {found, total};
+    };
+    for (int32_t id : outsideEdges_)
+        if (test(id)) {
+            keep();
+            return found;
+        }
+    // A column's cells cy0..cy1: the edges in its first cell, then those
+    // that begin in each further one, so an edge along the column is read
+    // once rather than in every cell it passes (any edge that crosses the
+    // segment is an answer, wherever it was found).
+    auto visit = [&](int32_t cx, int32_t cy0, int32_t cy1) {
+        for (int32_t id : edgeCells_[cy0 * nx_ + cx])
             if (test(id))
                 return true;
+        for (int32_t cy = cy0 + 1; cy <= cy1; ++cy)
+            for (int32_t id : edgeStarts_[cy * nx_ + cx])
+                if (test(id))
+                    return true;
         return false;
     };
     if (fromQ)
         VisitCorridor(q, p, kCrossMargin, visit);
     else
         VisitCorridor(p, q, kCrossMargin, visit);
+    keep();
     return found;
 }
 
@@ -357,6 +402,76 @@ bool Searches::AnyInTree(bool unusedOnly, NodeTest nodeTest, PointTest pointTest
     return false;
 }
 
+// Whether no point of a node that lies on one row (or one column) is
+// strictly inside t, decided for the node as a whole: for such points each
+// side test of PointInTriangle has a product that is exactly zero when a
+// corner of that side lies on the node's line, and its answer is then the
+// sign of the other product, which the node's span decides unless it
+// reaches that corner. False when that does not settle it.
+bool Searches::LineNodeOutside(const Node &nd, const Triangle &t) const
+{
+    const bool row = nd.y0 == nd.y1, column = nd.x0 == nd.x1;
+    if (!row && !column)
+        return false;
+    const float *X = g_.X, *Y = g_.Y;
+    // The side test c(u, w) over the node's points: 1 or 0 for all, -1 unknown.
+    auto c = [&](int32_t u, int32_t w) -> int {
+        if (row) {
+            const double dU = double(Y[u]) - nd.y0, dW = double(Y[w]) - nd.y0;
+            if (dU == 0 && dW == 0)
+                return 0;
+            if (dU == 0) {  // (X[u] - px) dW > 0
+                if (nd.x1 < X[u])
+                    return dW > 0;
+                if (nd.x0 > X[u])
+                    return dW < 0;
+                return -1;
+            }
+            if (dW == 0) {  // (X[w] - px) dU < 0
+                if (nd.x1 < X[w])
+                    return dU < 0;
+                if (nd.x0 > X[w])
+                    return dU > 0;
+                return -1;
+            }
+            return -1;
+        }
+        const double eU = double(X[u]) - nd.x0, eW = double(X[w]) - nd.x0;
+        if (eU == 0 && eW == 0)
+            return 0;
+        if (eU == 0) {  // eW (Y[u] - py) < 0
+            if (nd.y1 < Y[u])
+                return eW < 0;
+            if (nd.y0 > Y[u])
+                return eW > 0;
+            return -1;
+        }
+        if (eW == 0) {  // eU (Y[w] - py) > 0
+            if (nd.y1 < Y[w])
+                return eU > 0;
+            if (nd.y0 > Y[w])
+                return eU < 0;
+            return -1;
+        }
+        return -1;
+    };
+    const int32_t *v = t.v;
+    int side[3];
+    side[0] = c(v[0], v[2]);
+    if (side[0] < 0)
+        return false;
+    if (side[0]) {
+        for (int i = 0; i < 3; ++i)
+            side[i] = c(v[i], v[(i + 1) % 3]);
+    } else {
+        side[1] = c(v[1], v[0]);
+        side[2] = c(v[2], v[1]);
+    }
+    if (side[0] < 0 || side[1] < 0 || side[2] < 0)
+        return false;
+    return !(side[0] == side[1] && side[1] == side[2]);
+}
+
 int32_t Searches::PointInside(const Triangle &t, bool unusedOnly) const
 {
     int32_t found = -1;
@@ -408,7 +523,7 @@ int32_t Searches::PointInside(const Triangle &t, bool unusedOnly) const
                                      Orient(X[p], Y[p], X[q], Y[q], nd.x1, nd.y1)};
                       double lo = std::min({o[0], o[1], o[2], o[3]});
                       double hi = std::max({o[0], o[1], o[2], o[3]});
-                      return lo <= width && hi >= -width;
+                      return lo <= width && hi >= -width && !LineNodeOutside(nd, t);
                   },
                   test);
         return found;
@@ -433,7 +548,7 @@ int32_t Searches::PointInside(const Triangle &t, bool unusedOnly) const
     }
     AnyInTree(unusedOnly,
               [&](const Node &nd) {
-                  if (nd.x1 < x0 || nd.x0 > x1 || nd.y1 < y0 || nd.y0 > y1)
+                  if (nd.x1 < x0 || nd.x0 > x1 || nd.y1 < y0 || nd.y0 > y1 || LineNodeOutside(nd, t))
                       return false;
                   const double mx = (nd.x0 + nd.x1) / 2, my = (nd.y0 + nd.y1) / 2;
                   const double hw = (nd.x1 - nd.x0) / 2, hh = (nd.y1 - nd.y0) / 2;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "TriMeshMake.h"
@@ -93,6 +94,7 @@ private:
     template <typename NodeTest, typename PointTest>
     bool AnyInTree(bool unusedOnly, NodeTest nodeTest, PointTest pointTest) const;
     bool InRegion(const Node &nd) const;
+    bool LineNodeOutside(const Node &nd, const Triangle &t) const;
     void AddDominator(int32_t a, int32_t b, int32_t p);
     void AddOccluder(int32_t o, int32_t e);
     bool DominatedOnLine(const Node &nd, int32_t a, int32_t b) const;
@@ -126,8 +128,15 @@ private:
     int32_t nx_ = 1, ny_ = 1;
     std::vector<int32_t> cellStart_, cellPoints_;
     std::vector<std::vector<int32_t>> edgeCells_;
+    std::vector<std::vector<int32_t>> edgeStarts_;  // per cell: the edges whose cells in its column begin there
     std::vector<int32_t> outsideEdges_;
     std::vector<uint32_t> stamps_;
+    // The answers of CrossingEdge per segment (p << 32 | q): the edge found,
+    // or -1 with the count of edges that were looked at.
+    struct Crossing {
+        int32_t edge, checked;
+    };
+    std::unordered_map<uint64_t, Crossing> crossings_;
     uint32_t stamp_ = 0;
 };
 

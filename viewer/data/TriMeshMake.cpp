@@ -14,6 +14,7 @@
 namespace mirel {
 
 using mesh::Percent;
+using mesh_detail::Narrow;
 using mesh::ShowProgress;
 
 // ----------------------------------------------------------------- progress
@@ -29,72 +30,8 @@ void TMeshProgress::Show(const std::string *label, int32_t bar1, int32_t bar2)
 }
 
 
-// A float64 result rounded to float32; values beyond its range become the
-// infinity of their sign, as the floating-point unit rounds them.
-static float Narrow(double v)
-{
-    if (v > FLT_MAX)
-        return HUGE_VALF;
-    if (v < -FLT_MAX)
-        return -HUGE_VALF;
-    return static_cast<float>(v);
-}
 
 // ----------------------------------------------------------------- geometry
-
-float MeshGeometry::TriangleArea(int32_t i, int32_t j, int32_t k) const
-{
-    double xi = X[i], yi = Y[i];
-    return Narrow(0.5 * ((X[j] - xi) * (Y[k] - yi) - (X[k] - xi) * (Y[j] - yi)));
-}
-
-float MeshGeometry::SquaredDistance(int32_t i, int32_t j) const
-{
-    double dx = double(X[i]) - X[j], dy = double(Y[i]) - Y[j];
-    return Narrow(dx * dx + dy * dy);
-}
-
-bool MeshGeometry::SegmentsCross(int32_t p, int32_t q, int32_t r, int32_t s) const
-{
-    if (SameSpot(p, r) || SameSpot(p, s) || SameSpot(r, q) || SameSpot(s, q))
-        return false;
-    double xp = X[p], yp = Y[p];
-    double dxq = X[q] - xp, dyq = Y[q] - yp;
-    double dxs = double(X[s]) - X[r], dys = double(Y[s]) - Y[r];
-    double u = dxq * dys - dyq * dxs;
-    if (u == 0 || std::isnan(u))
-        return false;
-    double prx = xp - X[r], pry = yp - Y[r];
-    double t = Narrow((dxs * pry - dys * prx) / u);
-    double w = Narrow((dxq * pry - dyq * prx) / u);
-    return t >= 0 && t <= 1 && w >= 0 && w <= 1;
-}
-
-bool MeshGeometry::PointInTriangle(const Triangle &t, float px, float py) const
-{
-    auto c = [&](int32_t a, int32_t b) {
-        double ax = double(X[a]) - px, ay = double(Y[a]) - py;
-        double bx = double(X[b]) - px, by = double(Y[b]) - py;
-        return ax * by - bx * ay > 0;
-    };
-    bool s[3];
-    s[0] = c(t.v[0], t.v[2]);
-    if (s[0]) {
-        for (int i = 0; i < 3; ++i)
-            s[i] = c(t.v[i], t.v[(i + 1) % 3]);
-    } else {
-        s[1] = c(t.v[1], t.v[0]);
-        s[2] = c(t.v[2], t.v[1]);
-    }
-    return s[0] == s[1] && s[1] == s[2];
-}
-
-bool MeshGeometry::PointStrictlyInTriangle(int32_t i, const Triangle &t) const
-{
-    if (i == t.v[0] || i == t.v[1] || i == t.v[2])
-        return false;
-    return PointInTriangle(t, X[i], Y[i]);
-}
 
 float MeshGeometry::DistanceToLine(int32_t i, int32_t j, float px, float py) const
 {
@@ -121,15 +58,6 @@ bool MeshGeometry::IsHullEdge(const FrontEdge &e) const
             return false;
     }
     return true;
-}
-
-bool MeshGeometry::Blocks(int32_t k, int32_t i, int32_t j) const
-{
-    float l = SquaredDistance(i, j);
-    if (!(SquaredDistance(i, k) < l) || !(SquaredDistance(j, k) < l))
-        return false;
-    double a = TriangleArea(i, j, k);
-    return 10000.0 * a * a < l;
 }
 
 bool MeshGeometry::EdgeBlocked(int32_t i, int32_t j) const
@@ -325,12 +253,15 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
         }
     };
     bool manifold = true;  // every edge has at most two triangles, each three corners
-    for (int32_t t = 0; t < count; ++t) {
-        const int32_t *v = tri[t].v;
-        manifold = manifold && v[0] != v[1] && v[1] != v[2] && v[2] != v[0];
-        for (int e = 0; e < 3; ++e)
-            replace(key(v[e], v[(e + 1) % 3]), -1, t);
-    }
+    auto fillTable = [&]() {
+        for (int32_t t = 0; t < count; ++t) {
+            const int32_t *v = tri[t].v;
+            manifold = manifold && v[0] != v[1] && v[1] != v[2] && v[2] != v[0];
+            for (int e = 0; e < 3; ++e)
+                replace(key(v[e], v[(e + 1) % 3]), -1, t);
+        }
+    };
+    fillTable();
     manifold = manifold && more.empty();
     // While the mesh is manifold, the neighbour across each side (side e runs
     // from corner e to the next), kept through the flips without the table.
@@ -357,45 +288,77 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
     do {
         flips = 0;
         for (int32_t i = nextActive(0); i < count; i = nextActive(i + 1)) {
-            neighbours.clear();
-            auto candidate = [&](int32_t j) {
-                int32_t s0, s1, pi, pj;
-                if (j >= 0 && j != i && SharesEdge(tri[i], tri[j], &s0, &s1, &pi, &pj))
-                    neighbours.push_back(j);
+            // The neighbours that share exactly one side, in index order,
+            // with that side's corners (s0, s1 in i's order) and the corners
+            // opposite it (pi of i, pj of j), as SharesEdge gives them.
+            struct Near {
+                int32_t j, s0, s1, pi, pj;
             };
-            for (int e = 0; e < 3; ++e) {
-                if (manifold) {
-                    candidate(across[i][e]);
-                    continue;
+            Near near[3];
+            int nn = 0;
+            if (manifold) {
+                // The neighbour across each side, from the kept table.
+                const int32_t *v = tri[i].v;
+                for (int e = 0; e < 3; ++e) {
+                    const int32_t j = across[i][e];
+                    if (j < 0 || j == i)
+                        continue;
+                    const int32_t *w = tri[j].v;
+                    bool in[3];
+                    int shared = 0;
+                    for (int c = 0; c < 3; ++c) {
+                        in[c] = v[c] == w[0] || v[c] == w[1] || v[c] == w[2];
+                        shared += in[c];
+                    }
+                    if (shared != 2)
+                        continue;
+                    Near n;
+                    n.j = j;
+                    n.s0 = in[0] ? v[0] : v[1];
+                    n.s1 = in[2] ? v[2] : v[1];
+                    n.pi = !in[0] ? v[0] : !in[1] ? v[1] : v[2];
+                    n.pj = -1;
+                    for (int c = 0; c < 3; ++c)
+                        if (w[c] != n.s0 && w[c] != n.s1)
+                            n.pj = w[c];
+                    near[nn++] = n;
                 }
-                uint64_t k = key(tri[i].v[e], tri[i].v[(e + 1) % 3]);
-                if (const int32_t *slot = at.Find(k, false)) {
-                    candidate(slot[0]);
-                    candidate(slot[1]);
-                }
-                if (!more.empty()) {
-                    auto m = more.find(k);
-                    if (m != more.end())
-                        for (int32_t j : m->second)
-                            candidate(j);
-                }
-            }
-            if (neighbours.size() <= 3) {
-                // At most three (one a side): sorted by hand.
-                int32_t *v = neighbours.data();
-                size_t n = neighbours.size();
-                for (size_t x = 1; x < n; ++x)
-                    for (size_t y = x; y > 0 && v[y - 1] > v[y]; --y)
-                        std::swap(v[y - 1], v[y]);
+                for (int x = 1; x < nn; ++x)
+                    for (int y = x; y > 0 && near[y - 1].j > near[y].j; --y)
+                        std::swap(near[y - 1], near[y]);
             } else {
+                neighbours.clear();
+                auto candidate = [&](int32_t j) {
+                    int32_t s0, s1, pi, pj;
+                    if (j >= 0 && j != i && SharesEdge(tri[i], tri[j], &s0, &s1, &pi, &pj))
+                        neighbours.push_back(j);
+                };
+                for (int e = 0; e < 3; ++e) {
+                    uint64_t k = key(tri[i].v[e], tri[i].v[(e + 1) % 3]);
+                    if (const int32_t *slot = at.Find(k, false)) {
+                        candidate(slot[0]);
+                        candidate(slot[1]);
+                    }
+                    if (!more.empty()) {
+                        auto m = more.find(k);
+                        if (m != more.end())
+                            for (int32_t j : m->second)
+                                candidate(j);
+                    }
+                }
                 std::sort(neighbours.begin(), neighbours.end());
+                neighbours.erase(std::unique(neighbours.begin(), neighbours.end()), neighbours.end());
+                // The first three are all that are tried.
+                for (size_t x = 0; x < neighbours.size() && nn < 3; ++x) {
+                    Near n;
+                    n.j = neighbours[x];
+                    SharesEdge(tri[i], tri[n.j], &n.s0, &n.s1, &n.pi, &n.pj);
+                    near[nn++] = n;
+                }
             }
-            neighbours.erase(std::unique(neighbours.begin(), neighbours.end()), neighbours.end());
             bool flipped = false;
-            int tried = 0;
-            for (int32_t j : neighbours) {
-                int32_t s0, s1, pi, pj;
-                SharesEdge(tri[i], tri[j], &s0, &s1, &pi, &pj);
+            for (int x = 0; x < nn; ++x) {
+                const int32_t j = near[x].j, s0 = near[x].s0, s1 = near[x].s1, pi = near[x].pi, pj = near[x].pj;
                 float l = g.SquaredDistance(pi, pj);
                 if (g.SegmentsCross(pi, pj, s0, s1) && l < g.SquaredDistance(s0, s1) &&
                     !g.Blocks(s0, pi, pj) && !g.Blocks(s1, pi, pj)) {
@@ -404,7 +367,13 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
                         // make the mesh non-manifold: the table takes over.
                         const int32_t *s = at.Find(key(pi, pj), false);
                         if (s && (s[0] >= 0 || s[1] >= 0)) {
+                            // While the mesh was manifold only the edges'
+                            // presence was kept: the triangles at each edge
+                            // are taken again from the mesh as it stands.
                             manifold = false;
+                            at = EdgeSlots(static_cast<size_t>(count) * 2);
+                            more.clear();
+                            fillTable();
                         } else {
                             int32_t A = across[i][sideOf(i, s0, pi)], B = across[i][sideOf(i, s1, pi)];
                             int32_t C = across[j][sideOf(j, s0, pj)], D = across[j][sideOf(j, s1, pj)];
@@ -433,16 +402,16 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
                         replace(key(pi, pj), -1, i);
                         replace(key(pi, pj), -1, j);
                     }
-                    replace(key(s1, pi), i, j);
-                    replace(key(s0, pj), j, i);
+                    if (!manifold) {
+                        replace(key(s1, pi), i, j);
+                        replace(key(s0, pj), j, i);
+                    }
                     tri[i] = {{pi, pj, s0}};
                     tri[j] = {{pi, pj, s1}};
                     active[j >> 6] |= uint64_t(1) << (j & 63);
                     flipped = true;
                     break;
                 }
-                if (++tried == 3)
-                    break;
             }
             if (flipped)
                 ++flips;

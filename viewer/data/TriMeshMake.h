@@ -19,6 +19,8 @@
 // those of a scan over every point and edge.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -81,6 +83,84 @@ public:
     const float *Y;
     int32_t n;
 };
+
+// The tests that the mesh's searches and flips run millions of times,
+// inline.
+namespace mesh_detail {
+// A float64 result rounded to float32; values beyond its range become the
+// infinity of their sign, as the floating-point unit rounds them.
+inline float Narrow(double v)
+{
+    if (v > FLT_MAX)
+        return HUGE_VALF;
+    if (v < -FLT_MAX)
+        return -HUGE_VALF;
+    return static_cast<float>(v);
+}
+}  // namespace mesh_detail
+
+inline float MeshGeometry::TriangleArea(int32_t i, int32_t j, int32_t k) const
+{
+    double xi = X[i], yi = Y[i];
+    return mesh_detail::Narrow(0.5 * ((X[j] - xi) * (Y[k] - yi) - (X[k] - xi) * (Y[j] - yi)));
+}
+
+inline float MeshGeometry::SquaredDistance(int32_t i, int32_t j) const
+{
+    double dx = double(X[i]) - X[j], dy = double(Y[i]) - Y[j];
+    return mesh_detail::Narrow(dx * dx + dy * dy);
+}
+
+inline bool MeshGeometry::SegmentsCross(int32_t p, int32_t q, int32_t r, int32_t s) const
+{
+    if (SameSpot(p, r) || SameSpot(p, s) || SameSpot(r, q) || SameSpot(s, q))
+        return false;
+    double xp = X[p], yp = Y[p];
+    double dxq = X[q] - xp, dyq = Y[q] - yp;
+    double dxs = double(X[s]) - X[r], dys = double(Y[s]) - Y[r];
+    double u = dxq * dys - dyq * dxs;
+    if (u == 0 || std::isnan(u))
+        return false;
+    double prx = xp - X[r], pry = yp - Y[r];
+    double t = mesh_detail::Narrow((dxs * pry - dys * prx) / u);
+    double w = mesh_detail::Narrow((dxq * pry - dyq * prx) / u);
+    return t >= 0 && t <= 1 && w >= 0 && w <= 1;
+}
+
+inline bool MeshGeometry::PointInTriangle(const Triangle &t, float px, float py) const
+{
+    auto c = [&](int32_t a, int32_t b) {
+        double ax = double(X[a]) - px, ay = double(Y[a]) - py;
+        double bx = double(X[b]) - px, by = double(Y[b]) - py;
+        return ax * by - bx * ay > 0;
+    };
+    bool s[3];
+    s[0] = c(t.v[0], t.v[2]);
+    if (s[0]) {
+        for (int i = 0; i < 3; ++i)
+            s[i] = c(t.v[i], t.v[(i + 1) % 3]);
+    } else {
+        s[1] = c(t.v[1], t.v[0]);
+        s[2] = c(t.v[2], t.v[1]);
+    }
+    return s[0] == s[1] && s[1] == s[2];
+}
+
+inline bool MeshGeometry::PointStrictlyInTriangle(int32_t i, const Triangle &t) const
+{
+    if (i == t.v[0] || i == t.v[1] || i == t.v[2])
+        return false;
+    return PointInTriangle(t, X[i], Y[i]);
+}
+
+inline bool MeshGeometry::Blocks(int32_t k, int32_t i, int32_t j) const
+{
+    float l = SquaredDistance(i, j);
+    if (!(SquaredDistance(i, k) < l) || !(SquaredDistance(j, k) < l))
+        return false;
+    double a = TriangleArea(i, j, k);
+    return 10000.0 * a * a < l;
+}
 
 // MakeTriangleMesh: builds data.triangles from meshX and meshY (pointCount
 // points) and sets meshBuilt. Fewer than 3 points throw Exception("点数が

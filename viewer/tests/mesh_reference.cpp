@@ -833,6 +833,11 @@ static void ReferenceFlips(const MeshGeometry &g, std::vector<Triangle> *triangl
         g.OrientCCW(t);
 }
 
+void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles)
+{
+    ReferenceFlips(g, triangles, nullptr);
+}
+
 std::vector<Triangle> BuildTriangleMesh(const float *x, const float *y, int32_t n, bool indexed)
 {
     MeshGeometry g(x, y, n);

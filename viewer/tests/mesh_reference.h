@@ -12,5 +12,8 @@ namespace mesh_reference {
 // false runs every search as a scan over all points and edges.
 std::vector<Triangle> BuildTriangleMesh(const float *x, const float *y, int32_t n, bool indexed);
 
+// The diagonal flips alone, on any list of triangles.
+void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles);
+
 }  // namespace mesh_reference
 }  // namespace mirel

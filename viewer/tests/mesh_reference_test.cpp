@@ -227,6 +227,57 @@ TEST(MeshReference, AdversarialSetsGiveTheSameTriangles)
     }
 }
 
+// The flips on lists that are no mesh: random triangles over a few points,
+// where edges have three or more triangles from the start, or come to have
+// them through a flip (the list starts with at most two at each edge), so
+// the neighbours must be found through the table of edges.
+TEST(MeshReference, FlipsOnTriangleSoupsAreTheReferenceFlips)
+{
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> d(0, 20);
+    int manifoldAtStart = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int32_t n = 5 + round % 6;
+        Points p;
+        for (int32_t k = 0; k < n; ++k)
+            p.Add(std::round(d(rng)), std::round(d(rng)));
+        MeshGeometry g(p.x.data(), p.y.data(), n);
+        std::uniform_int_distribution<int32_t> pick(0, n - 1);
+        const bool manifold = round % 2 == 0;
+        std::vector<Triangle> tris;
+        std::map<std::pair<int32_t, int32_t>, int> sides;
+        for (int t = 0, tries = 0; t < 2 * n && tries < 40 * n; ++tries) {
+            Triangle tri{{pick(rng), pick(rng), pick(rng)}};
+            if (tri.v[0] == tri.v[1] || tri.v[1] == tri.v[2] || tri.v[2] == tri.v[0])
+                continue;
+            if (manifold) {
+                bool full = false;
+                for (int e = 0; e < 3; ++e) {
+                    int32_t a = tri.v[e], b = tri.v[(e + 1) % 3];
+                    full = full || sides[{std::min(a, b), std::max(a, b)}] >= 2;
+                }
+                if (full)
+                    continue;
+                for (int e = 0; e < 3; ++e) {
+                    int32_t a = tri.v[e], b = tri.v[(e + 1) % 3];
+                    ++sides[{std::min(a, b), std::max(a, b)}];
+                }
+            }
+            tris.push_back(tri);
+            ++t;
+        }
+        manifoldAtStart += manifold;
+        std::vector<Triangle> got = tris, want = tris;
+        FlipDiagonals(g, &got, nullptr);
+        mesh_reference::FlipDiagonals(g, &want);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t t = 0; t < got.size(); ++t)
+            for (int v = 0; v < 3; ++v)
+                ASSERT_EQ(got[t].v[v], want[t].v[v]) << "round " << round << ", triangle " << t;
+    }
+    EXPECT_GT(manifoldAtStart, 0);
+}
+
 TEST(MeshReference, RandomSetsAreCompleteTriangulations)
 {
     // Float points in general position: every point a vertex, and the

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "MirelText.h"
+#include "MeshSearch.h"
 #include "TriMeshMake.h"
 
 using namespace mirel;
@@ -301,6 +302,69 @@ TEST(Mesh, LatticePointsTriangulate)
     std::vector<Triangle> t = Mesh(p);
     ExpectValidTriangulation(p, t);
     EXPECT_EQ(t.size(), 2u * 11 * 8);
+}
+
+// The point-in-triangle search against a scan of every point, on points
+// that lie on a few rows and columns (where whole parts of the tree lie on
+// one line and are decided at once), with or without scattered ones, for
+// triangles of every kind between them; half the points are used.
+TEST(Mesh, PointInTriangleSearchEqualsAScan)
+{
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> coord(0, 60);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<float> x, y;
+        for (int k = 0; k < 300; ++k) {
+            // Rows only, rows and columns, both with scattered points.
+            int kind = round % 4 == 0 ? (k % 2) : round % 4 == 1 ? k % 4 : k % 5;
+            float a = static_cast<float>(coord(rng)), b = static_cast<float>(coord(rng)) + 0.5f * (k % 2);
+            if (kind == 0)
+                x.push_back(b), y.push_back(10);
+            else if (kind == 1)
+                x.push_back(b), y.push_back(static_cast<float>(30 + round % 3));
+            else if (kind == 2)
+                x.push_back(20), y.push_back(b);
+            else if (kind == 3)
+                x.push_back(static_cast<float>(45 - round % 4)), y.push_back(b);
+            else
+                x.push_back(a + 0.25f), y.push_back(b + 0.125f);
+        }
+        const int32_t n = static_cast<int32_t>(x.size());
+        MeshGeometry g(x.data(), y.data(), n);
+        mesh::Searches search(g);
+        std::vector<char> used(static_cast<size_t>(n), 0);
+        for (int32_t k = 0; k < n; k += 2) {
+            search.MarkUsed(k);
+            used[static_cast<size_t>(k)] = 1;
+        }
+        std::uniform_int_distribution<int32_t> pick(0, n - 1);
+        // Large triangles, and small ones (corners within 12 of the first),
+        // which hold few points, so a part of the tree wrongly left out shows.
+        auto nearTo = [&](int32_t a) {
+            for (int tries = 0; tries < 200; ++tries) {
+                int32_t b = pick(rng);
+                if (std::fabs(x[b] - x[a]) <= 12 && std::fabs(y[b] - y[a]) <= 12)
+                    return b;
+            }
+            return pick(rng);
+        };
+        for (int q = 0; q < 800; ++q) {
+            const int32_t a = pick(rng);
+            Triangle t{{a, q % 2 ? nearTo(a) : pick(rng), q % 2 ? nearTo(a) : pick(rng)}};
+            for (bool unusedOnly : {false, true}) {
+                bool want = false;
+                for (int32_t k = 0; k < n && !want; ++k)
+                    want = (!unusedOnly || !used[static_cast<size_t>(k)]) && g.PointStrictlyInTriangle(k, t);
+                int32_t got = search.PointInside(t, unusedOnly);
+                ASSERT_EQ(want, got >= 0) << "round " << round << ", triangle " << t.v[0] << " " << t.v[1] << " "
+                                          << t.v[2];
+                if (got >= 0) {
+                    ASSERT_TRUE(g.PointStrictlyInTriangle(got, t));
+                    ASSERT_TRUE(!unusedOnly || !used[static_cast<size_t>(got)]);
+                }
+            }
+        }
+    }
 }
 
 TEST(Mesh, ProgressReachesEveryStage)

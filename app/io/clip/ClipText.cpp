@@ -119,14 +119,12 @@ void CLIP_ReadText(const char *text, float *out, int rows, int cols)
             row[c] = 0.0f;
         const char *next = p;
         int n = walk_line(p, &next, [row, cols](int i, const char *start, size_t len) {
-            if (i >= cols)
+            if (i >= cols || len == 0)
                 return;
-            char field[128];
-            size_t k = len < sizeof field - 1 ? len : sizeof field - 1;
-            std::memcpy(field, start, k);
-            field[k] = 0;
+            // The field ends at a blank, tab, CR, LF or the end, where the
+            // number reader stops too: read it in place, whatever its length.
             float v = 0.0f;
-            row[i] = parse_float_token(&v, field, 1, 1) ? v : 0.0f;
+            row[i] = parse_float_token(&v, start, 1, 1) ? v : 0.0f;
         });
         if (n > 0)
             ++r;

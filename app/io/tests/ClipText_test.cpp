@@ -77,6 +77,9 @@ TEST(ClipText, MeasureAndRead)
         {"nan -inf\n", 1, 2, {NAN, -INFINITY}},
         {"", 0, 0, {}},
         {" \t \r\n", 0, 0, {}},
+        // A field is read whole however long: 1 and 130 zeros, times 1e-120.
+        {"1000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000e-120 2\n", 1, 2, {1e10f, 2}},
     };
     for (const Case &c : cases) {
         int rows = -1, cols = -1;

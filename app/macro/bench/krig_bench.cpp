@@ -1,5 +1,6 @@
 // Benchmark of kriging (run by hand, not by ctest):
 //   krig_bench [samples [grid [runs [global_samples]]]]
+// (KRIG_BENCH_DIGEST set in the environment prints a digest of each result.)
 // kriges `samples` (5000) scattered samples onto a grid x grid (200 x 200)
 // grid with variances, as the column import and the kriging fill call
 // krige_grid, beside R's gstat krige on the same samples in the same run:
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +103,17 @@ Ours run_ours(const Samples &s, int grid, int desired, int model, double range, 
         }
     }
     o.seconds = median(times);
+    if (std::getenv("KRIG_BENCH_DIGEST")) {
+        // A digest of the results' bytes, to compare builds.
+        uint64_t h = 1469598103934665603ull;
+        for (const std::vector<float> *v : {&o.est, &o.var})
+            for (float f : *v) {
+                uint32_t u;
+                std::memcpy(&u, &f, sizeof u);
+                h = (h ^ u) * 1099511628211ull;
+            }
+        std::printf("  (results digest %016llx)\n", static_cast<unsigned long long>(h));
+    }
     return o;
 }
 

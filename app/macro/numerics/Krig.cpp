@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/base/Num.h"
 #include "macro/lang/MacroHost.h"
@@ -43,6 +46,8 @@ struct Run {
     SampleIndex index;
     std::vector<int> candidates;
     std::vector<char> seen;
+    std::vector<double> taken[3]; // coordinates of the samples collected so far, per axis
+    std::vector<char> has_near;   // per sample: another sample lies near it on every axis (see mark_near)
 };
 
 double coord(const Run &r, int axis, int s)
@@ -174,6 +179,57 @@ void bucket_range(double lo, double hi, double o, double step, int n, int *b0, i
     *b1 = f1 < 0 ? -1 : (f1 >= n - 1 ? n - 1 : static_cast<int>(f1));
 }
 
+// Whether coordinate c of a sample collected is near coordinate d of
+// another on one axis: the first half of the duplicate test.
+inline bool near_on_axis(double c, double d) { return !(std::fabs(d - c) > std::fabs(c) * 0.0011); }
+
+// r.has_near[s]: some other sample t is near s on every axis used (t's
+// coordinates taken as those collected first). A sample without one can
+// be no duplicate of anything collected. Such a t lies within
+// 0.0011 |c| / 0.9989 of s's coordinate c on each axis; where that reaches
+// over many buckets the sample is marked without a search.
+void mark_near(Run &r)
+{
+    const SampleIndex &ix = r.index;
+    r.has_near.assign(static_cast<size_t>(r.N), 0);
+    for (int s : ix.items) {
+        double lo[2], hi[2];
+        for (int a = 0; a < 2; ++a) {
+            const double c = a == 0 ? r.x[s] : (r.use_y ? r.y[s] : 0.0);
+            const double t = std::fabs(c) * (0.0011 / 0.9989) * (1.0 + 1e-9) + 1e-300;
+            lo[a] = c - t;
+            hi[a] = c + t;
+        }
+        int bx0, bx1, by0 = 0, by1 = 0;
+        bucket_range(lo[0], hi[0], ix.x0, ix.bw, ix.gx, &bx0, &bx1);
+        if (r.use_y)
+            bucket_range(lo[1], hi[1], ix.y0, ix.bh, ix.gy, &by0, &by1);
+        if (static_cast<int64_t>(bx1 - bx0 + 1) * (by1 - by0 + 1) > 64) {
+            r.has_near[static_cast<size_t>(s)] = 1;
+            continue;
+        }
+        bool found = false;
+        for (int by = by0; by <= by1 && !found; ++by)
+            for (int bx = bx0; bx <= bx1 && !found; ++bx) {
+                const int b = by * ix.gx + bx;
+                for (int k = ix.start[static_cast<size_t>(b)]; k < ix.start[static_cast<size_t>(b) + 1]; ++k) {
+                    const int t = ix.items[static_cast<size_t>(k)];
+                    if (t == s)
+                        continue;
+                    bool near = true;
+                    for (int a = 0; a < 3 && near; ++a)
+                        if (axis_used(r, a))
+                            near = near_on_axis(coord(r, a, t), coord(r, a, s));
+                    if (near) {
+                        found = true;
+                        break;
+                    }
+                }
+            }
+        r.has_near[static_cast<size_t>(s)] = found ? 1 : 0;
+    }
+}
+
 // The samples of the buckets the window overlaps, in their given order.
 void gather(Run &r, const Window &w)
 {
@@ -228,13 +284,50 @@ int collect(Run &r, const Window &w, int m, std::vector<int> &out)
 {
     gather(r, w);
     out.clear();
+    for (auto &t : r.taken)
+        t.clear();
     for (int s : r.candidates) {
         if (static_cast<int>(out.size()) >= m)
             break;
         if (!inside(r, w, s))
             continue;
+        if (!r.has_near[static_cast<size_t>(s)]) {
+            out.push_back(s);
+            for (int a = 0; a < 3; ++a)
+                if (axis_used(r, a))
+                    r.taken[a].push_back(coord(r, a, s));
+            continue;
+        }
+        // Only a sample near s on every axis can be its duplicate: one pass
+        // over the samples collected finds whether there is one at all.
+        bool near = false;
+        {
+            const int k = static_cast<int>(out.size());
+            const double cx = coord(r, 0, s);
+            const double *tx = r.taken[0].data();
+            if (r.use_y) {
+                const double cy = coord(r, 1, s);
+                const double *ty = r.taken[1].data();
+                if (r.use_z) {
+                    const double cz = coord(r, 2, s);
+                    const double *tz = r.taken[2].data();
+                    for (int t = 0; t < k; ++t)
+                        near |= !(std::fabs(cx - tx[t]) > std::fabs(tx[t]) * 0.0011) &
+                                !(std::fabs(cy - ty[t]) > std::fabs(ty[t]) * 0.0011) &
+                                !(std::fabs(cz - tz[t]) > std::fabs(tz[t]) * 0.0011);
+                } else {
+                    for (int t = 0; t < k; ++t)
+                        near |= !(std::fabs(cx - tx[t]) > std::fabs(tx[t]) * 0.0011) &
+                                !(std::fabs(cy - ty[t]) > std::fabs(ty[t]) * 0.0011);
+                }
+            } else {
+                for (int t = 0; t < k; ++t)
+                    near |= !(std::fabs(cx - tx[t]) > std::fabs(tx[t]) * 0.0011);
+            }
+        }
         bool duplicate = false;
-        for (int t : out) {
+        for (size_t e = 0; near && e < out.size(); ++e) {
+            const int t = out[e];
             bool same = true;
             for (int a = 0; a < 3 && same; ++a)
                 if (axis_used(r, a)) {
@@ -250,8 +343,12 @@ int collect(Run &r, const Window &w, int m, std::vector<int> &out)
                 break;
             }
         }
-        if (!duplicate)
+        if (!duplicate) {
             out.push_back(s);
+            for (int a = 0; a < 3; ++a)
+                if (axis_used(r, a))
+                    r.taken[a].push_back(coord(r, a, s));
+        }
     }
     return static_cast<int>(out.size());
 }
@@ -269,6 +366,73 @@ inline double covariance_h2(int model, double c, double h2)
     }
 }
 
+// b[s] = C(cell, sample s) for the n samples at px, py, pz from the cell at
+// cx, cy, cz (c0 + c where they coincide), as the estimate's right-hand
+// side takes it. The linear and spherical models go two samples to a
+// vector: the same operations in the same order on each, and the square
+// root is exactly rounded at any width, so the same bits.
+void right_hand_side(int model, double c, double c0c, double cx, double cy, double cz, const double *px,
+                     const double *py, const double *pz, double irx, double iry, double irz, int n, double *b)
+{
+    int s = 0;
+#if defined(__SSE2__)
+    if (model == 0 || model == 1) {
+        const __m128d vcx = _mm_set1_pd(cx), vcy = _mm_set1_pd(cy), vcz = _mm_set1_pd(cz);
+        const __m128d vrx = _mm_set1_pd(irx), vry = _mm_set1_pd(iry), vrz = _mm_set1_pd(irz);
+        const __m128d one = _mm_set1_pd(1.0), vc = _mm_set1_pd(c), vc0c = _mm_set1_pd(c0c);
+        const __m128d near = _mm_set1_pd(0.0000001), k15 = _mm_set1_pd(1.5), k05 = _mm_set1_pd(0.5);
+        for (; s + 2 <= n; s += 2) {
+            const __m128d dx = _mm_mul_pd(_mm_sub_pd(vcx, _mm_loadu_pd(px + s)), vrx);
+            const __m128d dy = _mm_mul_pd(_mm_sub_pd(vcy, _mm_loadu_pd(py + s)), vry);
+            const __m128d dz = _mm_mul_pd(_mm_sub_pd(vcz, _mm_loadu_pd(pz + s)), vrz);
+            const __m128d h2 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), _mm_mul_pd(dz, dz));
+            const __m128d h = _mm_sqrt_pd(h2);
+            __m128d g;
+            if (model == 0)
+                g = _mm_sub_pd(one, h);
+            else
+                g = _mm_add_pd(_mm_sub_pd(one, _mm_mul_pd(k15, h)), _mm_mul_pd(_mm_mul_pd(k05, h), h2));
+            __m128d cv = _mm_mul_pd(vc, g);
+            cv = _mm_andnot_pd(_mm_cmpgt_pd(h2, one), cv);              // beyond the range: 0
+            const __m128d coincide = _mm_cmplt_pd(h2, near);
+            cv = _mm_or_pd(_mm_and_pd(coincide, vc0c), _mm_andnot_pd(coincide, cv));
+            _mm_storeu_pd(b + s, cv);
+        }
+    }
+#endif
+    for (; s < n; ++s) {
+        const double dx = (cx - px[s]) * irx, dy = (cy - py[s]) * iry, dz = (cz - pz[s]) * irz;
+        const double h2 = dx * dx + dy * dy + dz * dz;
+        b[s] = h2 < 0.0000001 ? c0c : covariance_h2(model, c, h2);
+    }
+}
+
+// a . b over n entries: MAT_Dot's four partial sums, the same bits, inline
+// (the systems are small and the calls many), two sums to a vector.
+inline double dot(const double *a, const double *b, int n)
+{
+#if defined(__GNUC__) && defined(__SSE2__)
+    typedef double Pair __attribute__((vector_size(16)));
+    Pair s01 = {0.0, 0.0}, s23 = {0.0, 0.0};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Pair a01, b01, a23, b23;
+        std::memcpy(&a01, a + i, sizeof a01);
+        std::memcpy(&b01, b + i, sizeof b01);
+        std::memcpy(&a23, a + i + 2, sizeof a23);
+        std::memcpy(&b23, b + i + 2, sizeof b23);
+        s01 += a01 * b01;
+        s23 += a23 * b23;
+    }
+    double s0 = s01[0];
+    for (; i < n; ++i)
+        s0 += a[i] * b[i];
+    return (s0 + s01[1]) + (s23[0] + s23[1]);
+#else
+    return MAT_Dot(a, b, n);
+#endif
+}
+
 // The Cholesky factor L (lower triangle, rows m apart) of the n x n
 // covariance part of the system A; false when that part is not positive
 // definite (the caller then decomposes the whole system by LU).
@@ -277,14 +441,14 @@ bool cholesky(const double *A, int m, int n, double *L)
     for (int j = 0; j < n; ++j) {
         const double *lj = L + static_cast<size_t>(j) * m;
         const double ajj = A[static_cast<size_t>(j) * m + j];
-        const double d = ajj - MAT_Dot(lj, lj, j);
+        const double d = ajj - dot(lj, lj, j);
         if (!(d > 1e-12 * ajj))
             return false;
         const double root = std::sqrt(d), inv = 1.0 / root;
         L[static_cast<size_t>(j) * m + j] = root;
         for (int i = j + 1; i < n; ++i) {
             double *li = L + static_cast<size_t>(i) * m;
-            li[j] = (A[static_cast<size_t>(i) * m + j] - MAT_Dot(li, lj, j)) * inv;
+            li[j] = (A[static_cast<size_t>(i) * m + j] - dot(li, lj, j)) * inv;
         }
     }
     return true;
@@ -295,7 +459,7 @@ void cholesky_solve(const double *L, int m, int n, double *r)
 {
     for (int i = 0; i < n; ++i) {
         const double *li = L + static_cast<size_t>(i) * m;
-        r[i] = (r[i] - MAT_Dot(li, r, i)) / li[i];
+        r[i] = (r[i] - dot(li, r, i)) / li[i];
     }
     for (int i = n - 1; i >= 0; --i) {
         const double *li = L + static_cast<size_t>(i) * m;
@@ -357,6 +521,7 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
     const int D = r.p.desired < 1 ? 1 : r.p.desired;
     const int range_total = cells > 0x7fffffff ? 0x7fffffff : static_cast<int>(cells);
     build_index(r);
+    mark_near(r);
 
     // The block plan.
     int sx = nx, sy = ny, sz = nz, M = D;
@@ -587,18 +752,14 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                             const double cx = grid->xscale[ii];
                             // The right-hand side; beyond the range it is 0,
                             // so only its non-zero entries take part.
-                            int nnz = 0;
-                            for (int s = 0; s < n; ++s) {
-                                const double dx = (cx - px[s]) * irx, dy = (cy - py[s]) * iry,
-                                             dz = (cz - pz[s]) * irz;
-                                const double h2 = dx * dx + dy * dy + dz * dz;
-                                const double cv = h2 < 0.0000001 ? c0c : covariance_h2(model, c, h2);
-                                b[s] = cv;
-                                if (cv != 0.0)
-                                    nonzero[nnz++] = s;
-                            }
+                            right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
                             b[n] = 1.0;
-                            nonzero[nnz++] = n;
+                            int nnz = 0;
+                            if (!per_cell) {
+                                for (int s = 0; s <= n; ++s)
+                                    if (b[s] != 0.0)
+                                        nonzero[nnz++] = s;
+                            }
                             const int64_t cell = (static_cast<int64_t>(kk) * ny + jj) * nx + ii;
                             double est = 0.0, var = 0.0;
                             if (per_cell) {
@@ -619,13 +780,13 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                                 // cell: A w reproduces b within 0.001 (the
                                 // bound of the inverse check).
                                 for (int d = 0; d < m && ii == b0[0] && jj == b0[1] && kk == b0[2]; ++d) {
-                                    const double got = MAT_Dot(A + static_cast<size_t>(d) * m, wt, m);
+                                    const double got = dot(A + static_cast<size_t>(d) * m, wt, m);
                                     if (!(std::fabs(got - b[d]) <= 0.001))
                                         result = KRIG_BAD_MATRIX;
                                 }
                                 for (int s = 0; s < n; ++s)
                                     est += wt[s] * values[sel[static_cast<size_t>(s)]];
-                                var = MAT_Dot(wt, b, m);
+                                var = dot(wt, b, m);
                             } else {
                                 for (int e = 0; e < nnz; ++e)
                                     est += b[nonzero[e]] * u[nonzero[e]];

@@ -212,6 +212,59 @@ TEST(Krig, BlockPlanAndClusteredSamples)
     }
 }
 
+// A sample within the duplicate tolerance of one collected before it is
+// left out of the system (the estimates are those without it); one just
+// beyond it, or near on one axis only, is kept.
+TEST(Krig, DuplicateSamplesAreLeftOut)
+{
+    const std::vector<float> bx = {10, 30, 50, 20, 40}, by = {10, 20, 15, 40, 35}, bv = {1, 3, 2, 5, 4};
+    std::vector<float> xs(12), ys(10);
+    for (int i = 0; i < 12; ++i)
+        xs[i] = 5.0f * i;
+    for (int j = 0; j < 10; ++j)
+        ys[j] = 5.0f * j;
+    auto krige = [&](std::vector<float> x, std::vector<float> y, std::vector<float> v) {
+        KrigParams p = {};
+        p.model = 1;
+        p.sample_count = static_cast<int>(v.size());
+        p.desired = 50;
+        p.nugget = 0.1;
+        p.sill = 1;
+        p.col_range = p.row_range = 80;
+        std::vector<float> est(12 * 10), var(est.size());
+        KrigGrid g = {};
+        g.nx = 12;
+        g.ny = 10;
+        g.nz = 1;
+        g.xscale = xs.data();
+        g.yscale = ys.data();
+        g.values = est.data();
+        g.variances = var.data();
+        EXPECT_EQ(KRIG_DONE, krige_grid(&g, &p, v.data(), x.data(), y.data(), nullptr));
+        est.insert(est.end(), var.begin(), var.end());
+        return est;
+    };
+    const std::vector<float> base = krige(bx, by, bv);
+    struct Case {
+        float dx, dy;
+        bool left_out;
+    };
+    // The tolerance is min(window extent x 1e-6, 0.001) relative, 20.00004 is
+    // 2e-6 from 20, 20.1 is 0.5 % off.
+    for (const Case &c : {Case{0.00002f, 0.00002f, true}, Case{0.1f, 0.0f, false}, Case{0.0f, 0.1f, false}}) {
+        SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy);
+        std::vector<float> x = bx, y = by, v = bv;
+        x.push_back(bx[3] + c.dx);
+        y.push_back(by[3] + c.dy);
+        v.push_back(9);
+        const std::vector<float> got = krige(x, y, v);
+        if (c.left_out)
+            EXPECT_EQ(base, got);
+        else
+            EXPECT_NE(base, got);
+    }
+}
+
 TEST(Krig, LuRoutines)
 {
     const double a[9] = {4, 1, 2, 1, 3, 0, 2, 0, 5};

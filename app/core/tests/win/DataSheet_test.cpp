@@ -404,35 +404,6 @@ TEST_F(DataSheet, ClosingAModifiedDatasetAsksTheSaveQuestion)
     EXPECT_TRUE(find_text_window("asked") == nullptr);
 }
 
-// Commands whose routines are not built yet say so, each with one box,
-// rather than answering as if they had done their work.
-TEST_F(DataSheet, StandInsSayTheyAreNotImplemented)
-{
-    Dataset *d = made("standin", 3, 3);
-    ASSERT_TRUE(d->text_window);
-    const struct {
-        UINT id;
-        const char *name;
-    } cases[] = {
-        {IDM_COPYAS, "DlgCopyAs_RunDialog"},
-    };
-    for (const auto &c : cases) {
-        g_boxes.clear();
-        command(c.id);
-        ASSERT_EQ(1u, g_boxes.size()) << c.name;
-        EXPECT_EQ(std::string("Error!|A system error has occurred. (0x00000000 - 0xff01)\nFeature not implemented [") +
-                      c.name + "].",
-                  g_boxes[0]);
-    }
-    // A plot kind whose windows are not built yet.
-    if (!Plan_KindCanOpen(PK_HIST)) {
-        g_boxes.clear();
-        command(IDM_NEWHISTOGRAM);
-        ASSERT_EQ(1u, g_boxes.size());
-        EXPECT_NE(std::string::npos, g_boxes[0].find("Feature not implemented [open_plan_of_kind][0x"));
-    }
-}
-
 TEST_F(DataSheet, PrintsInBandsWithFramesAndCropMarks)
 {
     Dataset *d = made("printed", 25, 12);

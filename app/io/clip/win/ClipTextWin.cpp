@@ -113,6 +113,9 @@ int CLIP_PasteText(Plan *plan)
             for (int r = 0; r < rows; ++r)
                 d->row_scale[r] = static_cast<float>(r);
             CLIP_ReadText(text, d->values, rows, cols);
+            RangeMinMax(d->values, static_cast<size_t>(rows) * cols, &d->data_max, &d->data_min);
+            d->display_max = d->data_max;
+            d->display_min = d->data_min;
             d->modified = 1;
             if (open_text_window(d))
                 result = 0;

@@ -12,9 +12,6 @@
 #include "io/import/win/DlgOpen.h"
 #include "io/import/win/FileOpen.h"
 #include "io/import/win/ImportDlg.h"
+#include "io/clip/win/DlgCopyAs.h"
 
 struct Plan;
-
-// Copy As (19) / Paste As (20) with options.
-void DlgCopyAs_RunDialog(HWND owner, Plan *plan, int command);
-

@@ -9,12 +9,7 @@
 #include "tools/fiddle/win/FiddleTool.h"
 #include "tools/mouse/win/Tool.h"
 // Built since, in its own header.
+#include "io/clip/win/ClipPicture.h"
 #include "plot/windows/win/Overlay.h"
 
 struct Plan;
-
-// ---- overlays, clipboard, printing -------------------------------------------------
-bool CLIP_HasGraphics(void);
-void CLIP_PasteGraphics(HWND window, Plan *plan);
-int CLIP_CopyWindow(Plan *plan);
-

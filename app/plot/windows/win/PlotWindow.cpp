@@ -6,6 +6,7 @@
 #include "core/base/Font.h"
 #include "core/feedback/Inv.h"
 #include "core/feedback/MSG.h"
+#include "io/clip/win/ClipPicture.h"
 #include "core/symbols/Sym.h"
 #include "core/sheet/win/Key.h"
 #include "core/sheet/Text.h"
@@ -138,6 +139,9 @@ int PlotWin_Register(PlotClass *cls, int kind, WNDPROC proc, PaintRoutine paint,
             host.remove_overlays = Overlay_RemoveAll;
         Plan_SetHost(&host);
     }
+    ClipPlotHooks clip = {};
+    clip.add_overlay = Overlay_Add;   // pasted pictures become overlays
+    CLIP_SetPlotHooks(&clip);
     return 1;
 }
 
