@@ -346,6 +346,58 @@ for y in range(2, 30):
             note_icon[y][x] = 7 if y < 6 else 1
 write_ico("note.ico", note_icon)
 
+# ---- strip buttons: the command's number on a raised face (normal), on a
+# sunken face (pressed), in grey (own disabled pictures). The strips' button
+# table: command, pressed picture, own disabled picture (0 none).
+STRIP_BUTTONS = [
+    (45, 32669, 0), (47, 32670, 0), (70, 32640, 0), (71, 32641, 0), (72, 32642, 0),
+    (73, 32643, 0), (74, 32644, 0), (75, 32645, 0), (76, 32646, 0), (77, 32647, 0),
+    (78, 32648, 0), (79, 32649, 0), (80, 32650, 0), (81, 32651, 0), (82, 32652, 0),
+    (83, 32653, 0), (84, 32654, 0), (85, 32655, 0), (86, 32656, 0), (87, 32657, 32681),
+    (88, 32658, 32682), (89, 32659, 0), (90, 32660, 32676), (91, 32661, 0), (92, 32662, 0),
+    (93, 32663, 0), (94, 32664, 0), (95, 32665, 0), (96, 32666, 0), (98, 32667, 32677),
+    (102, 32671, 0), (103, 32672, 0), (104, 32673, 0), (107, 32679, 0), (110, 32683, 0),
+    (111, 32684, 0), (112, 32685, 0), (113, 32686, 0), (116, 32688, 0), (118, 32689, 0),
+    (119, 32691, 0), (120, 32692, 0), (121, 32693, 0), (122, 32694, 0), (123, 32695, 0),
+    (125, 32696, 0), (126, 32697, 0), (127, 32698, 0), (128, 32699, 0), (129, 32700, 0),
+    (130, 32701, 0), (131, 32704, 0), (132, 32705, 0), (134, 32707, 0), (135, 32708, 0),
+    (136, 32709, 0), (137, 32710, 0),
+]
+DIGITS = {
+    "0": ["###", "#.#", "#.#", "#.#", "###"], "1": [".#.", "##.", ".#.", ".#.", "###"],
+    "2": ["###", "..#", "###", "#..", "###"], "3": ["###", "..#", ".##", "..#", "###"],
+    "4": ["#.#", "#.#", "###", "..#", "..#"], "5": ["###", "#..", "###", "..#", "###"],
+    "6": ["###", "#..", "###", "#.#", "###"], "7": ["###", "..#", ".#.", ".#.", ".#."],
+    "8": ["###", "#.#", "###", "#.#", "###"], "9": ["###", "#.#", "###", "..#", "###"],
+}
+
+
+def strip_button(number, face, ink, light, dark, shift):
+    img = grid(18, 18, face)
+    for i in range(18):
+        img[0][i] = img[i][0] = light
+        img[17][i] = img[i][17] = dark
+    text = str(number)
+    x = (18 - (4 * len(text) - 1)) // 2 + shift
+    for ch in text:
+        stamp(img, DIGITS[ch], x, 6 + shift, {"#": ink})
+        x += 4
+    return img
+
+
+os.makedirs(os.path.join(OUT, "strip"), exist_ok=True)
+rc = ["/* Strip button pictures, written by art/draw.py: normal (command number),",
+      "   pressed and own disabled pictures. */"]
+for cmd, pressed, disabled in STRIP_BUTTONS:
+    write_bmp("strip/b%d.bmp" % cmd, strip_button(cmd, 2, 0, 1, 3, 0))
+    write_bmp("strip/b%d.bmp" % pressed, strip_button(cmd, 3, 1, 0, 8, 1))
+    rc.append('%d BITMAP "strip/b%d.bmp"' % (cmd, cmd))
+    rc.append('%d BITMAP "strip/b%d.bmp"' % (pressed, pressed))
+    if disabled:
+        write_bmp("strip/b%d.bmp" % disabled, strip_button(cmd, 2, 3, 8, 3, 0))
+        rc.append('%d BITMAP "strip/b%d.bmp"' % (disabled, disabled))
+with open(os.path.join(OUT, "strip_buttons.rc"), "w") as f:
+    f.write("\n".join(rc) + "\n")
 
 # ---- cursors of the surface tools (monochrome, 32 x 32)
 def write_cur(name, art, hot):

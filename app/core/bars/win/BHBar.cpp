@@ -100,6 +100,8 @@ static void layout(int width)
     set_box(&g_bar.color_box, l.color_outer, l.color_inner);
 }
 
+HFONT BHBar_Font(void) { return g_bar.font; }
+
 int BHBar_Init(int shown)
 {
     int dpi = App_LogPixelsY();

@@ -16,6 +16,9 @@ int BHBar_Init(int shown);
 // CLR_SelectWindowPalette, which sits above the bars; the start-up installs
 // it). None until installed.
 void BHBar_SetPaletteSelector(void (*select_palette)(HWND window));
+// The status font, which the control strips' labels and controls use too
+// (null before BHBar_Init).
+HFONT BHBar_Font(void);
 // Registers "%s_BHBar"; 1, or 0 after 65286.
 int BHBar_RegisterClass(void);
 // Creates the bar at the bottom of the frame's client area; 1, or 0 after

@@ -7,6 +7,7 @@
 #include "core/menus/win/Menu.h"
 #include "plot/color/win/ClrPalette.h"
 #include "tools/strips/win/StripRows.h"
+#include "tools/strips/win/StripText.h"
 #include "core/sheet/win/Text.h"
 #include "core/base/win/File.h"
 #include "core/feedback/win/MSG.h"
@@ -23,6 +24,7 @@ void CORE_InstallWin32Hosts(void)
     host.tbar_refresh = TBar_Refresh;
     host.query_save = Text_QuerySavePlan;
     host.save_dataset = CC_SaveWindow;
+    host.dataset_list_changed = gwc_note_list_changed;   // a renamed dataset, to the notebook strip
     Plan_SetHost(&host);
     // The tool bar changes the class menu with its strips, and the menus
     // grey what the command table leaves empty; both sit below the frame.

@@ -81,7 +81,11 @@ TEST_F(BarsTest, HostHoldsTheKeptStripsFromStartUp)
         EXPECT_STREQ("Veltrix_GWC", cls);
     }
     EXPECT_TRUE(GetDlgItem(host, 0x7f7b) == nullptr);   // the value strip exists only while shown
-    EXPECT_EQ(38 + 2 * App_BorderHeight(), TBar_BarHeight());
+    int tallest = 0;   // the palette's 38, or a strip's when taller
+    for (int slot = 0; slot < STRIP_SLOTS; ++slot)
+        tallest = TBar_Slot(slot)->height > tallest ? TBar_Slot(slot)->height : tallest;
+    EXPECT_GE(tallest, 38);
+    EXPECT_EQ(tallest + 2 * App_BorderHeight(), TBar_BarHeight());
     HWND status = GetDlgItem(App_Frame(), IDC_STATUSBAR);
     ASSERT_TRUE(status != nullptr);
     GetClassNameA(status, cls, sizeof cls);

@@ -1,6 +1,13 @@
 #include "tools/strips/win/StripRows.h"
 
 #include "tools/strips/win/Pending.h"
+#include "tools/strips/win/BitBtn.h"
+#include "tools/strips/win/Gwc.h"
+#include "tools/strips/win/StripContour.h"
+#include "tools/strips/win/StripImage.h"
+#include "tools/strips/win/StripPlots.h"
+#include "tools/strips/win/StripText.h"
+#include "tools/strips/win/StripVector.h"
 
 // The rowcol strip's creator gives its window; the table's creators answer
 // 1 or 0.
