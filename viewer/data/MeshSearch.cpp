@@ -16,6 +16,7 @@ constexpr double kCrossMargin = 0.001;  // crossings lie on both segments
 constexpr int32_t kFewNewEdges = 256;   // a repeated crossing test scans at most these new edges
 constexpr int64_t kLongWalk = 256;      // a crossing test that looked at this many edges is remembered
 constexpr size_t kMaxCrossings = 1u << 22;  // answers remembered at most (then forgotten all at once)
+constexpr double kSteadyCross = 1e3;     // twice the area, over orientEps_, past which the crossing is well conditioned
 constexpr int32_t kLeafSize = 16;
 
 // Twice the signed area of (ax, ay), (bx, by), (cx, cy).
@@ -146,6 +147,7 @@ void Searches::AddEdge(const FrontEdge &e)
     int32_t id = static_cast<int32_t>(edges_.size());
     edges_.push_back(e);
     stamps_.push_back(0);
+    ends_.push_back({g_.X[e.a], g_.Y[e.a], g_.X[e.b], g_.Y[e.b]});
     if (!Finite(e.a) || !Finite(e.b)) {
         outsideEdges_.push_back(id);
         return;
@@ -209,15 +211,30 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
     const float *X = g_.X, *Y = g_.Y;
     const double A = -(double(Y[q]) - Y[p]), B = double(X[q]) - X[p];
     const double C = -(A * X[p] + B * Y[p]);
+    // An edge that meets the line only beyond an end of the segment, by more
+    // than the margin (far above the rounding of the crossing's parameter
+    // along p-q, narrowed to float), cannot cross it either; only an edge
+    // well away from parallel to p-q is settled so, as the rounding of that
+    // parameter grows without bound near parallel.
+    const double len2 = B * B + A * A, reach = margin_ * std::sqrt(len2);
+    const double px = X[p], py = Y[p];
     int64_t looked = 0;  // the edges this call looked at
     auto test = [&](int32_t id) {
         ++looked;
         if (stamps_[id] == stamp_)
             return false;
         stamps_[id] = stamp_;
-        const FrontEdge &e = edges_[id];
-        double o1 = A * X[e.a] + B * Y[e.a] + C, o2 = A * X[e.b] + B * Y[e.b] + C;
+        const EdgeEnds &c = ends_[id];
+        double o1 = A * c.ax + B * c.ay + C, o2 = A * c.bx + B * c.by + C;
         if ((o1 > orientEps_ && o2 > orientEps_) || (o1 < -orientEps_ && o2 < -orientEps_))
+            return false;
+        const FrontEdge &e = edges_[id];
+        // SegmentsCross says no for an edge with an end at p or q.
+        if (e.a == p || e.a == q || e.b == p || e.b == q)
+            return false;
+        const double ta = B * (c.ax - px) - A * (c.ay - py), tb = B * (c.bx - px) - A * (c.by - py);
+        if (((ta < -reach && tb < -reach) || (ta > len2 + reach && tb > len2 + reach)) &&
+            std::fabs(o1 - o2) > kSteadyCross * orientEps_)
             return false;
         if (!g_.SegmentsCross(p, q, e.a, e.b))
             return false;

@@ -131,6 +131,12 @@ private:
     std::vector<std::vector<int32_t>> edgeStarts_;  // per cell: the edges whose cells in its column begin there
     std::vector<int32_t> outsideEdges_;
     std::vector<uint32_t> stamps_;
+    // Per edge, its ends' coordinates side by side, as the crossing test
+    // reads them.
+    struct EdgeEnds {
+        float ax, ay, bx, by;
+    };
+    std::vector<EdgeEnds> ends_;
     // The answers of CrossingEdge per segment (p << 32 | q): the edge found,
     // or -1 with the count of edges that were looked at.
     struct Crossing {
