@@ -610,6 +610,10 @@ bool Searches::IsHullEdge(const FrontEdge &e) const
     while (!stack_.empty()) {
         const Node &nd = nodes_[stack_.back()];
         stack_.pop_back();
+        // A node on the edge's own row or column: every point of it gives
+        // an area of exactly zero.
+        if ((nd.y0 == nd.y1 && ay == nd.y0 && by == nd.y0) || (nd.x0 == nd.x1 && ax == nd.x0 && bx == nd.x0))
+            continue;
         double o0 = Orient(ax, ay, bx, by, nd.x0, nd.y0), o1 = Orient(ax, ay, bx, by, nd.x1, nd.y0);
         double o2 = Orient(ax, ay, bx, by, nd.x0, nd.y1), o3 = Orient(ax, ay, bx, by, nd.x1, nd.y1);
         double lo = std::min({o0, o1, o2, o3}), hi = std::max({o0, o1, o2, o3});
