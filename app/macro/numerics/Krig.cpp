@@ -46,6 +46,7 @@ struct Run {
     SampleIndex index;
     std::vector<int> candidates;
     std::vector<char> seen;
+    std::vector<uint64_t> marks; // one bit a sample, clear between gathers
     std::vector<double> taken[3]; // coordinates of the samples collected so far, per axis
     std::vector<char> has_near;   // per sample: another sample lies near it on every axis (see mark_near)
 };
@@ -241,13 +242,30 @@ void gather(Run &r, const Window &w)
         bucket_range(w.lo[1], w.hi[1], ix.y0, ix.bh, ix.gy, &by0, &by1);
     // Samples on the extent's far edge are clamped into the last bucket;
     // the floor ranges above reach it because hi >= the edge.
-    for (int by = by0; by <= by1; ++by)
-        for (int bx = bx0; bx <= bx1; ++bx) {
-            const int b = by * ix.gx + bx;
-            for (int k = ix.start[static_cast<size_t>(b)]; k < ix.start[static_cast<size_t>(b) + 1]; ++k)
-                r.candidates.push_back(ix.items[static_cast<size_t>(k)]);
+    // Each sample is in one bucket: marking them in a bitmap and reading
+    // its bits in order gives them sorted.
+    if (r.marks.size() != static_cast<size_t>(r.N + 63) / 64)
+        r.marks.assign(static_cast<size_t>(r.N + 63) / 64, 0);
+    uint64_t *marks = r.marks.data();
+    size_t first = r.marks.size(), last = 0;
+    for (int by = by0; by <= by1; ++by) {
+        const int *q0 = ix.items.data() + ix.start[static_cast<size_t>(by) * ix.gx + bx0];
+        const int *q1 = ix.items.data() + ix.start[static_cast<size_t>(by) * ix.gx + bx1 + 1];
+        for (const int *q = q0; q < q1; ++q) {
+            const size_t word = static_cast<size_t>(*q) >> 6;
+            marks[word] |= uint64_t(1) << (*q & 63);
+            first = std::min(first, word);
+            last = std::max(last, word);
         }
-    std::sort(r.candidates.begin(), r.candidates.end());
+    }
+    for (size_t word = first; word <= last && word < r.marks.size(); ++word) {
+        uint64_t bits = marks[word];
+        marks[word] = 0;
+        while (bits) {
+            r.candidates.push_back(static_cast<int>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+            bits &= bits - 1;
+        }
+    }
 }
 
 int count_inside(Run &r, const Window &w)
