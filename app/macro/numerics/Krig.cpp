@@ -508,7 +508,15 @@ bool cholesky(const double *A, int m, int n, double *L)
             return false;
         const double root = std::sqrt(d), inv = 1.0 / root;
         L[static_cast<size_t>(j) * m + j] = root;
-        for (int i = j + 1; i < n; ++i) {
+        int i = j + 1;
+        for (; i + 2 <= n; i += 2) {
+            double *li = L + static_cast<size_t>(i) * m, *lk = li + m;
+            double di, dk;
+            dot2(li, lk, lj, j, &di, &dk);
+            li[j] = (A[static_cast<size_t>(i) * m + j] - di) * inv;
+            lk[j] = (A[static_cast<size_t>(i + 1) * m + j] - dk) * inv;
+        }
+        for (; i < n; ++i) {
             double *li = L + static_cast<size_t>(i) * m;
             li[j] = (A[static_cast<size_t>(i) * m + j] - dot(li, lj, j)) * inv;
         }
