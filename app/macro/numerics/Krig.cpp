@@ -810,8 +810,9 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                         // through the factor together with the ones.
                         const double cx = grid->xscale[b0[0]], cy = r.use_y ? grid->yscale[b0[1]] : 0.0,
                                      cz = r.use_z ? grid->zscale[b0[2]] : 0.0;
-                        right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, wt);
-                        wt[n] = 1.0;
+                        right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
+                        b[n] = 1.0;
+                        std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
                         cholesky_solve2(F, m, n, u, wt);
                         presolved = true;
                     } else {
@@ -867,8 +868,10 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                             const double cx = grid->xscale[ii];
                             // The right-hand side; beyond the range it is 0,
                             // so only its non-zero entries take part.
-                            right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
-                            b[n] = 1.0;
+                            if (!presolved) {
+                                right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
+                                b[n] = 1.0;
+                            }
                             int nnz = 0;
                             if (!per_cell) {
                                 for (int s = 0; s <= n; ++s)
@@ -896,9 +899,16 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                                 // The system's check, on the block's first
                                 // cell: A w reproduces b within 0.001 (the
                                 // bound of the inverse check).
-                                for (int d = 0; d < m && ii == b0[0] && jj == b0[1] && kk == b0[2]; ++d) {
-                                    const double got = dot(A + static_cast<size_t>(d) * m, wt, m);
-                                    if (!(std::fabs(got - b[d]) <= 0.001))
+                                if (ii == b0[0] && jj == b0[1] && kk == b0[2]) {
+                                    int d = 0;
+                                    for (; d + 2 <= m; d += 2) {
+                                        const double *row = A + static_cast<size_t>(d) * m;
+                                        double got0, got1;
+                                        dot2(row, row + m, wt, m, &got0, &got1);
+                                        if (!(std::fabs(got0 - b[d]) <= 0.001) || !(std::fabs(got1 - b[d + 1]) <= 0.001))
+                                            result = KRIG_BAD_MATRIX;
+                                    }
+                                    if (d < m && !(std::fabs(dot(A + static_cast<size_t>(d) * m, wt, m) - b[d]) <= 0.001))
                                         result = KRIG_BAD_MATRIX;
                                 }
                                 for (int s = 0; s < n; ++s)
