@@ -258,6 +258,10 @@ Plan *open_text_window(Dataset *d)
 {
     if (!d)
         return nullptr;
+    // A dataset has one spreadsheet: a second one would take over the
+    // dataset's window pointer and the first would close into it.
+    if (d->text_window)
+        return d->text_window;
     Plan *plan = plan_new(nullptr);
     if (!plan)
         return nullptr;

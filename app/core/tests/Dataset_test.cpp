@@ -79,6 +79,18 @@ TEST_F(DatasetTest, FailedWindowReleasesTheNewDataset)
     EXPECT_EQ(0, Dataset_Release(d));
 }
 
+TEST_F(DatasetTest, ASecondSpreadsheetIsTheFirst)
+{
+    Dataset *d = make("d", 2, 2);
+    ASSERT_TRUE(d && d->text_window);
+    Plan *first = d->text_window;
+    const int16_t refs = d->refcount;
+    EXPECT_EQ(first, open_text_window(d));
+    EXPECT_EQ(refs, d->refcount);
+    EXPECT_EQ(first, Plan_ListHead());
+    EXPECT_EQ(nullptr, first->next);
+}
+
 TEST_F(DatasetTest, ExtentsOfScales)
 {
     Dataset *d = make("d", 1, 1);
