@@ -46,6 +46,7 @@ struct Run {
     SampleIndex index;
     std::vector<int> candidates;
     std::vector<char> seen;
+    std::vector<uint64_t> marks; // one bit a sample, clear between gathers
     std::vector<double> taken[3]; // coordinates of the samples collected so far, per axis
     std::vector<char> has_near;   // per sample: another sample lies near it on every axis (see mark_near)
 };
@@ -241,13 +242,30 @@ void gather(Run &r, const Window &w)
         bucket_range(w.lo[1], w.hi[1], ix.y0, ix.bh, ix.gy, &by0, &by1);
     // Samples on the extent's far edge are clamped into the last bucket;
     // the floor ranges above reach it because hi >= the edge.
-    for (int by = by0; by <= by1; ++by)
-        for (int bx = bx0; bx <= bx1; ++bx) {
-            const int b = by * ix.gx + bx;
-            for (int k = ix.start[static_cast<size_t>(b)]; k < ix.start[static_cast<size_t>(b) + 1]; ++k)
-                r.candidates.push_back(ix.items[static_cast<size_t>(k)]);
+    // Each sample is in one bucket: marking them in a bitmap and reading
+    // its bits in order gives them sorted.
+    if (r.marks.size() != static_cast<size_t>(r.N + 63) / 64)
+        r.marks.assign(static_cast<size_t>(r.N + 63) / 64, 0);
+    uint64_t *marks = r.marks.data();
+    size_t first = r.marks.size(), last = 0;
+    for (int by = by0; by <= by1; ++by) {
+        const int *q0 = ix.items.data() + ix.start[static_cast<size_t>(by) * ix.gx + bx0];
+        const int *q1 = ix.items.data() + ix.start[static_cast<size_t>(by) * ix.gx + bx1 + 1];
+        for (const int *q = q0; q < q1; ++q) {
+            const size_t word = static_cast<size_t>(*q) >> 6;
+            marks[word] |= uint64_t(1) << (*q & 63);
+            first = std::min(first, word);
+            last = std::max(last, word);
         }
-    std::sort(r.candidates.begin(), r.candidates.end());
+    }
+    for (size_t word = first; word <= last && word < r.marks.size(); ++word) {
+        uint64_t bits = marks[word];
+        marks[word] = 0;
+        while (bits) {
+            r.candidates.push_back(static_cast<int>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+            bits &= bits - 1;
+        }
+    }
 }
 
 int count_inside(Run &r, const Window &w)
@@ -366,13 +384,15 @@ inline double covariance_h2(int model, double c, double h2)
     }
 }
 
-// b[s] = C(cell, sample s) for the n samples at px, py, pz from the cell at
-// cx, cy, cz (c0 + c where they coincide), as the estimate's right-hand
-// side takes it. The linear and spherical models go two samples to a
+// b[s] = C(point, sample s) for the n samples at px, py, pz from the point
+// at cx, cy, cz; with Coincide, c0 + c where they coincide, as the
+// estimate's right-hand side takes it (without, the off-diagonal entries
+// of the system). The linear and spherical models go two samples to a
 // vector: the same operations in the same order on each, and the square
 // root is exactly rounded at any width, so the same bits.
-void right_hand_side(int model, double c, double c0c, double cx, double cy, double cz, const double *px,
-                     const double *py, const double *pz, double irx, double iry, double irz, int n, double *b)
+template <bool Coincide>
+void covariances_from(int model, double c, double c0c, double cx, double cy, double cz, const double *px,
+                      const double *py, const double *pz, double irx, double iry, double irz, int n, double *b)
 {
     int s = 0;
 #if defined(__SSE2__)
@@ -394,8 +414,10 @@ void right_hand_side(int model, double c, double c0c, double cx, double cy, doub
                 g = _mm_add_pd(_mm_sub_pd(one, _mm_mul_pd(k15, h)), _mm_mul_pd(_mm_mul_pd(k05, h), h2));
             __m128d cv = _mm_mul_pd(vc, g);
             cv = _mm_andnot_pd(_mm_cmpgt_pd(h2, one), cv);              // beyond the range: 0
-            const __m128d coincide = _mm_cmplt_pd(h2, near);
-            cv = _mm_or_pd(_mm_and_pd(coincide, vc0c), _mm_andnot_pd(coincide, cv));
+            if (Coincide) {
+                const __m128d coincide = _mm_cmplt_pd(h2, near);
+                cv = _mm_or_pd(_mm_and_pd(coincide, vc0c), _mm_andnot_pd(coincide, cv));
+            }
             _mm_storeu_pd(b + s, cv);
         }
     }
@@ -403,8 +425,14 @@ void right_hand_side(int model, double c, double c0c, double cx, double cy, doub
     for (; s < n; ++s) {
         const double dx = (cx - px[s]) * irx, dy = (cy - py[s]) * iry, dz = (cz - pz[s]) * irz;
         const double h2 = dx * dx + dy * dy + dz * dz;
-        b[s] = h2 < 0.0000001 ? c0c : covariance_h2(model, c, h2);
+        b[s] = Coincide && h2 < 0.0000001 ? c0c : covariance_h2(model, c, h2);
     }
+}
+
+void right_hand_side(int model, double c, double c0c, double cx, double cy, double cz, const double *px,
+                     const double *py, const double *pz, double irx, double iry, double irz, int n, double *b)
+{
+    covariances_from<true>(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
 }
 
 // a . b over n entries: MAT_Dot's four partial sums, the same bits, inline
@@ -433,6 +461,40 @@ inline double dot(const double *a, const double *b, int n)
 #endif
 }
 
+// a . c and b . c, each with dot's own operations in dot's order (the
+// same bits), c read once for both.
+inline void dot2(const double *a, const double *b, const double *c, int n, double *ac, double *bc)
+{
+#if defined(__GNUC__) && defined(__SSE2__)
+    typedef double Pair __attribute__((vector_size(16)));
+    Pair s01 = {0.0, 0.0}, s23 = {0.0, 0.0}, t01 = {0.0, 0.0}, t23 = {0.0, 0.0};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Pair a01, b01, a23, b23, c01, c23;
+        std::memcpy(&a01, a + i, sizeof a01);
+        std::memcpy(&b01, b + i, sizeof b01);
+        std::memcpy(&c01, c + i, sizeof c01);
+        std::memcpy(&a23, a + i + 2, sizeof a23);
+        std::memcpy(&b23, b + i + 2, sizeof b23);
+        std::memcpy(&c23, c + i + 2, sizeof c23);
+        s01 += a01 * c01;
+        s23 += a23 * c23;
+        t01 += b01 * c01;
+        t23 += b23 * c23;
+    }
+    double s0 = s01[0], t0 = t01[0];
+    for (; i < n; ++i) {
+        s0 += a[i] * c[i];
+        t0 += b[i] * c[i];
+    }
+    *ac = (s0 + s01[1]) + (s23[0] + s23[1]);
+    *bc = (t0 + t01[1]) + (t23[0] + t23[1]);
+#else
+    *ac = dot(a, c, n);
+    *bc = dot(b, c, n);
+#endif
+}
+
 // The Cholesky factor L (lower triangle, rows m apart) of the n x n
 // covariance part of the system A; false when that part is not positive
 // definite (the caller then decomposes the whole system by LU).
@@ -446,12 +508,43 @@ bool cholesky(const double *A, int m, int n, double *L)
             return false;
         const double root = std::sqrt(d), inv = 1.0 / root;
         L[static_cast<size_t>(j) * m + j] = root;
-        for (int i = j + 1; i < n; ++i) {
+        int i = j + 1;
+        for (; i + 2 <= n; i += 2) {
+            double *li = L + static_cast<size_t>(i) * m, *lk = li + m;
+            double di, dk;
+            dot2(li, lk, lj, j, &di, &dk);
+            li[j] = (A[static_cast<size_t>(i) * m + j] - di) * inv;
+            lk[j] = (A[static_cast<size_t>(i + 1) * m + j] - dk) * inv;
+        }
+        for (; i < n; ++i) {
             double *li = L + static_cast<size_t>(i) * m;
             li[j] = (A[static_cast<size_t>(i) * m + j] - dot(li, lj, j)) * inv;
         }
     }
     return true;
+}
+
+// cholesky_solve on two right-hand sides at once, each with the same
+// operations as alone (the same bits).
+void cholesky_solve2(const double *L, int m, int n, double *r, double *q)
+{
+    for (int i = 0; i < n; ++i) {
+        const double *li = L + static_cast<size_t>(i) * m;
+        double dr, dq;
+        dot2(r, q, li, i, &dr, &dq);
+        r[i] = (r[i] - dr) / li[i];
+        q[i] = (q[i] - dq) / li[i];
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        const double *li = L + static_cast<size_t>(i) * m;
+        const double zr = r[i] / li[i], zq = q[i] / li[i];
+        r[i] = zr;
+        q[i] = zq;
+        for (int k = 0; k < i; ++k) {
+            r[k] -= zr * li[k];
+            q[k] -= zq * li[k];
+        }
+    }
 }
 
 // Solves L L' z = r in place (r holds z after), n unknowns.
@@ -657,24 +750,35 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                     py[s] = r.use_y ? y[q] : 0.0;
                     pz[s] = r.use_z ? z[q] : 0.0;
                 }
+                // Each sample's place in the previous system, or -1.
+                int *place = nonzero;
+                for (int s = 0; s < n; ++s)
+                    place[s] = prev_pos[static_cast<size_t>(sel[static_cast<size_t>(s)])];
                 for (int s = 0; s < n; ++s) {
                     double *row = A + static_cast<size_t>(s) * m;
                     row[s] = c0c;
-                    const int ps = prev_pos[static_cast<size_t>(sel[static_cast<size_t>(s)])];
-                    const double *prev_row = ps >= 0 ? prev_A + static_cast<size_t>(ps) * prev_m : nullptr;
-                    for (int t = s + 1; t < n; ++t) {
-                        const int pt = prev_row ? prev_pos[static_cast<size_t>(sel[static_cast<size_t>(t)])] : -1;
-                        double cv;
-                        if (pt >= 0) {
-                            cv = prev_row[pt];
-                        } else {
-                            const double dx = (px[s] - px[t]) * irx, dy = (py[s] - py[t]) * iry,
-                                         dz = (pz[s] - pz[t]) * irz;
-                            cv = covariance_h2(model, c, dx * dx + dy * dy + dz * dz);
+                    const int ps = place[s];
+                    if (ps < 0 || model <= 1) {
+                        // A new sample: its whole row from the formula.
+                        covariances_from<false>(model, c, c0c, px[s], py[s], pz[s], px + s + 1, py + s + 1,
+                                                pz + s + 1, irx, iry, irz, n - s - 1, row + s + 1);
+                    } else {
+                        const double *prev_row = prev_A + static_cast<size_t>(ps) * prev_m;
+                        for (int t = s + 1; t < n; ++t) {
+                            const int pt = place[t];
+                            double cv;
+                            if (pt >= 0) {
+                                cv = prev_row[pt];
+                            } else {
+                                const double dx = (px[s] - px[t]) * irx, dy = (py[s] - py[t]) * iry,
+                                             dz = (pz[s] - pz[t]) * irz;
+                                cv = covariance_h2(model, c, dx * dx + dy * dy + dz * dz);
+                            }
+                            row[t] = cv;
                         }
-                        row[t] = cv;
-                        A[static_cast<size_t>(t) * m + s] = cv;
                     }
+                    for (int t = s + 1; t < n; ++t)
+                        A[static_cast<size_t>(t) * m + s] = row[t];
                     row[n] = 1.0;
                     A[static_cast<size_t>(n) * m + s] = 1.0;
                 }
@@ -696,12 +800,24 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                 // is solved through its Cholesky factor and the border
                 // (w = C^-1 b - mu C^-1 1, mu from 1'w = 1): half the work
                 // of the LU decomposition. u holds C^-1 1, s1 its sum.
-                bool bordered = false;
+                bool bordered = false, presolved = false;
                 double s1 = 0.0;
                 if (per_cell && cholesky(A, m, n, F)) {
                     for (int e = 0; e < n; ++e)
                         u[e] = 1.0;
-                    cholesky_solve(F, m, n, u);
+                    if (block_cells == 1) {
+                        // A block of one cell: its right-hand side goes
+                        // through the factor together with the ones.
+                        const double cx = grid->xscale[b0[0]], cy = r.use_y ? grid->yscale[b0[1]] : 0.0,
+                                     cz = r.use_z ? grid->zscale[b0[2]] : 0.0;
+                        right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
+                        b[n] = 1.0;
+                        std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
+                        cholesky_solve2(F, m, n, u, wt);
+                        presolved = true;
+                    } else {
+                        cholesky_solve(F, m, n, u);
+                    }
                     for (int e = 0; e < n; ++e)
                         s1 += u[e];
                     bordered = std::fabs(s1) > 1e-300;
@@ -752,8 +868,10 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                             const double cx = grid->xscale[ii];
                             // The right-hand side; beyond the range it is 0,
                             // so only its non-zero entries take part.
-                            right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
-                            b[n] = 1.0;
+                            if (!presolved) {
+                                right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
+                                b[n] = 1.0;
+                            }
                             int nnz = 0;
                             if (!per_cell) {
                                 for (int s = 0; s <= n; ++s)
@@ -763,9 +881,11 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                             const int64_t cell = (static_cast<int64_t>(kk) * ny + jj) * nx + ii;
                             double est = 0.0, var = 0.0;
                             if (per_cell) {
-                                std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
+                                if (!(bordered && presolved))
+                                    std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
                                 if (bordered) {
-                                    cholesky_solve(F, m, n, wt);
+                                    if (!presolved)
+                                        cholesky_solve(F, m, n, wt);
                                     double sum = 0.0;
                                     for (int e = 0; e < n; ++e)
                                         sum += wt[e];
@@ -779,9 +899,16 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
                                 // The system's check, on the block's first
                                 // cell: A w reproduces b within 0.001 (the
                                 // bound of the inverse check).
-                                for (int d = 0; d < m && ii == b0[0] && jj == b0[1] && kk == b0[2]; ++d) {
-                                    const double got = dot(A + static_cast<size_t>(d) * m, wt, m);
-                                    if (!(std::fabs(got - b[d]) <= 0.001))
+                                if (ii == b0[0] && jj == b0[1] && kk == b0[2]) {
+                                    int d = 0;
+                                    for (; d + 2 <= m; d += 2) {
+                                        const double *row = A + static_cast<size_t>(d) * m;
+                                        double got0, got1;
+                                        dot2(row, row + m, wt, m, &got0, &got1);
+                                        if (!(std::fabs(got0 - b[d]) <= 0.001) || !(std::fabs(got1 - b[d + 1]) <= 0.001))
+                                            result = KRIG_BAD_MATRIX;
+                                    }
+                                    if (d < m && !(std::fabs(dot(A + static_cast<size_t>(d) * m, wt, m) - b[d]) <= 0.001))
                                         result = KRIG_BAD_MATRIX;
                                 }
                                 for (int s = 0; s < n; ++s)
