@@ -28,9 +28,9 @@ sleep 1
 export DISPLAY="$disp"
 sh scripts/run.sh >build/pictures.log 2>&1 &
 
-# find <title pattern> <seconds>: the id of the largest visible window so
+# window_id <title pattern> <seconds>: the id of the largest visible window so
 # named (a program may replace its first window while it starts).
-find() {
+window_id() {
   i=0
   while [ "$i" -lt "$2" ]; do
     best=""; area=0
@@ -45,10 +45,10 @@ find() {
 }
 # The build and the surge sample run come first; then both programs get
 # time to open their files.
-find '^Mirel - ' 900 >/dev/null || { echo "mirel did not start (see build/pictures.log)"; exit 1; }
-find 'Veltrix' 300 >/dev/null || { echo "velplot3 did not start (see build/pictures.log)"; exit 1; }
+window_id '^Mirel - ' 900 >/dev/null || { echo "mirel did not start (see build/pictures.log)"; exit 1; }
+window_id 'Veltrix' 300 >/dev/null || { echo "velplot3 did not start (see build/pictures.log)"; exit 1; }
 sleep 10
-mirel=$(find '^Mirel - ' 30); velplot3=$(find 'Veltrix' 30)
+mirel=$(window_id '^Mirel - ' 30); velplot3=$(window_id 'Veltrix' 30)
 
 # One window at a time on screen (there is no window manager to raise
 # them): the other waits beyond the screen's right edge.

@@ -158,36 +158,6 @@ struct SdSet {
 };
 }
 
-// True when every number-type element of the open file names a type SD
-// maps to one of its own. SDstart frees twice when a data set's number type
-// is any other (a damaged element, or a 64-bit integer).
-static bool sd_types_only(int32 f)
-{
-    uint16 tag = 0, ref = 0;
-    int32 offset = 0, length = 0;
-    // Hfind goes on from the element it found last (tag and ref 0: the start).
-    for (int n = 0; n < 65536; ++n) {
-        if (Hfind(f, DFTAG_NT, DFREF_WILDCARD, &tag, &ref, &offset, &length, DF_FORWARD) == FAIL)
-            return true;
-        uint8 nt[4] = {0, 0, 0, 0};
-        int32 acc = length == 4 ? Hstartread(f, DFTAG_NT, ref) : FAIL;
-        if (acc == FAIL)
-            return false;
-        int32 got = Hread(acc, 4, nt);
-        Hendaccess(acc);
-        if (got != 4)
-            return false;
-        switch (nt[1]) {
-        case DFNT_UCHAR8: case DFNT_CHAR8: case DFNT_FLOAT32: case DFNT_FLOAT64:
-        case DFNT_INT8: case DFNT_UINT8: case DFNT_INT16: case DFNT_UINT16: case DFNT_INT32: case DFNT_UINT32:
-            break;
-        default:
-            return false;
-        }
-    }
-    return false;
-}
-
 // True when SD opens the file and lists its data sets in a child process
 // without dying or hanging: SD's open frees twice or overruns its buffers on some
 // damaged files that the structure check cannot tell from sound ones. The
@@ -231,7 +201,7 @@ static bool sd_survives(const char *native)
 }
 
 // True when the file was written through SD (it holds SD's root Vgroup,
-// of class "CDF0.0") and SD can read its number types. SDstart on any other
+// of class "CDF0.0") and SD opens it safely (sd_survives). SDstart on any other
 // file converts its old-style data groups, and that conversion frees twice
 // on damaged groups; such files are read through DFSD alone.
 static bool written_by_sd(const char *native)
@@ -239,10 +209,6 @@ static bool written_by_sd(const char *native)
     int32 f = Hopen(native, DFACC_READ, 0);
     if (f == FAIL)
         return false;
-    if (!sd_types_only(f)) {
-        Hclose(f);
-        return false;
-    }
     bool yes = false;
     if (Vinitialize(f) != FAIL) {
         int n = 0;
