@@ -4,6 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#ifndef MADV_COLLAPSE
+#define MADV_COLLAPSE 25   // synchronous collapse into huge pages (Linux 6.1)
+#endif
+#endif
+
 #include "core/Face.h"
 #include "core/Pool.h"
 #include "core/Solver.h"
@@ -27,8 +34,27 @@ static inline float FaceMaxDepth(float e0, float e1, float z0, float z1, float d
     return Face_Max(Face_Max(e0, e1) - Face_Max(z0, z1), d0);
 }
 
+// The row solves read each of a dozen grids a short run at a time, 3 KB
+// apart, so with ordinary pages nearly every access of a row block needs a
+// page entry of its own and the processor's page cache overflows. Asks the
+// system to back the grids with 2 MB pages where it can (the grids' bytes
+// stay as they are; nothing changes when the system declines).
+template <typename T>
+static void HugePages(const SurgeGrid<T>& g)
+{
+#if defined(__linux__) && defined(MADV_COLLAPSE)
+    const uintptr_t huge = (uintptr_t)2 << 20;
+    const uintptr_t a = (uintptr_t)g.v.data() / huge * huge;
+    const uintptr_t b = ((uintptr_t)(g.v.data() + g.v.size()) + huge - 1) / huge * huge;
+    (void)madvise(reinterpret_cast<void*>(a), b - a, MADV_COLLAPSE);
+#else
+    (void)g;
+#endif
+}
+
 bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
 {
+
     const int NY = s->set.NY, NX = s->set.NX;
     p->usable = false;
     if (NY < 1 || NX < 1 || NY > SURGE_MAXNY || NX > SURGE_MAXNX)
@@ -97,6 +123,9 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
     p->rowAbove.assign((std::size_t)p->rowChunks * (SURGE_LI + 1), 0.0f);
     p->rowBelow.assign((std::size_t)p->rowChunks * (SURGE_LI + 1), 0.0f);
     p->badLevel.assign((std::size_t)p->rowChunks, -1);
+    for (const FGrid* g : {&s->ETAH, &s->Z0, &s->H0, &s->M, &s->N, &s->TX, &s->TY, &s->PX, &s->PY})
+        HugePages(*g);
+    HugePages(s->MAP);
     p->usable = true;
     return true;
 }
@@ -335,13 +364,16 @@ static_assert(SWEEP_COLS == 16, "the transpose below is written for 16 columns")
 #define SW_HI(a, b) __builtin_shufflevector(a, b, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31)
 
 // dst[J * 16 + c] = src[c * ld + J] for J < 16 * blocks: four rounds of
-// pairwise interleaving transpose each 16 x 16 block.
-SW_KERNEL void Transpose16(int blocks, const float* SW_R src, std::size_t ld, float* SW_R dst)
+// pairwise interleaving transpose each 16 x 16 block. With back set, the
+// other way: dst[c * ld + J] = src[J * 16 + c].
+SW_KERNEL void Transpose16(int blocks, const float* SW_R src, std::size_t ld, float* SW_R dst, bool back = false)
 {
+    const std::size_t inStride = back ? 16 : ld, inBlock = back ? 256 : 16;
+    const std::size_t outStride = back ? ld : 16, outBlock = back ? 16 : 256;
     for (int k = 0; k < blocks; ++k) {
         SwVec r[16], t[16];
         for (int c = 0; c < 16; ++c)
-            std::memcpy(&r[c], src + c * ld + 16 * k, sizeof(SwVec));
+            std::memcpy(&r[c], src + c * inStride + inBlock * k, sizeof(SwVec));
         for (int round = 0; round < 4; ++round) {
             for (int i = 0; i < 8; ++i) {
                 t[2 * i] = SW_LO(r[i], r[i + 8]);
@@ -351,7 +383,7 @@ SW_KERNEL void Transpose16(int blocks, const float* SW_R src, std::size_t ld, fl
                 r[i] = t[i];
         }
         for (int j = 0; j < 16; ++j)
-            std::memcpy(dst + (16 * k + j) * 16, &r[j], sizeof(SwVec));
+            std::memcpy(dst + j * outStride + outBlock * k, &r[j], sizeof(SwVec));
     }
 }
 
@@ -493,12 +525,14 @@ static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, f
             Transpose16(blocks, col[a], ld, tr[a]);
         ColumnEliminate(NY, tr[0], tr[1], tr[2], tr[3], tr[4], wk->P.data(), wk->Q.data());
         ColumnBack(NY, v0, tr[5], wk->P.data(), wk->Q.data(), wk->vbuf.data());
-        const float* vb = wk->vbuf.data();
+        // The new fluxes back in column order (the coefficient arrays are
+        // free by now), then into N.
+        float* vcol = col[0];
+        Transpose16(blocks, wk->vbuf.data(), ld, vcol, true);
         for (int q = 0; q < g; ++q) {
             float* Nc = N + SG(1, I0 + q) - 1;
             Nc[NY + 3] = v0[q];
-            for (int J = 4; J <= NY + 2; ++J)
-                Nc[J] = vb[(std::size_t)J * G + q];
+            std::memcpy(Nc + 4, vcol + q * ld + 4, sizeof(float) * (std::size_t)(NY - 1));
             Nc[3] = 0.0f;
         }
         for (int q = 0; q < g; ++q) {
