@@ -98,25 +98,28 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
                         &w.tkind, &w.vbuf})
             v->assign(groupCells, 0.0f);
         w.vSouth.assign(SWEEP_COLS, 0.0f);
-        w.mup.assign(4 * SWEEP_BLOCK, 0.0f);   // row above, next values, zeros, row below
+        w.mup.assign(4 * SWEEP_BLOCK_AREA, 0.0f);   // row above, next values, zeros, row below
         w.zeroFlags.assign(SWEEP_BLOCK, 0);
     }
-    // Row chunks: the size that keeps the slowest thread's share of rows
-    // (with a little for each chunk's own cost) smallest, among those that
-    // give every thread two chunks to take, so a thread that starts late or
-    // is held up by the machine leaves its share to the others.
+    // Row chunks: whole units of 16 rows (a unit starts a cache line of
+    // every grid column, so two threads never write the same line), in
+    // contiguous runs whose unit counts differ by at most one. A chunk is
+    // solved in blocks of up to SWEEP_BLOCK rows, one after the other, so
+    // the fewer and longer the chunks the less each row costs (the per-column
+    // work of a block and the edges of a chunk are shared by more rows);
+    // with threads, a few chunks per thread let those that come free take
+    // over the share of one the machine holds up.
     const int threads = Pool_Threads(pool);
-    int bestCost = -1;
-    p->rowsPerChunk = 16;
-    for (int R = 16; R <= SWEEP_BLOCK; R += 16) {
-        int chunks = (NY + R - 1) / R, rounds = (chunks + threads - 1) / threads;
-        int cost = rounds * (R + 2);
-        if ((chunks >= 2 * threads || threads == 1) && (bestCost < 0 || cost <= bestCost)) {
-            bestCost = cost;
-            p->rowsPerChunk = R;
-        }
+    const int units = (NY + 15) / 16;
+    int chunks = threads == 1 ? 1 : SWEEP_ROWCHUNKS_PER_THREAD * threads;
+    p->rowChunks = std::max(1, std::min(chunks, units));
+    p->rowStart.assign((std::size_t)p->rowChunks + 1, 0);
+    for (int c = 0; c < p->rowChunks; ++c) {
+        int u0, u1;
+        Pool_Split(0, units - 1, c, p->rowChunks, &u0, &u1);
+        p->rowStart[(std::size_t)c] = 3 + 16 * u0;
     }
-    p->rowChunks = (NY + p->rowsPerChunk - 1) / p->rowsPerChunk;
+    p->rowStart[(std::size_t)p->rowChunks] = NY + 3;
     p->colChunks = (NX + SWEEP_COLS - 1) / SWEEP_COLS;
     p->colWest.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);
     p->colEast.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);
@@ -620,12 +623,13 @@ SW_KERNEL int RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R Z
     // The block's rows of one grid column are a short run (a few cache
     // lines) and the next column is 3 KB away, a pattern the hardware
     // prefetchers follow poorly: fetch the columns a few steps ahead.
+    // Only the lines the block's rows lie on: a line beyond them may be
+    // one that another thread is writing.
     constexpr int PF = 4;
-    const int lines = (nb * 4 + 63) / 64 + 1;
     auto prefetch = [&](const void* p) {
-        const char* c = static_cast<const char*>(p);
-        for (int l = 0; l < lines; ++l)
-            __builtin_prefetch(c + 64 * l);
+        const uintptr_t a = (uintptr_t)p / 64 * 64, b = ((uintptr_t)p + 4 * (uintptr_t)nb - 1) / 64 * 64;
+        for (uintptr_t l = a; l <= b; l += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(l));
     };
 
     // Wet faces; face 3 goes by the average-based depth.
@@ -675,20 +679,22 @@ SW_KERNEL int RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R Z
             prefetch(E + f);
             prefetch(Z + f);
         }
-        // M of the row above, with the zero that row's dry segment end leaves.
-        mup[0] = msave[I];
-        for (int q = 1; q < nb; ++q) {
-            int z = (wp[q - 1] != 0) & (wc[q - 1] == 0);
-            float m = M[o + q - 1];
-            mup[q] = z ? 0.0f : m;
+        // M of the row above, with the zero that row's dry segment end
+        // leaves (mup[q] for row q; the loops run over whole rows of the
+        // block so that they vectorise without a remainder).
+        for (int r = 0; r < nb; ++r) {
+            int z = (wp[r] != 0) & (wc[r] == 0);
+            float m = M[o + r];
+            mup[r + 1] = z ? 0.0f : m;
         }
+        mup[0] = msave[I];
         // M of the row below.
         const float* Mdn = M + o + 1;
         if (below) {
-            for (int q = 0; q + 1 < nb; ++q)
-                mdn[q] = M[o + q + 1];
-            mdn[nb - 1] = below[I];
-            Mdn = mdn;
+            for (int r = 0; r < nb; ++r)
+                mdn[r] = M[o + r];
+            mdn[nb] = below[I];
+            Mdn = mdn + 1;
         }
         for (int q = 0; q < nb; ++q) {
             const std::size_t x = o + q, xm = om + q;
@@ -770,10 +776,10 @@ SW_KERNEL int RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R Z
 }
 
 // Rows a..b of row chunk c.
-static void RowChunk(const SurgeState* s, const SweepPlan* p, int c, int* a, int* b)
+static void RowChunk(const SurgeState*, const SweepPlan* p, int c, int* a, int* b)
 {
-    *a = 3 + c * p->rowsPerChunk;
-    *b = std::min(s->set.NY + 2, *a + p->rowsPerChunk - 1);
+    *a = p->rowStart[(std::size_t)c];
+    *b = p->rowStart[(std::size_t)c + 1] - 1;
 }
 
 // The fluxes beside row chunk c as its first and last rows read them.
@@ -804,7 +810,7 @@ static void RowEdges(const SurgeState* s, SweepPlan* p, float d0, int c)
     }
 }
 
-// Row chunk c on thread t's work areas (one block of rows), then the check
+// Row chunk c on thread t's work areas (blocks of rows), then the check
 // of its new levels: p->badLevel[c] is the offset of its first cell (in
 // column order, MAP = 2 cells aside) whose level is NaN or beyond
 // SWEEP_MAXLEVEL, or -1.
@@ -812,7 +818,6 @@ static void SolveRowChunk(SurgeState* s, SweepPlan* p, float d0, int c, int t)
 {
     const SurgeSettings& cs = s->set;
     const int NY = cs.NY, NX = cs.NX;
-    constexpr int BJ = SWEEP_BLOCK;
     RowBlockArgs A;
     A.NX = NX;
     A.d0 = d0;
@@ -834,25 +839,34 @@ static void SolveRowChunk(SurgeState* s, SweepPlan* p, float d0, int c, int t)
     SweepWork& w = p->work[(std::size_t)t];
     std::memcpy(w.mSave.data(), p->rowAbove.data() + (std::size_t)c * ld, sizeof(float) * ld);
     float* mup = w.mup.data();
-    A.nb = b - a + 1;
-    const float* below = b < NY + 2 ? p->rowBelow.data() + (std::size_t)c * ld : nullptr;
-    const std::size_t o = SG(a, 1);
-    int bad = RowBlock(A, s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o, s->M.data() + o,
-                       s->N.data() + o, s->TX.data() + o, s->PX.data() + o, p->westEnd.data() + a,
-                       p->eastEnd.data() + a, w.mSave.data(), below, w.wet.data(), w.P.data(), w.Q.data(), mup,
-                       mup + BJ, mup + 3 * BJ, mup + 2 * BJ, w.zeroFlags.data());
+    // The blocks one after the other: msave carries each block's last row
+    // to the next, and a block reads the row after it straight from M until
+    // the chunk's last block, which reads the kept row.
+    int bad = 0;
+    for (int j0 = a; j0 <= b; j0 += SWEEP_BLOCK) {
+        const int j1 = std::min(b, j0 + SWEEP_BLOCK - 1);
+        A.nb = j1 - j0 + 1;
+        const float* below = j1 == b && b < NY + 2 ? p->rowBelow.data() + (std::size_t)c * ld : nullptr;
+        const std::size_t o = SG(j0, 1);
+        bad |= RowBlock(A, s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o, s->M.data() + o,
+                        s->N.data() + o, s->TX.data() + o, s->PX.data() + o, p->westEnd.data() + j0,
+                        p->eastEnd.data() + j0, w.mSave.data(), below, w.wet.data(), w.P.data(), w.Q.data(),
+                        mup, mup + SWEEP_BLOCK_AREA, mup + 3 * SWEEP_BLOCK_AREA, mup + 2 * SWEEP_BLOCK_AREA,
+                        w.zeroFlags.data());
+    }
     p->badLevel[(std::size_t)c] = -1;
     if (!bad)
         return;
+    const int nr = b - a + 1;
     for (int I = 3; I <= NX + 2; ++I) {
         const float* E = s->ETAH.data() + SG(a, I);
         const int32_t* MP = s->MAP.data() + SG(a, I);
-        int bad = 0;
-        for (int q = 0; q < A.nb; ++q)
-            bad |= (MP[q] != 2) & !(std::fabs(E[q]) <= SWEEP_MAXLEVEL);
-        if (!bad)
+        int any = 0;
+        for (int q = 0; q < nr; ++q)
+            any |= (MP[q] != 2) & !(std::fabs(E[q]) <= SWEEP_MAXLEVEL);
+        if (!any)
             continue;
-        for (int q = 0; q < A.nb; ++q)
+        for (int q = 0; q < nr; ++q)
             if (MP[q] != 2 && !(std::fabs(E[q]) <= SWEEP_MAXLEVEL)) {
                 p->badLevel[(std::size_t)c] = (long)SG(a + q, I);
                 return;

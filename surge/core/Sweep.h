@@ -46,6 +46,10 @@ struct SurgePool;
 // Rows per block of the row solves; columns per group of the column solves.
 constexpr int SWEEP_BLOCK = 64;
 constexpr int SWEEP_COLS = 16;
+// Length of each of a block's per-row line buffers (one more than a block).
+// Row chunks per thread of a pool.
+constexpr int SWEEP_ROWCHUNKS_PER_THREAD = 2;
+constexpr int SWEEP_BLOCK_AREA = SWEEP_BLOCK + 16;
 
 // Work areas of one thread.
 struct SweepWork {
@@ -76,9 +80,10 @@ struct SweepPlan {
     SurgePool* pool = nullptr;               // threads of the solves (null: the calling thread)
     std::vector<SweepWork> work;             // one per thread
     // Chunks: the lines are solved in fixed chunks of SWEEP_COLS columns and
-    // of rowsPerChunk rows; the old fluxes beside each chunk, as its first
+    // of rows starting at rowStart; the old fluxes beside each chunk, as its first
     // and last lines read them, are kept before any chunk is solved.
-    int colChunks = 0, rowChunks = 0, rowsPerChunk = SWEEP_BLOCK;
+    int colChunks = 0, rowChunks = 0;
+    std::vector<int> rowStart;               // first row of each row chunk; then NY+3
     std::vector<float> colWest, colEast;     // [chunk * (SURGE_LJ + 2) + J]
     std::vector<float> rowAbove, rowBelow;   // [chunk * (SURGE_LI + 1) + I]
     std::vector<long> badLevel;              // per row chunk: its first bad level (see Sweep_BadLevel)
