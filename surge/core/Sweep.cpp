@@ -34,6 +34,23 @@ static inline float FaceMaxDepth(float e0, float e1, float z0, float z1, float d
     return Face_Max(Face_Max(e0, e1) - Face_Max(z0, z1), d0);
 }
 
+// Rows of row chunk c whose every face flag the chunk's preparation needs:
+// the row before the chunk (for its edge) and the rows beside excluded
+// cells (for their segments), as the span *lo..*hi; false when none.
+static bool RowTableSpan(const SurgeState* s, const SweepPlan* p, int c, int* lo, int* hi)
+{
+    const int a = p->rowStart[(std::size_t)c], b = p->rowStart[(std::size_t)c + 1] - 1;
+    *lo = a > 3 ? a - 1 : SURGE_LJ;
+    *hi = a > 3 ? a - 1 : 0;
+    for (int J = a; J <= b; ++J)
+        if (p->rowCopies[J]) {
+            *lo = std::min(*lo, J);
+            *hi = std::max(*hi, J);
+        }
+    (void)s;
+    return *lo <= *hi;
+}
+
 // The row solves read each of a dozen grids a short run at a time, 3 KB
 // apart, so with ordinary pages nearly every access of a row block needs a
 // page entry of its own and the processor's page cache overflows. Asks the
@@ -120,7 +137,18 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
         p->rowStart[(std::size_t)c] = 3 + 16 * u0;
     }
     p->rowStart[(std::size_t)p->rowChunks] = NY + 3;
-    p->colChunks = (NX + SWEEP_COLS - 1) / SWEEP_COLS;
+    std::size_t table = 1;
+    for (int c = 0; c < p->rowChunks; ++c) {
+        int lo, hi;
+        if (RowTableSpan(s, p, c, &lo, &hi))
+            table = std::max(table, (std::size_t)(hi - lo + 1) * (SURGE_LI + 1));
+    }
+    for (SweepWork& w : p->work)
+        w.rowWet.assign(table, 0);
+    // Column chunks: contiguous runs of columns whose lengths differ by at
+    // most one (a chunk's last group of SWEEP_COLS may be short), so each
+    // thread gets the same share of columns.
+    p->colChunks = threads == 1 ? 1 : std::min(NX, SWEEP_COLCHUNKS_PER_THREAD * threads);
     p->colWest.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);
     p->colEast.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);
     p->rowAbove.assign((std::size_t)p->rowChunks * (SURGE_LI + 1), 0.0f);
@@ -203,11 +231,38 @@ static bool WetColFace(const SurgeState* s, int I, int F, float d0)
     return FaceMaxDepth(s->ETAH(F - 1, I), s->ETAH(F, I), s->Z0(F - 1, I), s->Z0(F, I), d0) > s->set.HMIN;
 }
 
-// Wet flags of faces 4 and NX+2 of rows a..b, and the segments of those
-// beside excluded cells, from the levels before any copy.
-static void RowFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b)
+// Wet flags of faces 3..NX+2 of rows lo..hi: T[F * (hi-lo+1) + J-lo], the
+// rows of one face side by side so that the loops run along the columns'
+// storage.
+static void RowWetTable(const SurgeState* s, float d0, int lo, int hi, uint8_t* T)
 {
-    const int NX = s->set.NX;
+    const int NX = s->set.NX, n = hi - lo + 1;
+    const float hmin = s->set.HMIN;
+    const float* E = s->ETAH.data();
+    const float* Z = s->Z0.data();
+    const int32_t* MP = s->MAP.data();
+    {
+        const std::size_t o3 = SG(lo, 3), o2 = SG(lo, 2);
+        uint8_t* t = T + (std::size_t)3 * n;
+        for (int q = 0; q < n; ++q) {
+            float dc = CellDepth(MP[o3 + q], E[o3 + q], Z[o3 + q], d0);
+            t[q] = FaceAvgDepth(MP[o2 + q], MP[o3 + q], dc, dc, d0) > hmin;
+        }
+    }
+    for (int F = 4; F <= NX + 2; ++F) {
+        const std::size_t o = SG(lo, F), om = SG(lo, F - 1);
+        uint8_t* t = T + (std::size_t)F * n;
+        for (int q = 0; q < n; ++q)
+            t[q] = FaceMaxDepth(E[om + q], E[o + q], Z[om + q], Z[o + q], d0) > hmin;
+    }
+}
+
+// Wet flags of faces 4 and NX+2 of rows a..b, and the segments of those
+// beside excluded cells, from the levels before any copy; T: the flag
+// table of rows lo..hi (RowWetTable), which holds every such row.
+static void RowFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b, const uint8_t* T, int lo, int hi)
+{
+    const int NX = s->set.NX, n = hi - lo + 1;
     for (int J = a; J <= b; ++J) {
         uint8_t f = 0;
         if (NX >= 2 && WetRowFace(s, J, 4, d0))
@@ -215,8 +270,10 @@ static void RowFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b)
         if (WetRowFace(s, J, NX + 2, d0))
             f |= 2;
         p->rowFlags[J] = f;
-        if (p->rowCopies[J])
-            Solver_LineSegments(NX, [&](int F) { return WetRowFace(s, J, F, d0); }, &s->segI, J);
+        if (p->rowCopies[J]) {
+            const uint8_t* t = T + (J - lo);
+            Solver_LineSegments(NX, [&](int F) { return t[(std::size_t)F * n] != 0; }, &s->segI, J);
+        }
     }
 }
 
@@ -249,18 +306,6 @@ static void EndsAndCopiesRows(SurgeState* s, SweepPlan* p)
                     Put(p, E, SG(J + 1, I), E[SG(J + 1, I + 1)]);
             }
         }
-    }
-}
-
-// Wet flag of face NY+2 of columns a..b, and the segments of those beside
-// excluded cells, from the levels before any copy.
-static void ColumnFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b)
-{
-    const int NY = s->set.NY;
-    for (int I = a; I <= b; ++I) {
-        p->colFlags[I] = WetColFace(s, I, NY + 2, d0) ? 2 : 0;
-        if (p->colCopies[I])
-            Solver_LineSegments(NY, [&](int F) { return WetColFace(s, I, F, d0); }, &s->segJ, I);
     }
 }
 
@@ -320,6 +365,22 @@ SW_KERNEL void ColumnWet(int NY, float d0, float hmin, int32_t map2, const float
     for (int J = 4; J <= NY + 2; ++J)
         wet[J] = FaceMaxDepth(Ec[J - 1], Ec[J], Zc[J - 1], Zc[J], d0) > hmin;
     wet[NY + 3] = 0;
+}
+
+// Wet flag of face NY+2 of columns a..b, and the segments of those beside
+// excluded cells, from the levels before any copy.
+static void ColumnFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b, int32_t* wet)
+{
+    const int NY = s->set.NY;
+    for (int I = a; I <= b; ++I) {
+        p->colFlags[I] = WetColFace(s, I, NY + 2, d0) ? 2 : 0;
+        if (p->colCopies[I]) {
+            const std::size_t o = SG(1, I) - 1;
+            ColumnWet(NY, d0, s->set.HMIN, s->MAP(2, I), s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o,
+                      wet);
+            Solver_LineSegments(NY, [&](int F) { return wet[F] != 0; }, &s->segJ, I);
+        }
+    }
 }
 
 // Coefficients of the faces J = 4..NY+2 of one column: a, b, c, the
@@ -546,10 +607,9 @@ static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, f
 }
 
 // Columns a..b of column chunk c.
-static void ColumnChunk(const SurgeState* s, int c, int* a, int* b)
+static void ColumnChunk(const SurgeState* s, const SweepPlan* p, int c, int* a, int* b)
 {
-    *a = 3 + c * SWEEP_COLS;
-    *b = std::min(s->set.NX + 2, *a + SWEEP_COLS - 1);
+    Pool_Split(3, s->set.NX + 2, c, p->colChunks, a, b);
 }
 
 // The fluxes beside column chunk c as its first and last columns read them
@@ -560,7 +620,7 @@ static void ColumnEdges(const SurgeState* s, SweepPlan* p, float d0, int c, int 
     const float* N = s->N.data();
     const std::size_t ld = SURGE_LJ + 2;
     int a, b;
-    ColumnChunk(s, c, &a, &b);
+    ColumnChunk(s, p, c, &a, &b);
     float* west = p->colWest.data() + (std::size_t)c * ld;
     if (a == 3) {
         for (int J = 1; J <= NY + 4; ++J)
@@ -582,7 +642,7 @@ static void SolveColumnChunk(SurgeState* s, SweepPlan* p, float d0, int c, int t
 {
     const std::size_t ld = SURGE_LJ + 2;
     int a, b;
-    ColumnChunk(s, c, &a, &b);
+    ColumnChunk(s, p, c, &a, &b);
     SolveColumnRange(s, p, &p->work[(std::size_t)t], d0, a, b, p->colWest.data() + (std::size_t)c * ld,
                      p->colEast.data() + (std::size_t)c * ld);
 }
@@ -782,8 +842,9 @@ static void RowChunk(const SurgeState*, const SweepPlan* p, int c, int* a, int* 
     *b = p->rowStart[(std::size_t)c + 1] - 1;
 }
 
-// The fluxes beside row chunk c as its first and last rows read them.
-static void RowEdges(const SurgeState* s, SweepPlan* p, float d0, int c)
+// The fluxes beside row chunk c as its first and last rows read them; T:
+// the flag table of rows lo..hi, which holds the row before the chunk.
+static void RowEdges(const SurgeState* s, SweepPlan* p, int c, const uint8_t* T, int lo, int hi)
 {
     const int NY = s->set.NY, NX = s->set.NX;
     const std::size_t ld = SURGE_LI + 1;
@@ -795,13 +856,11 @@ static void RowEdges(const SurgeState* s, SweepPlan* p, float d0, int c)
     for (int I = 1; I <= NX + 4; ++I)
         ms[I] = s->M(a - 1, I);
     if (a > 3) {
-        bool prev = WetRowFace(s, a - 1, 3, d0);
-        for (int I = 4; I <= NX + 2; ++I) {
-            bool cur = WetRowFace(s, a - 1, I, d0);
-            if (prev && !cur)
+        const int n = hi - lo + 1;
+        const uint8_t* t = T + (a - 1 - lo);
+        for (int I = 4; I <= NX + 2; ++I)
+            if (t[(std::size_t)(I - 1) * n] && !t[(std::size_t)I * n])
                 ms[I] = 0.0f;
-            prev = cur;
-        }
     }
     if (b < NY + 2) {
         float* below = p->rowBelow.data() + (std::size_t)c * ld;
@@ -886,8 +945,8 @@ void Sweep_Step(SurgeState* s, SweepPlan* p)
     // column order, then the solves.
     auto columnPrep = [&](int c, int t) {
         int a, b;
-        ColumnChunk(s, c, &a, &b);
-        ColumnFlags(s, p, d0, a, b);
+        ColumnChunk(s, p, c, &a, &b);
+        ColumnFlags(s, p, d0, a, b, p->work[(std::size_t)t].wet.data());
         ColumnEdges(s, p, d0, c, t);
     };
     Pool_For(p->pool, p->colChunks, columnPrep);
@@ -898,11 +957,14 @@ void Sweep_Step(SurgeState* s, SweepPlan* p)
     RestoreKept(s, p);
     HaloLevels(s);
     // Row half step, the same way, with the check of the new levels.
-    auto rowPrep = [&](int c, int) {
-        int a, b;
+    auto rowPrep = [&](int c, int t) {
+        int a, b, lo, hi;
         RowChunk(s, p, c, &a, &b);
-        RowFlags(s, p, d0, a, b);
-        RowEdges(s, p, d0, c);
+        uint8_t* T = p->work[(std::size_t)t].rowWet.data();
+        if (RowTableSpan(s, p, c, &lo, &hi))
+            RowWetTable(s, d0, lo, hi, T);
+        RowFlags(s, p, d0, a, b, T, lo, hi);
+        RowEdges(s, p, c, T, lo, hi);
     };
     Pool_For(p->pool, p->rowChunks, rowPrep);
     EndsAndCopiesRows(s, p);

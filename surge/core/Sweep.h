@@ -49,6 +49,8 @@ constexpr int SWEEP_COLS = 16;
 // Length of each of a block's per-row line buffers (one more than a block).
 // Row chunks per thread of a pool.
 constexpr int SWEEP_ROWCHUNKS_PER_THREAD = 2;
+// Column chunks per thread of a pool.
+constexpr int SWEEP_COLCHUNKS_PER_THREAD = 2;
 constexpr int SWEEP_BLOCK_AREA = SWEEP_BLOCK + 16;
 
 // Work areas of one thread.
@@ -63,6 +65,7 @@ struct SweepWork {
     std::vector<float> vbuf, vSouth;         // new fluxes of a group (transposed), south end values
     std::vector<float> mup;                  // block: M of the row above, next values, zeros, M of the row below
     std::vector<int32_t> zeroFlags;          // block: all 0
+    std::vector<uint8_t> rowWet;             // row preparation: face flags of some rows [F][J]
 };
 
 struct SweepPlan {
