@@ -94,6 +94,30 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
             if (s->H0(J, I - 1) < -500.0f || s->H0(J, I + 1) < -500.0f)
                 p->colCopies[I] = 1;
         }
+    // Cells beside the rows with copies that are excluded (the copies'
+    // targets), in column order per row: I * 4 + bit 0 the cell north of
+    // it, bit 1 the cell south of it.
+    p->rowExclAt.assign(SURGE_LJ + 2, 0);
+    p->rowExcl.clear();
+    for (int J = 1; J <= SURGE_LJ; ++J) {
+        p->rowExclAt[(std::size_t)J] = (uint32_t)p->rowExcl.size();
+        if (J < 3 || J > NY + 2 || !p->rowCopies[J])
+            continue;
+        for (int I = 3; I <= NX + 2; ++I) {
+            uint32_t bits = (s->H0(J - 1, I) < -500.0f ? 1u : 0u) | (s->H0(J + 1, I) < -500.0f ? 2u : 0u);
+            if (bits)
+                p->rowExcl.push_back((uint32_t)I * 4 + bits);
+        }
+    }
+    p->rowExclAt[SURGE_LJ + 1] = (uint32_t)p->rowExcl.size();
+    // End cells that copies may change (excluded ones): their end values
+    // are taken in line order, the others' beforehand by the chunks.
+    p->rowEndExcl.assign(SURGE_LJ + 1, 0);
+    for (int J = 3; J <= NY + 2; ++J)
+        p->rowEndExcl[J] = (s->H0(J, 3) < -500.0f ? 1 : 0) | (s->H0(J, NX + 2) < -500.0f ? 2 : 0);
+    p->colEndExcl.assign(SURGE_LI + 1, 0);
+    for (int I = 3; I <= NX + 2; ++I)
+        p->colEndExcl[I] = s->H0(NY + 2, I) < -500.0f ? 1 : 0;
     p->westEnd.assign(SURGE_LJ + 1, 0.0f);
     p->eastEnd.assign(SURGE_LJ + 1, 0.0f);
     p->southEnd.assign(SURGE_LI + 1, 0.0f);
@@ -277,32 +301,59 @@ static void RowFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b, const 
     }
 }
 
-// End values and level copies of every row, in row order (after RowFlags).
+// End values of rows a..b whose end cells no copy changes (after
+// RowFlags); the others are left to EndsAndCopiesRows.
+static void RowEnds(SurgeState* s, SweepPlan* p, int a, int b)
+{
+    const int NX = s->set.NX;
+    const float* E = s->ETAH.data();
+    const float* H0 = s->H0.data();
+    for (int J = a; J <= b; ++J) {
+        uint8_t f = p->rowFlags[J], x = p->rowEndExcl[J];
+        if (!(x & 1))
+            p->westEnd[J] = (f & 1) ? -Face_Radiation(H0[SG(J, 3)], E[SG(J, 3)]) : 0.0f;
+        if (!(x & 2))
+            p->eastEnd[J] = (f & 2) ? Face_Radiation(H0[SG(J, NX + 2)], E[SG(J, NX + 2)]) : 0.0f;
+    }
+}
+
+// The remaining end values and the level copies of every row, in row
+// order (after RowFlags and RowEnds). A copy goes only into an excluded
+// cell, so only the end cells that are excluded can see one.
 static void EndsAndCopiesRows(SurgeState* s, SweepPlan* p)
 {
     const int NY = s->set.NY, NX = s->set.NX;
     float* E = s->ETAH.data();
     const float* H0 = s->H0.data();
     for (int J = 3; J <= NY + 2; ++J) {
-        uint8_t f = p->rowFlags[J];
-        p->westEnd[J] = (f & 1) ? -Face_Radiation(H0[SG(J, 3)], E[SG(J, 3)]) : 0.0f;
-        p->eastEnd[J] = (f & 2) ? Face_Radiation(H0[SG(J, NX + 2)], E[SG(J, NX + 2)]) : 0.0f;
+        uint8_t f = p->rowFlags[J], x = p->rowEndExcl[J];
+        if (x & 1)
+            p->westEnd[J] = (f & 1) ? -Face_Radiation(H0[SG(J, 3)], E[SG(J, 3)]) : 0.0f;
+        if (x & 2)
+            p->eastEnd[J] = (f & 2) ? Face_Radiation(H0[SG(J, NX + 2)], E[SG(J, NX + 2)]) : 0.0f;
         if (!p->rowCopies[J])
             continue;
+        // The excluded cells beside the row, in column order.
+        const uint32_t* x0 = p->rowExcl.data() + p->rowExclAt[(std::size_t)J];
+        const uint32_t* x1 = p->rowExcl.data() + p->rowExclAt[(std::size_t)J + 1];
         for (int k = 0; k < s->segI.NSEG[J]; ++k) {
             int IS = s->segI.start(J, k), IE = s->segI.end(J, k);
             if (IS >= IE - 1)
                 continue;
-            for (int I = IS + 1; I <= IE - 1; ++I) {
-                if (H0[SG(J - 1, I)] < -500.0f)
+            const uint32_t* c = std::lower_bound(x0, x1, (uint32_t)(IS + 1) * 4);
+            for (; c < x1 && (int)(*c >> 2) <= IE - 1; ++c) {
+                const int I = (int)(*c >> 2);
+                if (*c & 1)
                     Put(p, E, SG(J - 1, I), E[SG(J, I)]);
-                if (H0[SG(J + 1, I)] < -500.0f)
+                if (*c & 2)
                     Put(p, E, SG(J + 1, I), E[SG(J, I)]);
             }
-            for (int I = IS; I <= IE - 2; ++I) {
-                if (H0[SG(J - 1, I)] < -500.0f)
+            c = std::lower_bound(x0, x1, (uint32_t)IS * 4);
+            for (; c < x1 && (int)(*c >> 2) <= IE - 2; ++c) {
+                const int I = (int)(*c >> 2);
+                if (*c & 1)
                     Put(p, E, SG(J - 1, I), E[SG(J, I)]);
-                if (H0[SG(J + 1, I)] < -500.0f)
+                if (*c & 2)
                     Put(p, E, SG(J + 1, I), E[SG(J + 1, I + 1)]);
             }
         }
@@ -317,7 +368,8 @@ static void EndsAndCopiesColumns(SurgeState* s, SweepPlan* p)
     float* E = s->ETAH.data();
     const float* H0 = s->H0.data();
     for (int I = 3; I <= NX + 2; ++I) {
-        p->southEnd[I] = (p->colFlags[I] & 2) ? Face_Radiation(H0[SG(NY + 2, I)], E[SG(NY + 2, I)]) : 0.0f;
+        if (p->colEndExcl[I])
+            p->southEnd[I] = (p->colFlags[I] & 2) ? Face_Radiation(H0[SG(NY + 2, I)], E[SG(NY + 2, I)]) : 0.0f;
         if (!p->colCopies[I])
             continue;
         for (int k = 0; k < s->segJ.NSEG[I]; ++k) {
@@ -374,6 +426,10 @@ static void ColumnFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b, int
     const int NY = s->set.NY;
     for (int I = a; I <= b; ++I) {
         p->colFlags[I] = WetColFace(s, I, NY + 2, d0) ? 2 : 0;
+        // The end value, unless a copy may change the end cell (then
+        // EndsAndCopiesColumns takes it in column order).
+        if (!p->colEndExcl[I])
+            p->southEnd[I] = (p->colFlags[I] & 2) ? Face_Radiation(s->H0(NY + 2, I), s->ETAH(NY + 2, I)) : 0.0f;
         if (p->colCopies[I]) {
             const std::size_t o = SG(1, I) - 1;
             ColumnWet(NY, d0, s->set.HMIN, s->MAP(2, I), s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o,
@@ -964,6 +1020,7 @@ void Sweep_Step(SurgeState* s, SweepPlan* p)
         if (RowTableSpan(s, p, c, &lo, &hi))
             RowWetTable(s, d0, lo, hi, T);
         RowFlags(s, p, d0, a, b, T, lo, hi);
+        RowEnds(s, p, a, b);
         RowEdges(s, p, c, T, lo, hi);
     };
     Pool_For(p->pool, p->rowChunks, rowPrep);

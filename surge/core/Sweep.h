@@ -73,6 +73,10 @@ struct SweepPlan {
     float ah = 0, frcm = 0, frcn = 0, spg = 0;   // the uniform coefficients
     std::vector<uint8_t> rowCopies;   // [J]: row J has an excluded cell beside it
     std::vector<uint8_t> colCopies;   // [I]: column I has an excluded cell beside it
+    std::vector<uint32_t> rowExcl;    // excluded cells beside the rows with copies (I * 4 + north 1, south 2)
+    std::vector<uint32_t> rowExclAt;  // [J]: row J's first entry of rowExcl; [J+1] ends them
+    std::vector<uint8_t> rowEndExcl;  // [J]: bit 0 cell (J, 3), bit 1 cell (J, NX+2) excluded
+    std::vector<uint8_t> colEndExcl;  // [I]: cell (NY+2, I) excluded
     std::vector<float> westEnd, eastEnd;     // per row: radiation end values
     std::vector<float> southEnd;             // per column
     std::vector<uint8_t> rowFlags, colFlags; // per line: bit 0 face 4 solved, bit 1 last face wet
