@@ -69,6 +69,28 @@ static void HugePages(const SurgeGrid<T>& g)
 #endif
 }
 
+// The cells along lines 3..lines+2 (those with copies) for which before or
+// after holds, position * 4 + 1 (before) + 2 (after), line by line; at[L]
+// is line L's first entry, at[L+1] ends them.
+template <typename Before, typename After>
+static void ExcludedBeside(int lines, int n, const std::vector<uint8_t>& copies, Before before, After after,
+                           std::vector<uint32_t>* list, std::vector<uint32_t>* at)
+{
+    list->clear();
+    at->assign(copies.size() + 1, 0);
+    for (std::size_t L = 0; L < copies.size(); ++L) {
+        (*at)[L] = (uint32_t)list->size();
+        if ((int)L < 3 || (int)L > lines + 2 || !copies[L])
+            continue;
+        for (int k = 3; k <= n + 2; ++k) {
+            uint32_t bits = (before((int)L, k) ? 1u : 0u) | (after((int)L, k) ? 2u : 0u);
+            if (bits)
+                list->push_back((uint32_t)k * 4 + bits);
+        }
+    }
+    (*at)[copies.size()] = (uint32_t)list->size();
+}
+
 bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
 {
 
@@ -94,22 +116,14 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
             if (s->H0(J, I - 1) < -500.0f || s->H0(J, I + 1) < -500.0f)
                 p->colCopies[I] = 1;
         }
-    // Cells beside the rows with copies that are excluded (the copies'
-    // targets), in column order per row: I * 4 + bit 0 the cell north of
-    // it, bit 1 the cell south of it.
-    p->rowExclAt.assign(SURGE_LJ + 2, 0);
-    p->rowExcl.clear();
-    for (int J = 1; J <= SURGE_LJ; ++J) {
-        p->rowExclAt[(std::size_t)J] = (uint32_t)p->rowExcl.size();
-        if (J < 3 || J > NY + 2 || !p->rowCopies[J])
-            continue;
-        for (int I = 3; I <= NX + 2; ++I) {
-            uint32_t bits = (s->H0(J - 1, I) < -500.0f ? 1u : 0u) | (s->H0(J + 1, I) < -500.0f ? 2u : 0u);
-            if (bits)
-                p->rowExcl.push_back((uint32_t)I * 4 + bits);
-        }
-    }
-    p->rowExclAt[SURGE_LJ + 1] = (uint32_t)p->rowExcl.size();
+    // The excluded cells (the copies' only targets) beside the lines with
+    // copies, in order along each line: I * 4 + bit 0 the cell north of
+    // face I, bit 1 the one south of it (rows); J * 4 + bit 0 the cell west,
+    // bit 1 the one east (columns).
+    ExcludedBeside(NY, NX, p->rowCopies, [&](int J, int I) { return s->H0(J - 1, I) < -500.0f; },
+                   [&](int J, int I) { return s->H0(J + 1, I) < -500.0f; }, &p->rowExcl, &p->rowExclAt);
+    ExcludedBeside(NX, NY, p->colCopies, [&](int I, int J) { return s->H0(J, I - 1) < -500.0f; },
+                   [&](int I, int J) { return s->H0(J, I + 1) < -500.0f; }, &p->colExcl, &p->colExclAt);
     // End cells that copies may change (excluded ones): their end values
     // are taken in line order, the others' beforehand by the chunks.
     p->rowEndExcl.assign(SURGE_LJ + 1, 0);
@@ -372,14 +386,19 @@ static void EndsAndCopiesColumns(SurgeState* s, SweepPlan* p)
             p->southEnd[I] = (p->colFlags[I] & 2) ? Face_Radiation(H0[SG(NY + 2, I)], E[SG(NY + 2, I)]) : 0.0f;
         if (!p->colCopies[I])
             continue;
+        // The excluded cells beside the column, in row order.
+        const uint32_t* x0 = p->colExcl.data() + p->colExclAt[(std::size_t)I];
+        const uint32_t* x1 = p->colExcl.data() + p->colExclAt[(std::size_t)I + 1];
         for (int k = 0; k < s->segJ.NSEG[I]; ++k) {
             int JS = s->segJ.start(I, k), JE = s->segJ.end(I, k);
             if (JS >= JE - 1)
                 continue;
-            for (int J = JS; J <= JE - 1; ++J) {
-                if (H0[SG(J, I - 1)] < -500.0f)
+            const uint32_t* c = std::lower_bound(x0, x1, (uint32_t)JS * 4);
+            for (; c < x1 && (int)(*c >> 2) <= JE - 1; ++c) {
+                const int J = (int)(*c >> 2);
+                if (*c & 1)
                     Put(p, E, SG(J, I - 1), E[SG(J, I)]);
-                if (H0[SG(J, I + 1)] < -500.0f)
+                if (*c & 2)
                     Put(p, E, SG(J, I + 1), E[SG(J, I)]);
             }
         }

@@ -75,6 +75,8 @@ struct SweepPlan {
     std::vector<uint8_t> colCopies;   // [I]: column I has an excluded cell beside it
     std::vector<uint32_t> rowExcl;    // excluded cells beside the rows with copies (I * 4 + north 1, south 2)
     std::vector<uint32_t> rowExclAt;  // [J]: row J's first entry of rowExcl; [J+1] ends them
+    std::vector<uint32_t> colExcl;    // the same beside the columns (J * 4 + west 1, east 2)
+    std::vector<uint32_t> colExclAt;
     std::vector<uint8_t> rowEndExcl;  // [J]: bit 0 cell (J, 3), bit 1 cell (J, NX+2) excluded
     std::vector<uint8_t> colEndExcl;  // [I]: cell (NY+2, I) excluded
     std::vector<float> westEnd, eastEnd;     // per row: radiation end values
