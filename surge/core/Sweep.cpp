@@ -237,6 +237,56 @@ static void RestoreKept(SurgeState* s, SweepPlan* p)
         E[p->keepIdx[n]] = p->keepVal[n];
 }
 
+// Restores the kept levels; true when one of them lies on the interior's
+// edge, where the halo copies read it.
+static bool RestoreKeptEdge(SurgeState* s, SweepPlan* p)
+{
+    RestoreKept(s, p);
+    const int NY = s->set.NY, NX = s->set.NX;
+    for (uint32_t o : p->keepIdx) {
+        int j = (int)(o % SURGE_LD) + 1, i = (int)(o / SURGE_LD) + 1;
+        if (j == 3 || j == NY + 2 || i == 3 || i == NX + 2)
+            return true;
+    }
+    return false;
+}
+
+// The halo copies of HaloLevels that column I takes part in: its two halo
+// rows, and the halo column beside it when it is the first or the last.
+// Run after column I's continuity, in any order of the columns, they give
+// HaloLevels' values, unless a kept level on the edge changes afterwards.
+static void HaloOfColumn(SurgeState* s, int I)
+{
+    const int NY = s->set.NY, NX = s->set.NX;
+    s->ETAH(2, I) = s->ETAH(3, I);
+    s->ETAH(NY + 3, I) = s->ETAH(NY + 2, I);
+    if (I == 3)
+        for (int J = 2; J <= NY + 3; ++J)
+            s->ETAH(J, 2) = s->ETAH(J, 3);
+    if (I == NX + 2)
+        for (int J = 2; J <= NY + 3; ++J)
+            s->ETAH(J, NX + 3) = s->ETAH(J, NX + 2);
+}
+
+// The halo copies of HaloLevels that rows a..b take part in (after their
+// continuity): the halo columns beside them, and the halo row beside the
+// first or the last row with its corners.
+static void HaloOfRows(SurgeState* s, int a, int b)
+{
+    const int NY = s->set.NY, NX = s->set.NX;
+    if (a == 3)
+        for (int I = 3; I <= NX + 2; ++I)
+            s->ETAH(2, I) = s->ETAH(3, I);
+    if (b == NY + 2)
+        for (int I = 3; I <= NX + 2; ++I)
+            s->ETAH(NY + 3, I) = s->ETAH(NY + 2, I);
+    const int j0 = a == 3 ? 2 : a, j1 = b == NY + 2 ? NY + 3 : b;
+    for (int J = j0; J <= j1; ++J) {
+        s->ETAH(J, 2) = s->ETAH(J, 3);
+        s->ETAH(J, NX + 3) = s->ETAH(J, NX + 2);
+    }
+}
+
 // Halo copies that close CONTI.
 static void HaloLevels(SurgeState* s)
 {
@@ -677,6 +727,7 @@ static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, f
         for (int q = 0; q < g; ++q) {
             const std::size_t b = SG(1, I0 + q) - 1;
             ColumnContinuity(NY, hdt, c.DX, c.DY, E + b, Z + b, MP + b, M + b, M + b + SURGE_LD, N + b);
+            HaloOfColumn(s, I0 + q);
         }
     }
 }
@@ -988,6 +1039,7 @@ static void SolveRowChunk(SurgeState* s, SweepPlan* p, float d0, int c, int t)
                         mup, mup + SWEEP_BLOCK_AREA, mup + 3 * SWEEP_BLOCK_AREA, mup + 2 * SWEEP_BLOCK_AREA,
                         w.zeroFlags.data());
     }
+    HaloOfRows(s, a, b);
     p->badLevel[(std::size_t)c] = -1;
     if (!bad)
         return;
@@ -1029,8 +1081,8 @@ void Sweep_Step(SurgeState* s, SweepPlan* p)
     UndoCopies(s, p);
     auto columnSolve = [&](int c, int t) { SolveColumnChunk(s, p, d0, c, t); };
     Pool_For(p->pool, p->colChunks, columnSolve);
-    RestoreKept(s, p);
-    HaloLevels(s);
+    if (RestoreKeptEdge(s, p))
+        HaloLevels(s);
     // Row half step, the same way, with the check of the new levels.
     auto rowPrep = [&](int c, int t) {
         int a, b, lo, hi;
@@ -1047,8 +1099,8 @@ void Sweep_Step(SurgeState* s, SweepPlan* p)
     UndoCopies(s, p);
     auto rowSolve = [&](int c, int t) { SolveRowChunk(s, p, d0, c, t); };
     Pool_For(p->pool, p->rowChunks, rowSolve);
-    RestoreKept(s, p);
-    HaloLevels(s);
+    if (RestoreKeptEdge(s, p))
+        HaloLevels(s);
 }
 
 bool Sweep_BadLevel(const SweepPlan* p, int* J, int* I)
