@@ -26,10 +26,14 @@
 //   old values the next line still reads (with the zero the line-by-line form
 //   writes at a dry segment end) are kept in a line buffer.
 // - Columns, and rows, are solved in fixed chunks that the threads share
-//   out. A line's solve reads the old fluxes of the lines beside it, so the
+//   out (a few per thread, as equal as the lines allow; row chunks hold
+//   whole units of 16 rows and are solved in blocks of up to SWEEP_BLOCK
+//   rows). A line's solve reads the old fluxes of the lines beside it, so the
 //   fluxes beside each chunk (with the zeros of their dry segment ends) are
 //   kept before any chunk is solved; every line then gets the very same
-//   operations on the same values whichever thread solves it.
+//   operations on the same values whichever thread solves it and however
+//   the lines are cut into chunks. The end values of lines whose end cells
+//   no level copy can reach, and the halo copies, are made by the chunks too.
 // - The kernels are built for SSE2, AVX2 and AVX-512 and the widest the
 //   processor has is chosen at start; all give the same bits.
 // ETA, MN, NN, DC, DMF, DMX, DNA and DNX are left as they were; the segment
@@ -88,9 +92,10 @@ struct SweepPlan {
     std::vector<float> keepVal;
     SurgePool* pool = nullptr;               // threads of the solves (null: the calling thread)
     std::vector<SweepWork> work;             // one per thread
-    // Chunks: the lines are solved in fixed chunks of SWEEP_COLS columns and
-    // of rows starting at rowStart; the old fluxes beside each chunk, as its first
-    // and last lines read them, are kept before any chunk is solved.
+    // Chunks: the lines are solved in fixed chunks of columns (Pool_Split of
+    // the columns into colChunks) and of rows starting at rowStart; the old
+    // fluxes beside each chunk, as its first and last lines read them, are
+    // kept before any chunk is solved.
     int colChunks = 0, rowChunks = 0;
     std::vector<int> rowStart;               // first row of each row chunk; then NY+3
     std::vector<float> colWest, colEast;     // [chunk * (SURGE_LJ + 2) + J]
