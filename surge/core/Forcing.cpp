@@ -126,15 +126,19 @@ static void CellFields(int nj, const TyphoonPoint& p, float diag, const float* _
     }
 }
 
-// Columns a..b of the pressure, wind and stress grids.
+// Columns a..b of the pressure, wind and stress grids. The arithmetic
+// between the calls (the divisions above all) goes in loops of its own,
+// which vectorise; the loops of calls hold nothing else.
 static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a, int b)
 {
     const SurgeSettings& c = s->set;
     const int nj = c.NY + 4;
     ColumnWork work;
     ColumnWork* w = &work;
-    float *y = w->y, *r = w->r, *e = w->e, *th = w->th, *cs = w->cs, *sn = w->sn, *p15 = w->p15,
-          *p25 = w->p25, *ex = w->ex, *mv = w->mv;
+    float *__restrict y = w->y, *__restrict r = w->r, *__restrict e = w->e, *__restrict th = w->th,
+          *__restrict cs = w->cs, *__restrict sn = w->sn, *__restrict p15 = w->p15, *__restrict p25 = w->p25,
+          *__restrict ex = w->ex, *__restrict mv = w->mv;
+    const float R = p.R;
     for (int j = 0; j < nj; ++j)
         y[j] = (float)(j + 1 - 3) * c.DY - p.YC;
     for (int I = a; I <= b; ++I) {
@@ -146,25 +150,40 @@ static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a
         float* WS = s->WS.data() + o;
         float* TX = s->TX.data() + o;
         float* TY = s->TY.data() + o;
+        const bool xzero = std::fabs(x) <= 1e-10f;
         for (int j = 0; j < nj; ++j) {
             float rr = std::sqrt(x * x + y[j] * y[j]);
-            r[j] = 1.0f > rr ? 1.0f : rr;
+            float rj = 1.0f > rr ? 1.0f : rr;
+            r[j] = rj;
+            e[j] = -R / rj;                       // the argument of e's exp
+            mv[j] = -SURGE_PI * rj / 500000.0f;   // the argument of mv's exp
+            p15[j] = 2.0f * rj / R;               // sr, the base of both powers
         }
         for (int j = 0; j < nj; ++j)
-            e[j] = std::exp(-p.R / r[j]);
+            e[j] = std::exp(e[j]);
         for (int j = 0; j < nj; ++j)
-            th[j] = (std::fabs(x) <= 1e-10f && std::fabs(y[j]) <= 1e-10f) ? SURGE_PI / 2.0f : std::atan2(x, y[j]);
-        for (int j = 0; j < nj; ++j)
-            SinCos(th[j] - SURGE_CROSS, &sn[j], &cs[j]);
-        for (int j = 0; j < nj; ++j) {
-            float sr = 2.0f * r[j] / p.R;
-            p15[j] = std::pow(sr, 1.5f);
-            p25[j] = std::pow(sr, 2.5f);
+            mv[j] = std::exp(mv[j]);
+        if (xzero) {
+            for (int j = 0; j < nj; ++j)
+                th[j] = std::fabs(y[j]) <= 1e-10f ? SURGE_PI / 2.0f : std::atan2(x, y[j]);
+        } else {
+            for (int j = 0; j < nj; ++j)
+                th[j] = std::atan2(x, y[j]);
         }
         for (int j = 0; j < nj; ++j)
-            ex[j] = std::exp(0.6f * (1.0f - p25[j]));
+            th[j] = th[j] - SURGE_CROSS;
         for (int j = 0; j < nj; ++j)
-            mv[j] = 0.7f * std::exp(-SURGE_PI * r[j] / 500000.0f);
+            SinCos(th[j], &sn[j], &cs[j]);
+        for (int j = 0; j < nj; ++j)
+            p25[j] = std::pow(p15[j], 2.5f);
+        for (int j = 0; j < nj; ++j)
+            p15[j] = std::pow(p15[j], 1.5f);
+        for (int j = 0; j < nj; ++j)
+            ex[j] = 0.6f * (1.0f - p25[j]);
+        for (int j = 0; j < nj; ++j)
+            ex[j] = std::exp(ex[j]);
+        for (int j = 0; j < nj; ++j)
+            mv[j] = 0.7f * mv[j];
         CellFields(nj, p, diag, r, e, cs, sn, p15, ex, mv, PA, WI, WJ, WS, TX, TY);
     }
 }
