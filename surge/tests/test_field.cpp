@@ -182,4 +182,15 @@ TEST(Field, AgreesWithExactConversion)
                               << "\", want \"" << want << "\"";
         }
     EXPECT_EQ(failures, 0);
+    // The column forms write the same fields, each at its place (a blank
+    // between them stays untouched).
+    for (const Format& f : formats) {
+        const std::size_t step = (std::size_t)f.w + 1;
+        std::string col(values.size() * step, '|'), one(values.size() * step, '|');
+        auto column = f.kind == 'E' ? Field_EColumn : Field_FColumn;
+        column(&col[0], (std::ptrdiff_t)step, values.data(), (int)values.size(), f.w, f.d);
+        for (std::size_t k = 0; k < values.size(); ++k)
+            (f.kind == 'E' ? Field_E : Field_F)(&one[k * step], values[k], f.w, f.d);
+        EXPECT_TRUE(col == one) << f.kind << f.w << "." << f.d;
+    }
 }
