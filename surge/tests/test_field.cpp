@@ -162,7 +162,7 @@ TEST(Field, AgreesWithExactConversion)
     for (int j = -4096; j <= 4096; ++j)
         for (float scale : {1.0f / 16, 1.0f / 1024, 1.0f / 65536, 1.0f, 1000.0f})
             values.push_back((float)j * scale);   // exact halves of the last digit among them
-    for (float v : {0.0625f, 0.0005f, 0.125f, 2.5f, 9.9995f, 9.9996f, 999.5f, 1e-38f, 1e-45f, 3.4e38f})
+    for (float v : {0.0f, 0.0625f, 0.0005f, 0.125f, 2.5f, 9.9995f, 9.9996f, 999.5f, 1e-38f, 1e-45f, 3.4e38f})
         for (float s : {1.0f, -1.0f})
             values.push_back(v * s);
     struct Format {
