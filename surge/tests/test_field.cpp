@@ -116,7 +116,7 @@ std::string ReferenceE(float v, int w, int d)
         e = 0;
     std::string t = std::signbit(v) ? "-0." : "0.";
     t += digits;
-    char x[8];
+    char x[16];
     if (std::abs(e) <= 99)
         std::snprintf(x, sizeof x, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
     else
