@@ -185,8 +185,15 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
         w.rowWet.assign(table, 0);
     // Column chunks: contiguous runs of columns whose lengths differ by at
     // most one (a chunk's last group of SWEEP_COLS may be short), so each
-    // thread gets the same share of columns.
-    p->colChunks = threads == 1 ? 1 : std::min(NX, SWEEP_COLCHUNKS_PER_THREAD * threads);
+    // thread gets the same share of columns - while that leaves chunks of
+    // two groups or more; else whole groups, shared out as evenly (a group
+    // of a few columns costs nearly as much as a full one).
+    p->colChunks = threads == 1 ? 1 : SWEEP_COLCHUNKS_PER_THREAD * threads;
+    p->colUnits = 0;
+    if (p->colChunks > 1 && NX / p->colChunks < 2 * SWEEP_COLS) {
+        p->colUnits = (NX + SWEEP_COLS - 1) / SWEEP_COLS;
+        p->colChunks = std::min(p->colChunks, p->colUnits);
+    }
     p->colWest.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);
     p->colEast.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);
     p->rowAbove.assign((std::size_t)p->rowChunks * (SURGE_LI + 1), 0.0f);
@@ -735,7 +742,14 @@ static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, f
 // Columns a..b of column chunk c.
 static void ColumnChunk(const SurgeState* s, const SweepPlan* p, int c, int* a, int* b)
 {
-    Pool_Split(3, s->set.NX + 2, c, p->colChunks, a, b);
+    if (!p->colUnits) {
+        Pool_Split(3, s->set.NX + 2, c, p->colChunks, a, b);
+        return;
+    }
+    int u0, u1;
+    Pool_Split(0, p->colUnits - 1, c, p->colChunks, &u0, &u1);
+    *a = 3 + SWEEP_COLS * u0;
+    *b = std::min(s->set.NX + 2, 2 + SWEEP_COLS * (u1 + 1));
 }
 
 // The fluxes beside column chunk c as its first and last columns read them

@@ -97,6 +97,7 @@ struct SweepPlan {
     // fluxes beside each chunk, as its first and last lines read them, are
     // kept before any chunk is solved.
     int colChunks = 0, rowChunks = 0;
+    int colUnits = 0;                        // 0: columns split evenly; else chunks of whole groups (this many)
     std::vector<int> rowStart;               // first row of each row chunk; then NY+3
     std::vector<float> colWest, colEast;     // [chunk * (SURGE_LJ + 2) + J]
     std::vector<float> rowAbove, rowBelow;   // [chunk * (SURGE_LI + 1) + I]

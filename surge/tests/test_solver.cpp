@@ -356,8 +356,8 @@ TEST(Solver, ExcludedCellTakesTheLevelBesideIt)
 
 // The fused sweeps against the line-by-line form, bit for bit, on grids
 // whose rows fill several blocks, part of one, and degenerate lines; with
-// threads, on grids whose chunks hold several blocks of rows and columns
-// that do not fill their last group.
+// threads, on grids whose row chunks hold several blocks and whose column
+// chunks are whole groups or equal runs of columns ending in a short group.
 struct SweepGrid {
     int NY, NX, threads;
 };
@@ -418,4 +418,4 @@ INSTANTIATE_TEST_SUITE_P(Grids, SweepMatches,
                          ::testing::Values(SweepGrid{70, 40, 1}, SweepGrid{130, 17, 1}, SweepGrid{64, 9, 1},
                                            SweepGrid{5, 6, 1}, SweepGrid{1, 1, 1}, SweepGrid{1, 9, 1},
                                            SweepGrid{9, 1, 1}, SweepGrid{2, 2, 1}, SweepGrid{300, 37, 2},
-                                           SweepGrid{203, 70, 3}));
+                                           SweepGrid{203, 140, 2}, SweepGrid{203, 70, 3}));
