@@ -17,6 +17,8 @@
 namespace {
 
 KrigStatsHandler g_stats_handler = nullptr;
+KrigRunner g_runner = nullptr;
+int g_workers = 1;
 KrigStats g_last_stats = {};
 
 // A window in positions: inclusive bounds on each axis; an axis that is not
@@ -44,11 +46,14 @@ struct Run {
     double lo[3], hi[3]; // extent of the samples with finite positions
     int finite;          // their count
     SampleIndex index;
-    std::vector<int> candidates;
-    std::vector<char> seen;
-    std::vector<uint64_t> marks; // one bit a sample, clear between gathers
-    std::vector<double> taken[3]; // coordinates of the samples collected so far, per axis
     std::vector<char> has_near;   // per sample: another sample lies near it on every axis (see mark_near)
+};
+
+// What a window's collection writes as it goes: one a worker.
+struct Scratch {
+    std::vector<int> candidates;
+    std::vector<uint64_t> marks;  // one bit a sample, clear between gathers
+    std::vector<double> taken[3]; // coordinates of the samples collected so far, per axis
 };
 
 double coord(const Run &r, int axis, int s)
@@ -232,10 +237,10 @@ void mark_near(Run &r)
 }
 
 // The samples of the buckets the window overlaps, in their given order.
-void gather(Run &r, const Window &w)
+void gather(const Run &r, Scratch &sc, const Window &w)
 {
     const SampleIndex &ix = r.index;
-    r.candidates.clear();
+    sc.candidates.clear();
     int bx0, bx1, by0 = 0, by1 = 0;
     bucket_range(w.lo[0], w.hi[0], ix.x0, ix.bw, ix.gx, &bx0, &bx1);
     if (r.use_y)
@@ -244,10 +249,10 @@ void gather(Run &r, const Window &w)
     // the floor ranges above reach it because hi >= the edge.
     // Each sample is in one bucket: marking them in a bitmap and reading
     // its bits in order gives them sorted.
-    if (r.marks.size() != static_cast<size_t>(r.N + 63) / 64)
-        r.marks.assign(static_cast<size_t>(r.N + 63) / 64, 0);
-    uint64_t *marks = r.marks.data();
-    size_t first = r.marks.size(), last = 0;
+    if (sc.marks.size() != static_cast<size_t>(r.N + 63) / 64)
+        sc.marks.assign(static_cast<size_t>(r.N + 63) / 64, 0);
+    uint64_t *marks = sc.marks.data();
+    size_t first = sc.marks.size(), last = 0;
     for (int by = by0; by <= by1; ++by) {
         const int *q0 = ix.items.data() + ix.start[static_cast<size_t>(by) * ix.gx + bx0];
         const int *q1 = ix.items.data() + ix.start[static_cast<size_t>(by) * ix.gx + bx1 + 1];
@@ -258,17 +263,17 @@ void gather(Run &r, const Window &w)
             last = std::max(last, word);
         }
     }
-    for (size_t word = first; word <= last && word < r.marks.size(); ++word) {
+    for (size_t word = first; word <= last && word < sc.marks.size(); ++word) {
         uint64_t bits = marks[word];
         marks[word] = 0;
         while (bits) {
-            r.candidates.push_back(static_cast<int>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+            sc.candidates.push_back(static_cast<int>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
             bits &= bits - 1;
         }
     }
 }
 
-int count_inside(Run &r, const Window &w)
+int count_inside(const Run &r, const Window &w)
 {
     const SampleIndex &ix = r.index;
     int bx0, bx1, by0 = 0, by1 = 0;
@@ -298,13 +303,13 @@ int count_inside(Run &r, const Window &w)
 }
 
 // The samples inside the window, in order, duplicates skipped, at most m.
-int collect(Run &r, const Window &w, int m, std::vector<int> &out)
+int collect(const Run &r, Scratch &sc, const Window &w, int m, std::vector<int> &out)
 {
-    gather(r, w);
+    gather(r, sc, w);
     out.clear();
-    for (auto &t : r.taken)
+    for (auto &t : sc.taken)
         t.clear();
-    for (int s : r.candidates) {
+    for (int s : sc.candidates) {
         if (static_cast<int>(out.size()) >= m)
             break;
         if (!inside(r, w, s))
@@ -313,7 +318,7 @@ int collect(Run &r, const Window &w, int m, std::vector<int> &out)
             out.push_back(s);
             for (int a = 0; a < 3; ++a)
                 if (axis_used(r, a))
-                    r.taken[a].push_back(coord(r, a, s));
+                    sc.taken[a].push_back(coord(r, a, s));
             continue;
         }
         // Only a sample near s on every axis can be its duplicate: one pass
@@ -322,13 +327,13 @@ int collect(Run &r, const Window &w, int m, std::vector<int> &out)
         {
             const int k = static_cast<int>(out.size());
             const double cx = coord(r, 0, s);
-            const double *tx = r.taken[0].data();
+            const double *tx = sc.taken[0].data();
             if (r.use_y) {
                 const double cy = coord(r, 1, s);
-                const double *ty = r.taken[1].data();
+                const double *ty = sc.taken[1].data();
                 if (r.use_z) {
                     const double cz = coord(r, 2, s);
-                    const double *tz = r.taken[2].data();
+                    const double *tz = sc.taken[2].data();
                     for (int t = 0; t < k; ++t)
                         near |= !(std::fabs(cx - tx[t]) > std::fabs(tx[t]) * 0.0011) &
                                 !(std::fabs(cy - ty[t]) > std::fabs(ty[t]) * 0.0011) &
@@ -365,7 +370,7 @@ int collect(Run &r, const Window &w, int m, std::vector<int> &out)
             out.push_back(s);
             for (int a = 0; a < 3; ++a)
                 if (axis_used(r, a))
-                    r.taken[a].push_back(coord(r, a, s));
+                    sc.taken[a].push_back(coord(r, a, s));
         }
     }
     return static_cast<int>(out.size());
@@ -563,6 +568,607 @@ void cholesky_solve(const double *L, int m, int n, double *r)
     }
 }
 
+// What every block of a run shares.
+struct Plan {
+    int sx, sy, sz;  // block steps
+    int M;           // most samples a block takes
+    int need;        // fewest samples a window must yield (unless it holds every sample)
+    int cap;         // largest system size
+    int model;
+    double c, c0c;        // partial sill, nugget + partial sill
+    double irx, iry, irz; // inverse ranges (0 for an axis out of use)
+};
+
+// The Cholesky factor of the last one-cell block's covariance part, carried
+// to the next cell of the block row: the samples the next cell leaves out
+// are deleted from it (a rank-one update of the rows after), the new ones
+// appended (one forward solve each), instead of factoring anew.
+struct CellFactor {
+    bool valid = false;
+    int n = 0;            // samples in it
+    int updates = 0;      // deletions and appends since it was formed
+    int *order = nullptr; // its samples in the system's order (cap)
+    int *keep = nullptr;  // work: the places an update keeps (cap)
+    double *C = nullptr, *L = nullptr; // covariances (full) and factor (lower), rows cap apart
+    double *px = nullptr, *py = nullptr, *pz = nullptr, *col = nullptr; // positions; a deleted column
+    std::vector<int> pos;   // per sample: its place in order, or -1
+    std::vector<char> mark; // per sample: in the new cell's set (clear between cells)
+};
+
+// One worker's storage: the jobs it runs one after another reuse it.
+struct Worker {
+    Scratch sc;
+    double *work = nullptr; // A, F, u, b, wt, px, py, pz, spare A (see alloc_worker)
+    int *ints = nullptr;    // pivot rows and non-zero entries
+    double *spare_A = nullptr, *prev_A = nullptr;
+    int prev_m = 0;
+    std::vector<int> prev_sel, prev_pos, sel;
+    CellFactor cf;
+    double *cf_store = nullptr;
+    int growth_hint = 0;
+    int largest = 0, smallest = 0x7fffffff;
+    bool ready = false, failed = false;
+};
+
+bool alloc_worker(Worker &w, const Run &r, const Plan &pl)
+{
+    if (w.ready || w.failed)
+        return w.ready;
+    const size_t cap = static_cast<size_t>(pl.cap), cap2 = cap * cap;
+    w.work = static_cast<double *>(std::malloc(sizeof(double) * (3 * cap2 + 6 * cap)));
+    w.ints = static_cast<int *>(std::malloc(sizeof(int) * 2 * cap));
+    const bool cells = pl.sx == 1 && pl.sy == 1 && pl.sz == 1;
+    if (cells) {
+        w.cf_store = static_cast<double *>(std::malloc(sizeof(double) * (2 * cap2 + 4 * cap) + sizeof(int) * 2 * cap));
+        if (w.cf_store) {
+            w.cf.C = w.cf_store;
+            w.cf.L = w.cf.C + cap2;
+            w.cf.px = w.cf.L + cap2;
+            w.cf.py = w.cf.px + cap;
+            w.cf.pz = w.cf.py + cap;
+            w.cf.col = w.cf.pz + cap;
+            w.cf.order = reinterpret_cast<int *>(w.cf.col + cap);
+            w.cf.keep = w.cf.order + cap;
+            w.cf.pos.assign(static_cast<size_t>(r.N), -1);
+            w.cf.mark.assign(static_cast<size_t>(r.N), 0);
+        }
+    }
+    if (!w.work || !w.ints || (cells && !w.cf_store)) {
+        w.failed = true;
+        return false;
+    }
+    w.spare_A = w.work + 2 * cap2 + 6 * cap;
+    w.prev_pos.assign(static_cast<size_t>(r.N), -1);
+    w.ready = true;
+    return true;
+}
+
+void free_worker(Worker &w)
+{
+    std::free(w.work);
+    std::free(w.ints);
+    std::free(w.cf_store);
+    w.work = nullptr;
+    w.ints = nullptr;
+    w.cf_store = nullptr;
+    w.ready = false;
+}
+
+// The factor formed anew from the samples sel in their order; false when
+// the covariance part is not positive definite (f is then invalid).
+bool factor_fresh(const Run &r, const Plan &pl, CellFactor &f, const std::vector<int> &sel)
+{
+    const int cap = pl.cap, n = static_cast<int>(sel.size());
+    for (int e = 0; e < f.n; ++e)
+        f.pos[static_cast<size_t>(f.order[e])] = -1;
+    for (int e = 0; e < n; ++e) {
+        const int q = sel[static_cast<size_t>(e)];
+        f.order[e] = q;
+        f.pos[static_cast<size_t>(q)] = e;
+        f.px[e] = r.x[q];
+        f.py[e] = r.use_y ? r.y[q] : 0.0;
+        f.pz[e] = r.use_z ? r.z[q] : 0.0;
+    }
+    f.n = n;
+    f.updates = 0;
+    for (int s = 0; s < n; ++s) {
+        double *row = f.C + static_cast<size_t>(s) * cap;
+        row[s] = pl.c0c;
+        covariances_from<false>(pl.model, pl.c, pl.c0c, f.px[s], f.py[s], f.pz[s], f.px + s + 1, f.py + s + 1,
+                                f.pz + s + 1, pl.irx, pl.iry, pl.irz, n - s - 1, row + s + 1);
+        for (int t = s + 1; t < n; ++t)
+            f.C[static_cast<size_t>(t) * cap + s] = row[t];
+    }
+    f.valid = cholesky(f.C, cap, n, f.L);
+    return f.valid;
+}
+
+// Deletes the sample at place p from the factor (C and order are left
+// to the caller): the rows after move up without column p, and that
+// column's entries go back into them as the rank-one update
+// L' L'^T = L L^T + x x^T, which only grows the pivots.
+void factor_delete(CellFactor &f, int cap, int p)
+{
+    const int n = f.n - 1;
+    double *x = f.col;
+    for (int i = p + 1; i <= n; ++i) {
+        const double *src = f.L + static_cast<size_t>(i) * cap;
+        double *dst = f.L + static_cast<size_t>(i - 1) * cap;
+        x[i - 1] = src[p];
+        for (int j = 0; j < p; ++j)
+            dst[j] = src[j];
+        for (int j = p + 1; j <= i; ++j)
+            dst[j - 1] = src[j];
+    }
+    for (int k = p; k < n; ++k) {
+        double *lk = f.L + static_cast<size_t>(k) * cap;
+        const double lkk = lk[k], xk = x[k];
+        const double root = std::sqrt(lkk * lkk + xk * xk);
+        const double c = root / lkk, ic = lkk / root, s = xk / lkk;
+        lk[k] = root;
+        for (int i = k + 1; i < n; ++i) {
+            double *li = f.L + static_cast<size_t>(i) * cap + k;
+            const double l = (*li + s * x[i]) * ic;
+            *li = l;
+            x[i] = c * x[i] - s * l;
+        }
+    }
+    f.n = n;
+}
+
+// Appends sample q as the factor's last row: its covariances with the
+// samples held, one forward solve, and the pivot. False when the pivot is
+// too small for the carried factor to be trusted.
+bool factor_append(const Run &r, const Plan &pl, CellFactor &f, int q)
+{
+    const int cap = pl.cap, n = f.n;
+    f.px[n] = r.x[q];
+    f.py[n] = r.use_y ? r.y[q] : 0.0;
+    f.pz[n] = r.use_z ? r.z[q] : 0.0;
+    double *crow = f.C + static_cast<size_t>(n) * cap;
+    covariances_from<false>(pl.model, pl.c, pl.c0c, f.px[n], f.py[n], f.pz[n], f.px, f.py, f.pz, pl.irx, pl.iry,
+                            pl.irz, n, crow);
+    crow[n] = pl.c0c;
+    for (int t = 0; t < n; ++t)
+        f.C[static_cast<size_t>(t) * cap + n] = crow[t];
+    double *lrow = f.L + static_cast<size_t>(n) * cap;
+    for (int j = 0; j < n; ++j) {
+        const double *lj = f.L + static_cast<size_t>(j) * cap;
+        lrow[j] = (crow[j] - dot(lrow, lj, j)) / lj[j];
+    }
+    const double d = pl.c0c - dot(lrow, lrow, n);
+    if (!(d > 1e-10 * pl.c0c))
+        return false;
+    lrow[n] = std::sqrt(d);
+    f.order[n] = q;
+    f.pos[static_cast<size_t>(q)] = n;
+    f.n = n + 1;
+    ++f.updates;
+    return true;
+}
+
+// The factor carried to the samples sel: those it holds that sel lacks are
+// deleted, sel's new ones appended in sel's order. False when that fails
+// (f is then invalid).
+bool factor_update(const Run &r, const Plan &pl, CellFactor &f, const std::vector<int> &sel)
+{
+    const int cap = pl.cap, old_n = f.n;
+    for (int q : sel)
+        f.mark[static_cast<size_t>(q)] = 1;
+    int kept = 0;
+    for (int e = 0; e < old_n; ++e)
+        if (f.mark[static_cast<size_t>(f.order[e])])
+            f.keep[kept++] = e;
+    for (int q : sel)
+        f.mark[static_cast<size_t>(q)] = 0;
+    if (kept < old_n) {
+        // From the end, so that the places before a deletion stay put.
+        for (int e = old_n - 1, k = kept - 1; e >= 0; --e) {
+            if (k >= 0 && f.keep[k] == e) {
+                --k;
+                continue;
+            }
+            f.pos[static_cast<size_t>(f.order[e])] = -1;
+            factor_delete(f, cap, e);
+            ++f.updates;
+        }
+        // The kept rows and columns of C and the kept samples move up
+        // (every read lies at or after every write so far).
+        for (int a = 0; a < kept; ++a) {
+            const int ea = f.keep[a];
+            const double *src = f.C + static_cast<size_t>(ea) * cap;
+            double *dst = f.C + static_cast<size_t>(a) * cap;
+            for (int b = 0; b < kept; ++b)
+                dst[b] = src[f.keep[b]];
+            const int q = f.order[ea];
+            f.order[a] = q;
+            f.pos[static_cast<size_t>(q)] = a;
+            f.px[a] = f.px[ea];
+            f.py[a] = f.py[ea];
+            f.pz[a] = f.pz[ea];
+        }
+    }
+    for (int q : sel)
+        if (f.pos[static_cast<size_t>(q)] < 0 && !factor_append(r, pl, f, q)) {
+            f.valid = false;
+            return false;
+        }
+    return true;
+}
+
+// The estimate and its kriging variance term (w . b) of a one-cell block at
+// (cx, cy, cz) from the samples sel through the carried factor, updated or
+// formed anew; the weights solve the bordered system and are checked, as a
+// block's are, by A w reproducing b within 0.001 (a carried factor that
+// fails is formed anew and tried again). Returns 1 with *est and *wb set;
+// 0 when the caller must solve the cell the general way (the covariance part
+// is not positive definite or the border fails); KRIG_BAD_MATRIX when a fresh
+// factor fails the check.
+int cell_estimate(const Run &r, const Plan &pl, CellFactor &f, const std::vector<int> &sel, double *b, double *u,
+                  double *wt, double cx, double cy, double cz, double *est, double *wb)
+{
+    const int n = static_cast<int>(sel.size()), m = n + 1, cap = pl.cap;
+    bool fresh = !f.valid;
+    if (!fresh) {
+        int kept = 0;
+        for (int q : sel)
+            kept += f.pos[static_cast<size_t>(q)] >= 0;
+        const int changes = (f.n - kept) + (n - kept);
+        // Past about a third of the samples, or after many updates, a new
+        // factor is cheaper or safer.
+        fresh = 3 * changes > n || f.updates + changes > 4 * n;
+    }
+    for (;;) {
+        if (fresh ? !factor_fresh(r, pl, f, sel) : !factor_update(r, pl, f, sel)) {
+            if (fresh)
+                return 0;
+            fresh = true;
+            continue;
+        }
+        right_hand_side(pl.model, pl.c, pl.c0c, cx, cy, cz, f.px, f.py, f.pz, pl.irx, pl.iry, pl.irz, n, b);
+        b[n] = 1.0;
+        for (int e = 0; e < n; ++e)
+            u[e] = 1.0;
+        std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
+        cholesky_solve2(f.L, cap, n, u, wt);
+        double s1 = 0.0, sum = 0.0;
+        for (int e = 0; e < n; ++e) {
+            s1 += u[e];
+            sum += wt[e];
+        }
+        if (!(std::fabs(s1) > 1e-300)) {
+            f.valid = false;
+            return 0;
+        }
+        const double mu = (sum - 1.0) / s1;
+        double total = 0.0;
+        for (int e = 0; e < n; ++e) {
+            wt[e] -= mu * u[e];
+            total += wt[e];
+        }
+        wt[n] = mu;
+        bool ok = std::fabs(total - 1.0) <= 0.001;
+        int d = 0;
+        for (; d + 2 <= n && ok; d += 2) {
+            const double *row = f.C + static_cast<size_t>(d) * cap;
+            double got0, got1;
+            dot2(row, row + cap, wt, n, &got0, &got1);
+            ok = std::fabs(got0 + mu - b[d]) <= 0.001 && std::fabs(got1 + mu - b[d + 1]) <= 0.001;
+        }
+        if (d < n && ok)
+            ok = std::fabs(dot(f.C + static_cast<size_t>(d) * cap, wt, n) + mu - b[d]) <= 0.001;
+        if (ok) {
+            double e0 = 0.0;
+            for (int s = 0; s < n; ++s)
+                e0 += wt[s] * r.v[f.order[s]];
+            *est = e0;
+            *wb = dot(wt, b, m);
+            return 1;
+        }
+        if (fresh) {
+            f.valid = false;
+            return KRIG_BAD_MATRIX;
+        }
+        fresh = true;
+    }
+}
+
+// Kriges the blocks of one block row (layer k, rows from j) with worker
+// w's storage; each row starts afresh, so a cell's result does not depend
+// on which rows ran before on the worker. Returns KRIG_DONE or the failure
+// of the first block that failed (the row's later blocks are not reached).
+int process_row(const Run &r, const Plan &pl, Worker &w, int k, int j)
+{
+    const KrigGrid *grid = r.g;
+    const int nx = grid->nx, ny = grid->ny, nz = grid->nz, sx = pl.sx, sy = pl.sy, sz = pl.sz;
+    const int M = pl.M, need = pl.need, cap = pl.cap, model = pl.model;
+    const size_t cap2 = static_cast<size_t>(cap) * cap;
+    const double c = pl.c, c0c = pl.c0c, irx = pl.irx, iry = pl.iry, irz = pl.irz;
+    double *work = w.work, *spare_A = w.spare_A;
+    int *ints = w.ints;
+    double *&prev_A = w.prev_A;
+    int &prev_m = w.prev_m;
+    std::vector<int> &prev_sel = w.prev_sel, &prev_pos = w.prev_pos, &sel = w.sel;
+    for (int q : prev_sel)
+        prev_pos[static_cast<size_t>(q)] = -1;
+    prev_sel.clear();
+    prev_A = nullptr;
+    prev_m = 0;
+    w.cf.valid = false;
+    int &growth_hint = w.growth_hint;
+    growth_hint = 0;
+    int result = KRIG_DONE;
+    for (int i = 0; i < nx; i += sx) {
+        const int b0[3] = {i, j, k};
+        const int b1[3] = {std::min(i + sx, nx), std::min(j + sy, ny), std::min(k + sz, nz)};
+        int i0[3], i1[3];
+        for (int a = 0; a < 3; ++a) {
+            const int wide = (b1[a] - b0[a]) / 2 + 1;
+            i0[a] = b0[a] - wide;
+            i1[a] = b1[a] - 1 + wide;
+        }
+        // The window grows one index a side while it yields fewer
+        // than the wanted samples (at least one), until it holds
+        // every sample. The plain count bounds what the collection
+        // (which skips duplicates) can find, so the collection runs
+        // only on windows that may be enough.
+        // The smallest growth whose count suffices is found from the
+        // growth of the block before (counts only grow with the
+        // window), so neighbouring blocks need few counts.
+        auto grown = [&](int g) {
+            int a0[3], a1[3];
+            for (int a = 0; a < 3; ++a) {
+                a0[a] = i0[a] - g;
+                a1[a] = i1[a] + g;
+            }
+            return make_window(r, a0, a1);
+        };
+        auto enough = [&](int g) {
+            const Window win = grown(g);
+            return covers_all(r, win) || count_inside(r, win) >= need;
+        };
+        int g = growth_hint;
+        if (enough(g)) {
+            while (g > 0 && enough(g - 1))
+                --g;
+        } else {
+            do
+                ++g;
+            while (!enough(g));
+        }
+        int n = 0;
+        for (;; ++g) {
+            const Window win = grown(g);
+            n = collect(r, w.sc, win, M, sel);
+            if (n >= need || covers_all(r, win))
+                break;
+        }
+        growth_hint = g;
+        if (n == 0)
+            return KRIG_NO_SAMPLES;
+        w.largest = std::max(w.largest, n);
+        w.smallest = std::min(w.smallest, n);
+        const int m = n + 1;
+        // The system goes to the buffer the previous block's is not in.
+        double *A = prev_A == work ? spare_A : work;
+        double *F = work + cap2, *u = F + cap2, *b = u + cap, *wt = b + cap;
+        double *px = wt + cap, *py = px + cap, *pz = py + cap;
+        int *pivot = ints, *nonzero = ints + cap;
+        const int64_t block_cells =
+            static_cast<int64_t>(b1[0] - b0[0]) * (b1[1] - b0[1]) * (b1[2] - b0[2]);
+        if (block_cells == 1 && w.cf_store) {
+            // A one-cell block: through the factor carried along the row.
+            const double cx = grid->xscale[b0[0]], cy = r.use_y ? grid->yscale[b0[1]] : 0.0,
+                         cz = r.use_z ? grid->zscale[b0[2]] : 0.0;
+            double est = 0.0, wb = 0.0;
+            const int got = cell_estimate(r, pl, w.cf, sel, b, u, wt, cx, cy, cz, &est, &wb);
+            if (got == KRIG_BAD_MATRIX)
+                return KRIG_BAD_MATRIX;
+            if (got == 1) {
+                const int64_t cell = (static_cast<int64_t>(b0[2]) * ny + b0[1]) * nx + b0[0];
+                grid->values[cell] = static_cast<float>(est);
+                if (grid->variances)
+                    grid->variances[cell] = static_cast<float>(c0c - wb);
+                continue;
+            }
+        } else {
+            w.cf.valid = false;
+        }
+        for (int s = 0; s < n; ++s) {
+            const int q = sel[static_cast<size_t>(s)];
+            px[s] = r.x[q];
+            py[s] = r.use_y ? r.y[q] : 0.0;
+            pz[s] = r.use_z ? r.z[q] : 0.0;
+        }
+        // Each sample's place in the previous system, or -1.
+        int *place = nonzero;
+        for (int s = 0; s < n; ++s)
+            place[s] = prev_pos[static_cast<size_t>(sel[static_cast<size_t>(s)])];
+        for (int s = 0; s < n; ++s) {
+            double *row = A + static_cast<size_t>(s) * m;
+            row[s] = c0c;
+            const int ps = place[s];
+            if (ps < 0 || model <= 1) {
+                // A new sample: its whole row from the formula.
+                covariances_from<false>(model, c, c0c, px[s], py[s], pz[s], px + s + 1, py + s + 1,
+                                        pz + s + 1, irx, iry, irz, n - s - 1, row + s + 1);
+            } else {
+                const double *prev_row = prev_A + static_cast<size_t>(ps) * prev_m;
+                for (int t = s + 1; t < n; ++t) {
+                    const int pt = place[t];
+                    double cv;
+                    if (pt >= 0) {
+                        cv = prev_row[pt];
+                    } else {
+                        const double dx = (px[s] - px[t]) * irx, dy = (py[s] - py[t]) * iry,
+                                     dz = (pz[s] - pz[t]) * irz;
+                        cv = covariance_h2(model, c, dx * dx + dy * dy + dz * dz);
+                    }
+                    row[t] = cv;
+                }
+            }
+            for (int t = s + 1; t < n; ++t)
+                A[static_cast<size_t>(t) * m + s] = row[t];
+            row[n] = 1.0;
+            A[static_cast<size_t>(n) * m + s] = 1.0;
+        }
+        A[static_cast<size_t>(n) * m + n] = 0.0;
+        for (int q : prev_sel)
+            prev_pos[static_cast<size_t>(q)] = -1;
+        prev_sel = sel;
+        for (int e = 0; e < n; ++e)
+            prev_pos[static_cast<size_t>(sel[static_cast<size_t>(e)])] = e;
+        prev_A = A;
+        prev_m = m;
+        // A block of fewer cells than equations solves each cell
+        // from one LU decomposition (cheaper than the inverse, the
+        // same weights); a larger block inverts once.
+        const bool per_cell = block_cells < m;
+        // In a per-cell block a positive definite covariance part
+        // is solved through its Cholesky factor and the border
+        // (w = C^-1 b - mu C^-1 1, mu from 1'w = 1): half the work
+        // of the LU decomposition. u holds C^-1 1, s1 its sum.
+        bool bordered = false, presolved = false;
+        double s1 = 0.0;
+        if (per_cell && cholesky(A, m, n, F)) {
+            for (int e = 0; e < n; ++e)
+                u[e] = 1.0;
+            if (block_cells == 1) {
+                // A block of one cell: its right-hand side goes
+                // through the factor together with the ones.
+                const double cx = grid->xscale[b0[0]], cy = r.use_y ? grid->yscale[b0[1]] : 0.0,
+                             cz = r.use_z ? grid->zscale[b0[2]] : 0.0;
+                right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
+                b[n] = 1.0;
+                std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
+                cholesky_solve2(F, m, n, u, wt);
+                presolved = true;
+            } else {
+                cholesky_solve(F, m, n, u);
+            }
+            for (int e = 0; e < n; ++e)
+                s1 += u[e];
+            bordered = std::fabs(s1) > 1e-300;
+        }
+        if (per_cell && !bordered) {
+            double parity;
+            std::memcpy(F, A, sizeof(double) * static_cast<size_t>(m) * m);
+            if (MAT_LUDecompose(F, m, pivot, &parity) != 0) {
+                return KRIG_FAILED;
+            }
+        } else if (!per_cell) {
+            if (!MAT_Invert(F, A, m)) {
+                return KRIG_FAILED;
+            }
+            // The inverse check: every diagonal entry of A A^-1 within
+            // 0.001 of 1.
+            for (int d = 0; d < m && result == KRIG_DONE; ++d) {
+                double s = 0.0;
+                const double *row = A + static_cast<size_t>(d) * m;
+                for (int e = 0; e < m; ++e)
+                    s += row[e] * F[static_cast<size_t>(e) * m + d];
+                if (std::fabs(s - 1.0) > 0.001)
+                    result = KRIG_BAD_MATRIX;
+            }
+            if (result != KRIG_DONE)
+                return result;
+            // estimate = sum_i (A^-1 b)_i v_i = b . u with u = A^-T (v, 0).
+            for (int e = 0; e < m; ++e)
+                u[e] = 0.0;
+            for (int s = 0; s < n; ++s) {
+                const double vs = r.v[sel[static_cast<size_t>(s)]];
+                const double *row = F + static_cast<size_t>(s) * m;
+                for (int e = 0; e < m; ++e)
+                    u[e] += row[e] * vs;
+            }
+        }
+        for (int kk = b0[2]; kk < b1[2] && result == KRIG_DONE; ++kk) {
+            const double cz = r.use_z ? grid->zscale[kk] : 0.0;
+            for (int jj = b0[1]; jj < b1[1] && result == KRIG_DONE; ++jj) {
+                const double cy = r.use_y ? grid->yscale[jj] : 0.0;
+                for (int ii = b0[0]; ii < b1[0]; ++ii) {
+                    const double cx = grid->xscale[ii];
+                    // The right-hand side; beyond the range it is 0,
+                    // so only its non-zero entries take part.
+                    if (!presolved) {
+                        right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
+                        b[n] = 1.0;
+                    }
+                    int nnz = 0;
+                    if (!per_cell) {
+                        for (int s = 0; s <= n; ++s)
+                            if (b[s] != 0.0)
+                                nonzero[nnz++] = s;
+                    }
+                    const int64_t cell = (static_cast<int64_t>(kk) * ny + jj) * nx + ii;
+                    double est = 0.0, var = 0.0;
+                    if (per_cell) {
+                        if (!(bordered && presolved))
+                            std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
+                        if (bordered) {
+                            if (!presolved)
+                                cholesky_solve(F, m, n, wt);
+                            double sum = 0.0;
+                            for (int e = 0; e < n; ++e)
+                                sum += wt[e];
+                            const double mu = (sum - 1.0) / s1;
+                            for (int e = 0; e < n; ++e)
+                                wt[e] -= mu * u[e];
+                            wt[n] = mu;
+                        } else {
+                            MAT_LUSolve(F, m, pivot, wt);
+                        }
+                        // The system's check, on the block's first
+                        // cell: A w reproduces b within 0.001 (the
+                        // bound of the inverse check).
+                        if (ii == b0[0] && jj == b0[1] && kk == b0[2]) {
+                            int d = 0;
+                            for (; d + 2 <= m; d += 2) {
+                                const double *row = A + static_cast<size_t>(d) * m;
+                                double got0, got1;
+                                dot2(row, row + m, wt, m, &got0, &got1);
+                                if (!(std::fabs(got0 - b[d]) <= 0.001) || !(std::fabs(got1 - b[d + 1]) <= 0.001))
+                                    result = KRIG_BAD_MATRIX;
+                            }
+                            if (d < m && !(std::fabs(dot(A + static_cast<size_t>(d) * m, wt, m) - b[d]) <= 0.001))
+                                result = KRIG_BAD_MATRIX;
+                        }
+                        for (int s = 0; s < n; ++s)
+                            est += wt[s] * r.v[sel[static_cast<size_t>(s)]];
+                        var = dot(wt, b, m);
+                    } else {
+                        for (int e = 0; e < nnz; ++e)
+                            est += b[nonzero[e]] * u[nonzero[e]];
+                        if (grid->variances)
+                            for (int e = 0; e < nnz; ++e) {
+                                const double *row = F + static_cast<size_t>(nonzero[e]) * m;
+                                double s = 0.0;
+                                for (int f = 0; f < nnz; ++f)
+                                    s += row[nonzero[f]] * b[nonzero[f]];
+                                var += b[nonzero[e]] * s;
+                            }
+                    }
+                    if (result != KRIG_DONE)
+                        break;
+                    grid->values[cell] = static_cast<float>(est);
+                    if (grid->variances)
+                        grid->variances[cell] = static_cast<float>(c0c - var);
+                }
+            }
+        }
+        if (result != KRIG_DONE)
+            return result;
+    }
+    return result;
+}
+
+// The default runner: every job in turn on the calling thread.
+void run_in_order(int count, int workers, KrigJob job, void *context)
+{
+    for (int i = 0; i < count; ++i)
+        job(context, i, 0);
+}
+
 int plan_step(int n, int d, int total)
 {
     // In floating point: 100 x 50 / 400 gives 13.
@@ -573,6 +1179,14 @@ int plan_step(int n, int d, int total)
 } // namespace
 
 void Krig_SetStatsHandler(KrigStatsHandler handler) { g_stats_handler = handler; }
+
+void Krig_SetRunner(KrigRunner runner, int workers)
+{
+    g_runner = runner;
+    g_workers = runner && workers > 1 ? workers : 1;
+}
+
+int Krig_DefaultWorkers(int processors) { return processors < 1 ? 1 : (processors > 4 ? 4 : processors); }
 
 KrigStats Krig_LastStats(void) { return g_last_stats; }
 
@@ -654,289 +1268,92 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
     const auto t0 = std::chrono::steady_clock::now();
     scope = MacroHost_ProgressPush(1, "Kriging Data...");
     MacroHost_ProgressRange(0, 100, range_total);
-    const int cap = std::min(M, r.finite) + 1;
-    const size_t cap2 = static_cast<size_t>(cap) * cap;
-    // One block of work storage: the matrix, its inverse or LU factors,
-    // u = A^-T (v, 0), the right-hand side, the weights and the sample
-    // positions; pivot indexes and the right-hand side's non-zero entries.
-    double *work = static_cast<double *>(std::malloc(sizeof(double) * (3 * cap2 + 6 * static_cast<size_t>(cap))));
-    // Neighbouring blocks share most of their samples: the covariances of
-    // the previous block's system are kept (prev_A, rows prev_m apart) and
-    // a pair of samples both in it takes its entry (the same value the
-    // same formula gives). prev_pos[sample] is its place there, or -1.
-    double *spare_A = work ? work + 2 * cap2 + 6 * static_cast<size_t>(cap) : nullptr, *prev_A = nullptr;
-    int prev_m = 0;
-    std::vector<int> prev_sel, prev_pos(static_cast<size_t>(r.N), -1);
-    int *ints = static_cast<int *>(std::malloc(sizeof(int) * 2 * static_cast<size_t>(cap)));
-    std::vector<int> sel;
-    int result = work && ints ? KRIG_DONE : KRIG_FAILED;
-    int largest = 0, smallest = 0x7fffffff;
-    const int model = r.p.model;
-    const double c = r.p.sill, c0c = r.p.nugget + r.p.sill;
+    Plan pl;
+    pl.sx = sx;
+    pl.sy = sy;
+    pl.sz = sz;
+    pl.M = M;
+    pl.need = M < r.N ? M : 1;
+    pl.cap = std::min(M, r.finite) + 1;
+    pl.model = r.p.model;
+    pl.c = r.p.sill;
+    pl.c0c = r.p.nugget + r.p.sill;
     // An axis out of use adds nothing (its positions are 0 and so is its factor).
-    const double irx = 1.0 / r.p.col_range, iry = r.use_y ? 1.0 / r.p.row_range : 0.0,
-                 irz = r.use_z ? 1.0 / r.p.layer_range : 0.0;
-    const int need = M < r.N ? M : 1;
-    int growth_hint = 0;
-    for (int k = 0; k < nz && result == KRIG_DONE; k += sz)
-        for (int j = 0; j < ny && result == KRIG_DONE; j += sy)
-            for (int i = 0; i < nx && result == KRIG_DONE; i += sx) {
-                const int b0[3] = {i, j, k};
-                const int b1[3] = {std::min(i + sx, nx), std::min(j + sy, ny), std::min(k + sz, nz)};
-                grid->block_x0 = b0[0];
-                grid->block_y0 = b0[1];
-                grid->block_z0 = b0[2];
-                grid->block_x1 = b1[0];
-                grid->block_y1 = b1[1];
-                grid->block_z1 = b1[2];
-                int i0[3], i1[3];
-                for (int a = 0; a < 3; ++a) {
-                    const int wide = (b1[a] - b0[a]) / 2 + 1;
-                    i0[a] = b0[a] - wide;
-                    i1[a] = b1[a] - 1 + wide;
-                }
-                // The window grows one index a side while it yields fewer
-                // than the wanted samples (at least one), until it holds
-                // every sample. The plain count bounds what the collection
-                // (which skips duplicates) can find, so the collection runs
-                // only on windows that may be enough.
-                // The smallest growth whose count suffices is found from the
-                // growth of the block before (counts only grow with the
-                // window), so neighbouring blocks need few counts.
-                auto grown = [&](int g) {
-                    int a0[3], a1[3];
-                    for (int a = 0; a < 3; ++a) {
-                        a0[a] = i0[a] - g;
-                        a1[a] = i1[a] + g;
-                    }
-                    return make_window(r, a0, a1);
-                };
-                auto enough = [&](int g) {
-                    const Window w = grown(g);
-                    return covers_all(r, w) || count_inside(r, w) >= need;
-                };
-                int g = growth_hint;
-                if (enough(g)) {
-                    while (g > 0 && enough(g - 1))
-                        --g;
-                } else {
-                    do
-                        ++g;
-                    while (!enough(g));
-                }
-                int n = 0;
-                for (;; ++g) {
-                    const Window w = grown(g);
-                    n = collect(r, w, M, sel);
-                    if (n >= need || covers_all(r, w))
-                        break;
-                }
-                growth_hint = g;
-                if (n == 0) {
-                    result = KRIG_NO_SAMPLES;
-                    break;
-                }
-                largest = std::max(largest, n);
-                smallest = std::min(smallest, n);
-                const int m = n + 1;
-                // The system goes to the buffer the previous block's is not in.
-                double *A = prev_A == work ? spare_A : work;
-                double *F = work + cap2, *u = F + cap2, *b = u + cap, *wt = b + cap;
-                double *px = wt + cap, *py = px + cap, *pz = py + cap;
-                int *pivot = ints, *nonzero = ints + cap;
-                for (int s = 0; s < n; ++s) {
-                    const int q = sel[static_cast<size_t>(s)];
-                    px[s] = x[q];
-                    py[s] = r.use_y ? y[q] : 0.0;
-                    pz[s] = r.use_z ? z[q] : 0.0;
-                }
-                // Each sample's place in the previous system, or -1.
-                int *place = nonzero;
-                for (int s = 0; s < n; ++s)
-                    place[s] = prev_pos[static_cast<size_t>(sel[static_cast<size_t>(s)])];
-                for (int s = 0; s < n; ++s) {
-                    double *row = A + static_cast<size_t>(s) * m;
-                    row[s] = c0c;
-                    const int ps = place[s];
-                    if (ps < 0 || model <= 1) {
-                        // A new sample: its whole row from the formula.
-                        covariances_from<false>(model, c, c0c, px[s], py[s], pz[s], px + s + 1, py + s + 1,
-                                                pz + s + 1, irx, iry, irz, n - s - 1, row + s + 1);
-                    } else {
-                        const double *prev_row = prev_A + static_cast<size_t>(ps) * prev_m;
-                        for (int t = s + 1; t < n; ++t) {
-                            const int pt = place[t];
-                            double cv;
-                            if (pt >= 0) {
-                                cv = prev_row[pt];
-                            } else {
-                                const double dx = (px[s] - px[t]) * irx, dy = (py[s] - py[t]) * iry,
-                                             dz = (pz[s] - pz[t]) * irz;
-                                cv = covariance_h2(model, c, dx * dx + dy * dy + dz * dz);
-                            }
-                            row[t] = cv;
-                        }
-                    }
-                    for (int t = s + 1; t < n; ++t)
-                        A[static_cast<size_t>(t) * m + s] = row[t];
-                    row[n] = 1.0;
-                    A[static_cast<size_t>(n) * m + s] = 1.0;
-                }
-                A[static_cast<size_t>(n) * m + n] = 0.0;
-                for (int q : prev_sel)
-                    prev_pos[static_cast<size_t>(q)] = -1;
-                prev_sel = sel;
-                for (int e = 0; e < n; ++e)
-                    prev_pos[static_cast<size_t>(sel[static_cast<size_t>(e)])] = e;
-                prev_A = A;
-                prev_m = m;
-                const int64_t block_cells =
-                    static_cast<int64_t>(b1[0] - b0[0]) * (b1[1] - b0[1]) * (b1[2] - b0[2]);
-                // A block of fewer cells than equations solves each cell
-                // from one LU decomposition (cheaper than the inverse, the
-                // same weights); a larger block inverts once.
-                const bool per_cell = block_cells < m;
-                // In a per-cell block a positive definite covariance part
-                // is solved through its Cholesky factor and the border
-                // (w = C^-1 b - mu C^-1 1, mu from 1'w = 1): half the work
-                // of the LU decomposition. u holds C^-1 1, s1 its sum.
-                bool bordered = false, presolved = false;
-                double s1 = 0.0;
-                if (per_cell && cholesky(A, m, n, F)) {
-                    for (int e = 0; e < n; ++e)
-                        u[e] = 1.0;
-                    if (block_cells == 1) {
-                        // A block of one cell: its right-hand side goes
-                        // through the factor together with the ones.
-                        const double cx = grid->xscale[b0[0]], cy = r.use_y ? grid->yscale[b0[1]] : 0.0,
-                                     cz = r.use_z ? grid->zscale[b0[2]] : 0.0;
-                        right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
-                        b[n] = 1.0;
-                        std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
-                        cholesky_solve2(F, m, n, u, wt);
-                        presolved = true;
-                    } else {
-                        cholesky_solve(F, m, n, u);
-                    }
-                    for (int e = 0; e < n; ++e)
-                        s1 += u[e];
-                    bordered = std::fabs(s1) > 1e-300;
-                }
-                if (per_cell && !bordered) {
-                    double parity;
-                    std::memcpy(F, A, sizeof(double) * static_cast<size_t>(m) * m);
-                    if (MAT_LUDecompose(F, m, pivot, &parity) != 0) {
-                        result = KRIG_FAILED;
-                        break;
-                    }
-                } else if (!per_cell) {
-                    if (!MAT_Invert(F, A, m)) {
-                        result = KRIG_FAILED;
-                        break;
-                    }
-                    // The inverse check: every diagonal entry of A A^-1 within
-                    // 0.001 of 1.
-                    for (int d = 0; d < m && result == KRIG_DONE; ++d) {
-                        double s = 0.0;
-                        const double *row = A + static_cast<size_t>(d) * m;
-                        for (int e = 0; e < m; ++e)
-                            s += row[e] * F[static_cast<size_t>(e) * m + d];
-                        if (std::fabs(s - 1.0) > 0.001)
-                            result = KRIG_BAD_MATRIX;
-                    }
-                    if (result != KRIG_DONE)
-                        break;
-                    // estimate = sum_i (A^-1 b)_i v_i = b . u with u = A^-T (v, 0).
-                    for (int e = 0; e < m; ++e)
-                        u[e] = 0.0;
-                    for (int s = 0; s < n; ++s) {
-                        const double vs = values[sel[static_cast<size_t>(s)]];
-                        const double *row = F + static_cast<size_t>(s) * m;
-                        for (int e = 0; e < m; ++e)
-                            u[e] += row[e] * vs;
-                    }
-                }
-                if (MacroHost_ProgressTick(static_cast<int>((static_cast<int64_t>(k) * ny + j) * nx + i))) {
+    pl.irx = 1.0 / r.p.col_range;
+    pl.iry = r.use_y ? 1.0 / r.p.row_range : 0.0;
+    pl.irz = r.use_z ? 1.0 / r.p.layer_range : 0.0;
+    // The block rows are the jobs, handed to the runner in batches; between
+    // batches the calling thread ticks the progress and hears a cancel.
+    std::vector<int> row_k, row_j;
+    for (int k = 0; k < nz; k += sz)
+        for (int j = 0; j < ny; j += sy) {
+            row_k.push_back(k);
+            row_j.push_back(j);
+        }
+    const int jobs = static_cast<int>(row_k.size());
+    const KrigRunner runner = g_runner ? g_runner : run_in_order;
+    const int nworkers = g_runner ? std::max(1, std::min(g_workers, jobs)) : 1;
+    const int batch = g_runner ? 4 * nworkers : 1;
+    std::vector<Worker> workers(static_cast<size_t>(nworkers));
+    std::vector<int> results(static_cast<size_t>(jobs), KRIG_DONE);
+    struct Batch {
+        const Run *r;
+        const Plan *pl;
+        Worker *workers;
+        int *results;
+        const int *row_k, *row_j;
+        int first;
+    } ctx = {&r, &pl, workers.data(), results.data(), row_k.data(), row_j.data(), 0};
+    const KrigJob job = [](void *context, int index, int worker) {
+        Batch &bt = *static_cast<Batch *>(context);
+        const int e = bt.first + index;
+        Worker &w = bt.workers[worker];
+        bt.results[e] = alloc_worker(w, *bt.r, *bt.pl) ? process_row(*bt.r, *bt.pl, w, bt.row_k[e], bt.row_j[e])
+                                                       : KRIG_FAILED;
+    };
+    int result = KRIG_DONE, last_job = -1;
+    for (int first = 0; first < jobs && result == KRIG_DONE; first += batch) {
+        const int count = std::min(batch, jobs - first);
+        // A tick a block, as each batch starts.
+        for (int e = first; e < first + count && result == KRIG_DONE; ++e)
+            for (int i = 0; i < nx; i += sx)
+                if (MacroHost_ProgressTick(
+                        static_cast<int>((static_cast<int64_t>(row_k[e]) * ny + row_j[e]) * nx + i))) {
                     result = KRIG_CANCELLED;
                     break;
                 }
-                for (int kk = b0[2]; kk < b1[2] && result == KRIG_DONE; ++kk) {
-                    const double cz = r.use_z ? grid->zscale[kk] : 0.0;
-                    for (int jj = b0[1]; jj < b1[1] && result == KRIG_DONE; ++jj) {
-                        const double cy = r.use_y ? grid->yscale[jj] : 0.0;
-                        for (int ii = b0[0]; ii < b1[0]; ++ii) {
-                            const double cx = grid->xscale[ii];
-                            // The right-hand side; beyond the range it is 0,
-                            // so only its non-zero entries take part.
-                            if (!presolved) {
-                                right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
-                                b[n] = 1.0;
-                            }
-                            int nnz = 0;
-                            if (!per_cell) {
-                                for (int s = 0; s <= n; ++s)
-                                    if (b[s] != 0.0)
-                                        nonzero[nnz++] = s;
-                            }
-                            const int64_t cell = (static_cast<int64_t>(kk) * ny + jj) * nx + ii;
-                            double est = 0.0, var = 0.0;
-                            if (per_cell) {
-                                if (!(bordered && presolved))
-                                    std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
-                                if (bordered) {
-                                    if (!presolved)
-                                        cholesky_solve(F, m, n, wt);
-                                    double sum = 0.0;
-                                    for (int e = 0; e < n; ++e)
-                                        sum += wt[e];
-                                    const double mu = (sum - 1.0) / s1;
-                                    for (int e = 0; e < n; ++e)
-                                        wt[e] -= mu * u[e];
-                                    wt[n] = mu;
-                                } else {
-                                    MAT_LUSolve(F, m, pivot, wt);
-                                }
-                                // The system's check, on the block's first
-                                // cell: A w reproduces b within 0.001 (the
-                                // bound of the inverse check).
-                                if (ii == b0[0] && jj == b0[1] && kk == b0[2]) {
-                                    int d = 0;
-                                    for (; d + 2 <= m; d += 2) {
-                                        const double *row = A + static_cast<size_t>(d) * m;
-                                        double got0, got1;
-                                        dot2(row, row + m, wt, m, &got0, &got1);
-                                        if (!(std::fabs(got0 - b[d]) <= 0.001) || !(std::fabs(got1 - b[d + 1]) <= 0.001))
-                                            result = KRIG_BAD_MATRIX;
-                                    }
-                                    if (d < m && !(std::fabs(dot(A + static_cast<size_t>(d) * m, wt, m) - b[d]) <= 0.001))
-                                        result = KRIG_BAD_MATRIX;
-                                }
-                                for (int s = 0; s < n; ++s)
-                                    est += wt[s] * values[sel[static_cast<size_t>(s)]];
-                                var = dot(wt, b, m);
-                            } else {
-                                for (int e = 0; e < nnz; ++e)
-                                    est += b[nonzero[e]] * u[nonzero[e]];
-                                if (grid->variances)
-                                    for (int e = 0; e < nnz; ++e) {
-                                        const double *row = F + static_cast<size_t>(nonzero[e]) * m;
-                                        double s = 0.0;
-                                        for (int f = 0; f < nnz; ++f)
-                                            s += row[nonzero[f]] * b[nonzero[f]];
-                                        var += b[nonzero[e]] * s;
-                                    }
-                            }
-                            if (result != KRIG_DONE)
-                                break;
-                            grid->values[cell] = static_cast<float>(est);
-                            if (grid->variances)
-                                grid->variances[cell] = static_cast<float>(c0c - var);
-                        }
-                    }
-                }
+        if (result != KRIG_DONE)
+            break;
+        ctx.first = first;
+        runner(count, nworkers, job, &ctx);
+        for (int e = first; e < first + count; ++e) {
+            if (result == KRIG_DONE) {
+                result = results[static_cast<size_t>(e)];
+                last_job = e;
+                continue;
             }
-    std::free(work);
-    std::free(ints);
+            // A row after a failed one is not reached one at a time: its
+            // values go back to 0.
+            for (int kk = row_k[e]; kk < std::min(row_k[e] + sz, nz); ++kk)
+                for (int jj = row_j[e]; jj < std::min(row_j[e] + sy, ny); ++jj)
+                    std::fill_n(grid->values + (static_cast<int64_t>(kk) * ny + jj) * nx, nx, 0.0f);
+        }
+    }
+    int largest = 0, smallest = 0x7fffffff;
+    for (Worker &w : workers) {
+        largest = std::max(largest, w.largest);
+        smallest = std::min(smallest, w.smallest);
+        free_worker(w);
+    }
+    if (last_job >= 0) {
+        // The work fields name the last block reached.
+        grid->block_x0 = (nx - 1) / sx * sx;
+        grid->block_y0 = row_j[static_cast<size_t>(last_job)];
+        grid->block_z0 = row_k[static_cast<size_t>(last_job)];
+        grid->block_x1 = nx;
+        grid->block_y1 = std::min(grid->block_y0 + sy, ny);
+        grid->block_z1 = std::min(grid->block_z0 + sz, nz);
+    }
     MacroHost_ProgressPop(scope);
     const auto t1 = std::chrono::steady_clock::now();
     g_last_stats.samples = r.N;

@@ -9,6 +9,7 @@
 #include "macro/lang/MacroStatus.h"
 #include "macro/numerics/Fill.h"
 #include "macro/numerics/Krig.h"
+#include "macro/numerics/KrigThreads.h"
 #include "macro/numerics/Matrix.h"
 #include "macro/numerics/NumWorkers.h"
 
@@ -209,6 +210,67 @@ TEST(Krig, BlockPlanAndClusteredSamples)
         EXPECT_GE(s.smallest, 1);
         for (float e : est)
             ASSERT_TRUE(std::isfinite(e));
+    }
+}
+
+// One-cell blocks carry the previous cell's factor along the row: a cell
+// gives what a grid starting at that cell (whose first cell is factored
+// afresh) gives. Workers give the same bits as one job at a time, with
+// one-cell and larger blocks alike.
+TEST(Krig, CarriedFactorsAndWorkersKeepTheResults)
+{
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<float> u(0, 1);
+    const int nx = 80, ny = 60, n = 3000;
+    std::vector<float> v(n), x(n), y(n), xs(nx), ys(ny);
+    for (int i = 0; i < n; ++i) {
+        x[i] = nx * u(gen);
+        y[i] = ny * u(gen);
+        v[i] = std::sin(x[i] / 9) + y[i] / 30 + 0.1f * u(gen);
+    }
+    for (int i = 0; i < nx; ++i)
+        xs[i] = static_cast<float>(i);
+    for (int j = 0; j < ny; ++j)
+        ys[j] = static_cast<float>(j);
+    auto krige = [&](int desired, int cols, int rows, const float *sx, const float *sy) {
+        KrigParams p = {};
+        p.model = 1;
+        p.sample_count = n;
+        p.desired = desired;
+        p.nugget = 0.1;
+        p.sill = 1;
+        p.col_range = p.row_range = 25;
+        std::vector<float> out(2 * static_cast<size_t>(cols) * rows);
+        KrigGrid g = {};
+        g.nx = cols;
+        g.ny = rows;
+        g.nz = 1;
+        g.xscale = sx;
+        g.yscale = sy;
+        g.values = out.data();
+        g.variances = out.data() + static_cast<size_t>(cols) * rows;
+        EXPECT_EQ(KRIG_DONE, krige_grid(&g, &p, v.data(), x.data(), y.data(), nullptr));
+        return out;
+    };
+    for (int desired : {20, 400}) {
+        SCOPED_TRACE(desired);
+        const std::vector<float> one = krige(desired, nx, ny, xs.data(), ys.data());
+        if (desired == 20) {
+            EXPECT_EQ(1, Krig_LastStats().block_x);
+            EXPECT_EQ(1, Krig_LastStats().block_y);
+            std::uniform_int_distribution<int> ci(0, nx - 4), cj(0, ny - 4);
+            for (int t = 0; t < 40; ++t) {
+                const int i = ci(gen), j = cj(gen);
+                SCOPED_TRACE(testing::Message() << "cell " << i << " " << j);
+                const std::vector<float> own = krige(desired, 4, 4, xs.data() + i, ys.data() + j);
+                EXPECT_NEAR(own[0], one[static_cast<size_t>(j) * nx + i], 1e-5);
+                EXPECT_NEAR(own[16], one[static_cast<size_t>(nx) * ny + static_cast<size_t>(j) * nx + i], 1e-5);
+            }
+        }
+        KrigThreads_Install(3);
+        const std::vector<float> three = krige(desired, nx, ny, xs.data(), ys.data());
+        KrigThreads_Install(1);
+        EXPECT_EQ(0, std::memcmp(one.data(), three.data(), sizeof(float) * one.size()));
     }
 }
 
