@@ -875,9 +875,12 @@ int cell_estimate(const Run &r, const Plan &pl, CellFactor &f, const std::vector
 
 // Kriges the blocks of one block row (layer k, rows from j) with worker
 // w's storage; each row starts afresh, so a cell's result does not depend
-// on which rows ran before on the worker. Returns KRIG_DONE or the failure
-// of the first block that failed (the row's later blocks are not reached).
-int process_row(const Run &r, const Plan &pl, Worker &w, int k, int j)
+// on which rows ran before on the worker. A row split into stripes (one
+// job each) has every stripe solve each block's system and estimate every
+// stripes-th cell of it from the stripe-th on; a block that solves per cell
+// is left to stripe 0. Returns KRIG_DONE or the failure of the first block
+// that failed (the row's later blocks are not reached).
+int process_row(const Run &r, const Plan &pl, Worker &w, int k, int j, int stripe, int stripes)
 {
     const KrigGrid *grid = r.g;
     const int nx = grid->nx, ny = grid->ny, nz = grid->nz, sx = pl.sx, sy = pl.sy, sz = pl.sz;
@@ -956,6 +959,8 @@ int process_row(const Run &r, const Plan &pl, Worker &w, int k, int j)
         int *pivot = ints, *nonzero = ints + cap;
         const int64_t block_cells =
             static_cast<int64_t>(b1[0] - b0[0]) * (b1[1] - b0[1]) * (b1[2] - b0[2]);
+        if (stripe > 0 && block_cells < n + 1)
+            continue; // solved per cell: stripe 0's
         if (block_cells == 1 && w.cf_store) {
             // A one-cell block: through the factor carried along the row.
             const double cx = grid->xscale[b0[0]], cy = r.use_y ? grid->yscale[b0[1]] : 0.0,
@@ -1082,11 +1087,14 @@ int process_row(const Run &r, const Plan &pl, Worker &w, int k, int j)
                     u[e] += row[e] * vs;
             }
         }
+        int64_t cell_no = -1;
         for (int kk = b0[2]; kk < b1[2] && result == KRIG_DONE; ++kk) {
             const double cz = r.use_z ? grid->zscale[kk] : 0.0;
             for (int jj = b0[1]; jj < b1[1] && result == KRIG_DONE; ++jj) {
                 const double cy = r.use_y ? grid->yscale[jj] : 0.0;
                 for (int ii = b0[0]; ii < b1[0]; ++ii) {
+                    if (++cell_no % stripes != stripe)
+                        continue;
                     const double cx = grid->xscale[ii];
                     // The right-hand side; beyond the range it is 0,
                     // so only its non-zero entries take part.
@@ -1139,14 +1147,23 @@ int process_row(const Run &r, const Plan &pl, Worker &w, int k, int j)
                     } else {
                         for (int e = 0; e < nnz; ++e)
                             est += b[nonzero[e]] * u[nonzero[e]];
-                        if (grid->variances)
-                            for (int e = 0; e < nnz; ++e) {
-                                const double *row = F + static_cast<size_t>(nonzero[e]) * m;
-                                double s = 0.0;
-                                for (int f = 0; f < nnz; ++f)
-                                    s += row[nonzero[f]] * b[nonzero[f]];
-                                var += b[nonzero[e]] * s;
+                        // b' A^-1 b from the lower triangle of the
+                        // (symmetric) inverse: half the products.
+                        if (grid->variances && nnz == m) {
+                            for (int e = 0; e < m; ++e) {
+                                const double *row = F + static_cast<size_t>(e) * m;
+                                var += b[e] * (row[e] * b[e] + 2.0 * dot(row, b, e));
                             }
+                        } else if (grid->variances) {
+                            for (int e = 0; e < nnz; ++e) {
+                                const int ne = nonzero[e];
+                                const double *row = F + static_cast<size_t>(ne) * m;
+                                double s = 0.0;
+                                for (int f = 0; f < e; ++f)
+                                    s += row[nonzero[f]] * b[nonzero[f]];
+                                var += b[ne] * (row[ne] * b[ne] + 2.0 * s);
+                            }
+                        }
                     }
                     if (result != KRIG_DONE)
                         break;
@@ -1284,12 +1301,26 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
     pl.irz = r.use_z ? 1.0 / r.p.layer_range : 0.0;
     // The block rows are the jobs, handed to the runner in batches; between
     // batches the calling thread ticks the progress and hears a cancel.
-    std::vector<int> row_k, row_j;
+    // Fewer block rows than workers, of blocks that invert their system
+    // once for many cells: each row is split into stripes, as long as
+    // every worker's storage stays within 512 MB.
+    int rows = 0;
     for (int k = 0; k < nz; k += sz)
-        for (int j = 0; j < ny; j += sy) {
-            row_k.push_back(k);
-            row_j.push_back(j);
-        }
+        for (int j = 0; j < ny; j += sy)
+            ++rows;
+    int stripes = 1;
+    const double storage = 8.0 * 3.0 * pl.cap * static_cast<double>(pl.cap);
+    if (g_runner && rows < g_workers && static_cast<int64_t>(sx) * sy * sz >= pl.cap &&
+        storage * g_workers <= 512e6)
+        stripes = (g_workers + rows - 1) / rows;
+    std::vector<int> row_k, row_j, row_stripe;
+    for (int k = 0; k < nz; k += sz)
+        for (int j = 0; j < ny; j += sy)
+            for (int t = 0; t < stripes; ++t) {
+                row_k.push_back(k);
+                row_j.push_back(j);
+                row_stripe.push_back(t);
+            }
     const int jobs = static_cast<int>(row_k.size());
     const KrigRunner runner = g_runner ? g_runner : run_in_order;
     const int nworkers = g_runner ? std::max(1, std::min(g_workers, jobs)) : 1;
@@ -1301,14 +1332,15 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
         const Plan *pl;
         Worker *workers;
         int *results;
-        const int *row_k, *row_j;
-        int first;
-    } ctx = {&r, &pl, workers.data(), results.data(), row_k.data(), row_j.data(), 0};
+        const int *row_k, *row_j, *row_stripe;
+        int stripes, first;
+    } ctx = {&r, &pl, workers.data(), results.data(), row_k.data(), row_j.data(), row_stripe.data(), stripes, 0};
     const KrigJob job = [](void *context, int index, int worker) {
         Batch &bt = *static_cast<Batch *>(context);
         const int e = bt.first + index;
         Worker &w = bt.workers[worker];
-        bt.results[e] = alloc_worker(w, *bt.r, *bt.pl) ? process_row(*bt.r, *bt.pl, w, bt.row_k[e], bt.row_j[e])
+        bt.results[e] = alloc_worker(w, *bt.r, *bt.pl) ? process_row(*bt.r, *bt.pl, w, bt.row_k[e], bt.row_j[e],
+                                                                     bt.row_stripe[e], bt.stripes)
                                                        : KRIG_FAILED;
     };
     int result = KRIG_DONE, last_job = -1;
@@ -1316,7 +1348,7 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
         const int count = std::min(batch, jobs - first);
         // A tick a block, as each batch starts.
         for (int e = first; e < first + count && result == KRIG_DONE; ++e)
-            for (int i = 0; i < nx; i += sx)
+            for (int i = 0; i < nx && row_stripe[e] == 0; i += sx)
                 if (MacroHost_ProgressTick(
                         static_cast<int>((static_cast<int64_t>(row_k[e]) * ny + row_j[e]) * nx + i))) {
                     result = KRIG_CANCELLED;
@@ -1326,17 +1358,26 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
             break;
         ctx.first = first;
         runner(count, nworkers, job, &ctx);
-        for (int e = first; e < first + count; ++e) {
-            if (result == KRIG_DONE) {
+        int failed = -1;
+        for (int e = first; e < first + count && failed < 0; ++e) {
+            last_job = e;
+            if (results[static_cast<size_t>(e)] != KRIG_DONE) {
                 result = results[static_cast<size_t>(e)];
-                last_job = e;
-                continue;
+                failed = e;
             }
-            // A row after a failed one is not reached one at a time: its
-            // values go back to 0.
-            for (int kk = row_k[e]; kk < std::min(row_k[e] + sz, nz); ++kk)
-                for (int jj = row_j[e]; jj < std::min(row_j[e] + sy, ny); ++jj)
-                    std::fill_n(grid->values + (static_cast<int64_t>(kk) * ny + jj) * nx, nx, 0.0f);
+        }
+        if (failed >= 0) {
+            // The rows after the failed one were not to be reached: their
+            // values go back to 0; a split row's stripes filled parts of
+            // it, which go back to 0 too.
+            const int from = stripes > 1 ? failed - row_stripe[failed] : failed + 1;
+            for (int e = from; e < first + count; ++e) {
+                if (row_stripe[e] > 0)
+                    continue;
+                for (int kk = row_k[e]; kk < std::min(row_k[e] + sz, nz); ++kk)
+                    for (int jj = row_j[e]; jj < std::min(row_j[e] + sy, ny); ++jj)
+                        std::fill_n(grid->values + (static_cast<int64_t>(kk) * ny + jj) * nx, nx, 0.0f);
+            }
         }
     }
     int largest = 0, smallest = 0x7fffffff;

@@ -216,7 +216,8 @@ TEST(Krig, BlockPlanAndClusteredSamples)
 // One-cell blocks carry the previous cell's factor along the row: a cell
 // gives what a grid starting at that cell (whose first cell is factored
 // afresh) gives. Workers give the same bits as one job at a time, with
-// one-cell and larger blocks alike.
+// one-cell blocks, larger ones and one window (whose row the workers
+// split) alike.
 TEST(Krig, CarriedFactorsAndWorkersKeepTheResults)
 {
     std::mt19937 gen(5);
@@ -232,10 +233,11 @@ TEST(Krig, CarriedFactorsAndWorkersKeepTheResults)
         xs[i] = static_cast<float>(i);
     for (int j = 0; j < ny; ++j)
         ys[j] = static_cast<float>(j);
+    int samples = n;
     auto krige = [&](int desired, int cols, int rows, const float *sx, const float *sy) {
         KrigParams p = {};
         p.model = 1;
-        p.sample_count = n;
+        p.sample_count = samples;
         p.desired = desired;
         p.nugget = 0.1;
         p.sill = 1;
@@ -252,8 +254,9 @@ TEST(Krig, CarriedFactorsAndWorkersKeepTheResults)
         EXPECT_EQ(KRIG_DONE, krige_grid(&g, &p, v.data(), x.data(), y.data(), nullptr));
         return out;
     };
-    for (int desired : {20, 400}) {
+    for (int desired : {20, 400, 300}) {
         SCOPED_TRACE(desired);
+        samples = desired == 300 ? 300 : n;
         const std::vector<float> one = krige(desired, nx, ny, xs.data(), ys.data());
         if (desired == 20) {
             EXPECT_EQ(1, Krig_LastStats().block_x);
