@@ -589,8 +589,9 @@ struct CellFactor {
     int updates = 0;      // deletions and appends since it was formed
     int *order = nullptr; // its samples in the system's order (cap)
     int *keep = nullptr;  // work: the places an update keeps (cap)
-    double *C = nullptr, *L = nullptr; // covariances (full) and factor (lower), rows cap apart
-    double *px = nullptr, *py = nullptr, *pz = nullptr, *col = nullptr; // positions; a deleted column
+    double *C = nullptr, *U = nullptr; // covariances (full) and factor (upper), rows cap apart
+    double *inv = nullptr;             // the inverses of U's diagonal
+    double *px = nullptr, *py = nullptr, *pz = nullptr, *col = nullptr; // positions; work
     std::vector<int> pos;   // per sample: its place in order, or -1
     std::vector<char> mark; // per sample: in the new cell's set (clear between cells)
 };
@@ -619,11 +620,12 @@ bool alloc_worker(Worker &w, const Run &r, const Plan &pl)
     w.ints = static_cast<int *>(std::malloc(sizeof(int) * 2 * cap));
     const bool cells = pl.sx == 1 && pl.sy == 1 && pl.sz == 1;
     if (cells) {
-        w.cf_store = static_cast<double *>(std::malloc(sizeof(double) * (2 * cap2 + 4 * cap) + sizeof(int) * 2 * cap));
+        w.cf_store = static_cast<double *>(std::malloc(sizeof(double) * (2 * cap2 + 5 * cap) + sizeof(int) * 2 * cap));
         if (w.cf_store) {
             w.cf.C = w.cf_store;
-            w.cf.L = w.cf.C + cap2;
-            w.cf.px = w.cf.L + cap2;
+            w.cf.U = w.cf.C + cap2;
+            w.cf.inv = w.cf.U + cap2;
+            w.cf.px = w.cf.inv + cap;
             w.cf.py = w.cf.px + cap;
             w.cf.pz = w.cf.py + cap;
             w.cf.col = w.cf.pz + cap;
@@ -654,8 +656,33 @@ void free_worker(Worker &w)
     w.ready = false;
 }
 
+// y[i] -= a x[i] for i below n, two at a time.
+inline void axpy_sub(double *__restrict y, const double *__restrict x, double a, int n)
+{
+    int i = 0;
+#if defined(__GNUC__) && defined(__SSE2__)
+    typedef double Pair __attribute__((vector_size(16)));
+    const Pair aa = {a, a};
+    for (; i + 4 <= n; i += 4) {
+        Pair y0, y1, x0, x1;
+        std::memcpy(&y0, y + i, sizeof y0);
+        std::memcpy(&y1, y + i + 2, sizeof y1);
+        std::memcpy(&x0, x + i, sizeof x0);
+        std::memcpy(&x1, x + i + 2, sizeof x1);
+        y0 -= aa * x0;
+        y1 -= aa * x1;
+        std::memcpy(y + i, &y0, sizeof y0);
+        std::memcpy(y + i + 2, &y1, sizeof y1);
+    }
+#endif
+    for (; i < n; ++i)
+        y[i] -= a * x[i];
+}
+
 // The factor formed anew from the samples sel in their order; false when
-// the covariance part is not positive definite (f is then invalid).
+// the covariance part is not positive definite (f is then invalid). The
+// factor is upper: C = U'U, row k of U holding column k of the lower
+// factor, so that updates and solves run along rows.
 bool factor_fresh(const Run &r, const Plan &pl, CellFactor &f, const std::vector<int> &sel)
 {
     const int cap = pl.cap, n = static_cast<int>(sel.size());
@@ -678,47 +705,84 @@ bool factor_fresh(const Run &r, const Plan &pl, CellFactor &f, const std::vector
                                 f.pz + s + 1, pl.irx, pl.iry, pl.irz, n - s - 1, row + s + 1);
         for (int t = s + 1; t < n; ++t)
             f.C[static_cast<size_t>(t) * cap + s] = row[t];
+        std::memcpy(f.U + static_cast<size_t>(s) * cap + s, row + s, sizeof(double) * static_cast<size_t>(n - s));
     }
-    f.valid = cholesky(f.C, cap, n, f.L);
-    return f.valid;
+    // Row by row: the pivot row is scaled, the rows below lose its outer
+    // product.
+    f.valid = false;
+    for (int k = 0; k < n; ++k) {
+        double *uk = f.U + static_cast<size_t>(k) * cap;
+        const double d = uk[k];
+        if (!(d > 1e-12 * pl.c0c))
+            return false;
+        const double root = std::sqrt(d), inv = 1.0 / root;
+        uk[k] = root;
+        f.inv[k] = inv;
+        for (int i = k + 1; i < n; ++i)
+            uk[i] *= inv;
+        for (int i = k + 1; i < n; ++i)
+            axpy_sub(f.U + static_cast<size_t>(i) * cap + i, uk + i, uk[i], n - i);
+    }
+    f.valid = true;
+    return true;
 }
 
-// Deletes the sample at place p from the factor (C and order are left
-// to the caller): the rows after move up without column p, and that
-// column's entries go back into them as the rank-one update
-// L' L'^T = L L^T + x x^T, which only grows the pivots.
+// Deletes the sample at place p from the factor (C and order are left to
+// the caller): its row goes, the other rows lose their entry p, and that
+// row's entries go back into the rows after it as the rank-one update
+// U'U + x x', which only grows the pivots.
 void factor_delete(CellFactor &f, int cap, int p)
 {
     const int n = f.n - 1;
     double *x = f.col;
-    for (int i = p + 1; i <= n; ++i) {
-        const double *src = f.L + static_cast<size_t>(i) * cap;
-        double *dst = f.L + static_cast<size_t>(i - 1) * cap;
-        x[i - 1] = src[p];
-        for (int j = 0; j < p; ++j)
-            dst[j] = src[j];
-        for (int j = p + 1; j <= i; ++j)
-            dst[j - 1] = src[j];
+    const double *up = f.U + static_cast<size_t>(p) * cap;
+    for (int i = p + 1; i <= n; ++i)
+        x[i - 1] = up[i];
+    for (int k = 0; k < p; ++k) {
+        double *uk = f.U + static_cast<size_t>(k) * cap;
+        for (int i = p; i < n; ++i)
+            uk[i] = uk[i + 1];
+    }
+    for (int k = p + 1; k <= n; ++k) {
+        const double *src = f.U + static_cast<size_t>(k) * cap;
+        double *dst = f.U + static_cast<size_t>(k - 1) * cap - 1;
+        for (int i = k; i <= n; ++i)
+            dst[i] = src[i];
+        f.inv[k - 1] = f.inv[k];
     }
     for (int k = p; k < n; ++k) {
-        double *lk = f.L + static_cast<size_t>(k) * cap;
-        const double lkk = lk[k], xk = x[k];
+        double *uk = f.U + static_cast<size_t>(k) * cap;
+        const double lkk = uk[k], xk = x[k];
         const double root = std::sqrt(lkk * lkk + xk * xk);
-        const double c = root / lkk, ic = lkk / root, s = xk / lkk;
-        lk[k] = root;
-        for (int i = k + 1; i < n; ++i) {
-            double *li = f.L + static_cast<size_t>(i) * cap + k;
-            const double l = (*li + s * x[i]) * ic;
-            *li = l;
+        const double ic = lkk / root, s = xk / lkk, c = root / lkk;
+        uk[k] = root;
+        f.inv[k] = 1.0 / root;
+        int i = k + 1;
+#if defined(__GNUC__) && defined(__SSE2__)
+        typedef double Pair __attribute__((vector_size(16)));
+        const Pair vs = {s, s}, vc = {c, c}, vic = {ic, ic};
+        for (; i + 2 <= n; i += 2) {
+            Pair ui, xi;
+            std::memcpy(&ui, uk + i, sizeof ui);
+            std::memcpy(&xi, x + i, sizeof xi);
+            const Pair l = (ui + vs * xi) * vic;
+            xi = vc * xi - vs * l;
+            std::memcpy(uk + i, &l, sizeof l);
+            std::memcpy(x + i, &xi, sizeof xi);
+        }
+#endif
+        for (; i < n; ++i) {
+            const double l = (uk[i] + s * x[i]) * ic;
+            uk[i] = l;
             x[i] = c * x[i] - s * l;
         }
     }
     f.n = n;
 }
 
-// Appends sample q as the factor's last row: its covariances with the
-// samples held, one forward solve, and the pivot. False when the pivot is
-// too small for the carried factor to be trusted.
+// Appends sample q as the factor's last: its covariances with the samples
+// held, one forward solve for its column of U, and the pivot. False when
+// the pivot is too small for the carried factor to be trusted.
 bool factor_append(const Run &r, const Plan &pl, CellFactor &f, int q)
 {
     const int cap = pl.cap, n = f.n;
@@ -731,15 +795,21 @@ bool factor_append(const Run &r, const Plan &pl, CellFactor &f, int q)
     crow[n] = pl.c0c;
     for (int t = 0; t < n; ++t)
         f.C[static_cast<size_t>(t) * cap + n] = crow[t];
-    double *lrow = f.L + static_cast<size_t>(n) * cap;
+    double *t = f.col;
+    std::memcpy(t, crow, sizeof(double) * static_cast<size_t>(n));
+    double d = pl.c0c;
     for (int j = 0; j < n; ++j) {
-        const double *lj = f.L + static_cast<size_t>(j) * cap;
-        lrow[j] = (crow[j] - dot(lrow, lj, j)) / lj[j];
+        double *uj = f.U + static_cast<size_t>(j) * cap;
+        const double y = t[j] * f.inv[j];
+        uj[n] = y;
+        d -= y * y;
+        axpy_sub(t + j + 1, uj + j + 1, y, n - j - 1);
     }
-    const double d = pl.c0c - dot(lrow, lrow, n);
     if (!(d > 1e-10 * pl.c0c))
         return false;
-    lrow[n] = std::sqrt(d);
+    const double root = std::sqrt(d);
+    f.U[static_cast<size_t>(n) * cap + n] = root;
+    f.inv[n] = 1.0 / root;
     f.order[n] = q;
     f.pos[static_cast<size_t>(q)] = n;
     f.n = n + 1;
@@ -773,13 +843,20 @@ bool factor_update(const Run &r, const Plan &pl, CellFactor &f, const std::vecto
             ++f.updates;
         }
         // The kept rows and columns of C and the kept samples move up
-        // (every read lies at or after every write so far).
+        // (every read lies at or after every write so far), each row in
+        // the runs of kept places between deletions.
         for (int a = 0; a < kept; ++a) {
             const int ea = f.keep[a];
             const double *src = f.C + static_cast<size_t>(ea) * cap;
             double *dst = f.C + static_cast<size_t>(a) * cap;
-            for (int b = 0; b < kept; ++b)
-                dst[b] = src[f.keep[b]];
+            for (int b = 0; b < kept;) {
+                int e = b + 1;
+                while (e < kept && f.keep[e] == f.keep[e - 1] + 1)
+                    ++e;
+                const double *from = src + f.keep[b] - b;
+                for (; b < e; ++b)
+                    dst[b] = from[b];
+            }
             const int q = f.order[ea];
             f.order[a] = q;
             f.pos[static_cast<size_t>(q)] = a;
@@ -798,11 +875,12 @@ bool factor_update(const Run &r, const Plan &pl, CellFactor &f, const std::vecto
 
 // The estimate and its kriging variance term (w . b) of a one-cell block at
 // (cx, cy, cz) from the samples sel through the carried factor, updated or
-// formed anew; the weights solve the bordered system and are checked, as a
-// block's are, by A w reproducing b within 0.001 (a carried factor that
-// fails is formed anew and tried again). Returns 1 with *est and *wb set;
-// 0 when the caller must solve the cell the general way (the covariance part
-// is not positive definite or the border fails); KRIG_BAD_MATRIX when a fresh
+// formed anew. With y = U'^-1 b and o = U'^-1 1 the weights are
+// w = U^-1 (y - mu o), mu = (o.y - 1) / o.o, and are checked, as a block's
+// are, by A w reproducing b within 0.001 (a carried factor that fails is
+// formed anew and tried again). Returns 1 with *est and *wb set; 0 when the
+// caller must solve the cell the general way (the covariance part is not
+// positive definite or the border fails); KRIG_BAD_MATRIX when a fresh
 // factor fails the check.
 int cell_estimate(const Run &r, const Plan &pl, CellFactor &f, const std::vector<int> &sel, double *b, double *u,
                   double *wt, double cx, double cy, double cz, double *est, double *wb)
@@ -827,26 +905,35 @@ int cell_estimate(const Run &r, const Plan &pl, CellFactor &f, const std::vector
         }
         right_hand_side(pl.model, pl.c, pl.c0c, cx, cy, cz, f.px, f.py, f.pz, pl.irx, pl.iry, pl.irz, n, b);
         b[n] = 1.0;
+        // Forward: y in wt, o in u.
+        std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(n));
         for (int e = 0; e < n; ++e)
             u[e] = 1.0;
-        std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
-        cholesky_solve2(f.L, cap, n, u, wt);
-        double s1 = 0.0, sum = 0.0;
-        for (int e = 0; e < n; ++e) {
-            s1 += u[e];
-            sum += wt[e];
+        double oo = 0.0, oy = 0.0;
+        for (int j = 0; j < n; ++j) {
+            const double *uj = f.U + static_cast<size_t>(j) * cap;
+            const double yj = wt[j] * f.inv[j], oj = u[j] * f.inv[j];
+            wt[j] = yj;
+            u[j] = oj;
+            oo += oj * oj;
+            oy += oj * yj;
+            axpy_sub(wt + j + 1, uj + j + 1, yj, n - j - 1);
+            axpy_sub(u + j + 1, uj + j + 1, oj, n - j - 1);
         }
-        if (!(std::fabs(s1) > 1e-300)) {
+        if (!(oo > 1e-300)) {
             f.valid = false;
             return 0;
         }
-        const double mu = (sum - 1.0) / s1;
-        double total = 0.0;
-        for (int e = 0; e < n; ++e) {
-            wt[e] -= mu * u[e];
-            total += wt[e];
+        const double mu = (oy - 1.0) / oo;
+        // Back: w = U^-1 (y - mu o).
+        for (int i = n - 1; i >= 0; --i) {
+            const double *ui = f.U + static_cast<size_t>(i) * cap;
+            wt[i] = (wt[i] - mu * u[i] - dot(ui + i + 1, wt + i + 1, n - i - 1)) * f.inv[i];
         }
         wt[n] = mu;
+        double total = 0.0;
+        for (int e = 0; e < n; ++e)
+            total += wt[e];
         bool ok = std::fabs(total - 1.0) <= 0.001;
         int d = 0;
         for (; d + 2 <= n && ok; d += 2) {
