@@ -579,23 +579,6 @@ struct Plan {
     double irx, iry, irz; // inverse ranges (0 for an axis out of use)
 };
 
-// The Cholesky factor of the last one-cell block's covariance part, carried
-// to the next cell of the block row: the samples the next cell leaves out
-// are deleted from it (a rank-one update of the rows after), the new ones
-// appended (one forward solve each), instead of factoring anew.
-struct CellFactor {
-    bool valid = false;
-    int n = 0;            // samples in it
-    int updates = 0;      // deletions and appends since it was formed
-    int *order = nullptr; // its samples in the system's order (cap)
-    int *keep = nullptr;  // work: the places an update keeps (cap)
-    double *C = nullptr, *U = nullptr; // covariances (full) and factor (upper), rows cap apart
-    double *inv = nullptr;             // the inverses of U's diagonal
-    double *px = nullptr, *py = nullptr, *pz = nullptr, *col = nullptr; // positions; work
-    std::vector<int> pos;   // per sample: its place in order, or -1
-    std::vector<char> mark; // per sample: in the new cell's set (clear between cells)
-};
-
 // One worker's storage: the jobs it runs one after another reuse it.
 struct Worker {
     Scratch sc;
@@ -604,8 +587,6 @@ struct Worker {
     double *spare_A = nullptr, *prev_A = nullptr;
     int prev_m = 0;
     std::vector<int> prev_sel, prev_pos, sel;
-    CellFactor cf;
-    double *cf_store = nullptr;
     int growth_hint = 0;
     int largest = 0, smallest = 0x7fffffff;
     bool ready = false, failed = false;
@@ -618,24 +599,7 @@ bool alloc_worker(Worker &w, const Run &r, const Plan &pl)
     const size_t cap = static_cast<size_t>(pl.cap), cap2 = cap * cap;
     w.work = static_cast<double *>(std::malloc(sizeof(double) * (3 * cap2 + 6 * cap)));
     w.ints = static_cast<int *>(std::malloc(sizeof(int) * 2 * cap));
-    const bool cells = pl.sx == 1 && pl.sy == 1 && pl.sz == 1;
-    if (cells) {
-        w.cf_store = static_cast<double *>(std::malloc(sizeof(double) * (2 * cap2 + 5 * cap) + sizeof(int) * 2 * cap));
-        if (w.cf_store) {
-            w.cf.C = w.cf_store;
-            w.cf.U = w.cf.C + cap2;
-            w.cf.inv = w.cf.U + cap2;
-            w.cf.px = w.cf.inv + cap;
-            w.cf.py = w.cf.px + cap;
-            w.cf.pz = w.cf.py + cap;
-            w.cf.col = w.cf.pz + cap;
-            w.cf.order = reinterpret_cast<int *>(w.cf.col + cap);
-            w.cf.keep = w.cf.order + cap;
-            w.cf.pos.assign(static_cast<size_t>(r.N), -1);
-            w.cf.mark.assign(static_cast<size_t>(r.N), 0);
-        }
-    }
-    if (!w.work || !w.ints || (cells && !w.cf_store)) {
+    if (!w.work || !w.ints) {
         w.failed = true;
         return false;
     }
@@ -649,315 +613,9 @@ void free_worker(Worker &w)
 {
     std::free(w.work);
     std::free(w.ints);
-    std::free(w.cf_store);
     w.work = nullptr;
     w.ints = nullptr;
-    w.cf_store = nullptr;
     w.ready = false;
-}
-
-// y[i] -= a x[i] for i below n, two at a time.
-inline void axpy_sub(double *__restrict y, const double *__restrict x, double a, int n)
-{
-    int i = 0;
-#if defined(__GNUC__) && defined(__SSE2__)
-    typedef double Pair __attribute__((vector_size(16)));
-    const Pair aa = {a, a};
-    for (; i + 4 <= n; i += 4) {
-        Pair y0, y1, x0, x1;
-        std::memcpy(&y0, y + i, sizeof y0);
-        std::memcpy(&y1, y + i + 2, sizeof y1);
-        std::memcpy(&x0, x + i, sizeof x0);
-        std::memcpy(&x1, x + i + 2, sizeof x1);
-        y0 -= aa * x0;
-        y1 -= aa * x1;
-        std::memcpy(y + i, &y0, sizeof y0);
-        std::memcpy(y + i + 2, &y1, sizeof y1);
-    }
-#endif
-    for (; i < n; ++i)
-        y[i] -= a * x[i];
-}
-
-// The factor formed anew from the samples sel in their order; false when
-// the covariance part is not positive definite (f is then invalid). The
-// factor is upper: C = U'U, row k of U holding column k of the lower
-// factor, so that updates and solves run along rows.
-bool factor_fresh(const Run &r, const Plan &pl, CellFactor &f, const std::vector<int> &sel)
-{
-    const int cap = pl.cap, n = static_cast<int>(sel.size());
-    for (int e = 0; e < f.n; ++e)
-        f.pos[static_cast<size_t>(f.order[e])] = -1;
-    for (int e = 0; e < n; ++e) {
-        const int q = sel[static_cast<size_t>(e)];
-        f.order[e] = q;
-        f.pos[static_cast<size_t>(q)] = e;
-        f.px[e] = r.x[q];
-        f.py[e] = r.use_y ? r.y[q] : 0.0;
-        f.pz[e] = r.use_z ? r.z[q] : 0.0;
-    }
-    f.n = n;
-    f.updates = 0;
-    for (int s = 0; s < n; ++s) {
-        double *row = f.C + static_cast<size_t>(s) * cap;
-        row[s] = pl.c0c;
-        covariances_from<false>(pl.model, pl.c, pl.c0c, f.px[s], f.py[s], f.pz[s], f.px + s + 1, f.py + s + 1,
-                                f.pz + s + 1, pl.irx, pl.iry, pl.irz, n - s - 1, row + s + 1);
-        for (int t = s + 1; t < n; ++t)
-            f.C[static_cast<size_t>(t) * cap + s] = row[t];
-        std::memcpy(f.U + static_cast<size_t>(s) * cap + s, row + s, sizeof(double) * static_cast<size_t>(n - s));
-    }
-    // Row by row: the pivot row is scaled, the rows below lose its outer
-    // product.
-    f.valid = false;
-    for (int k = 0; k < n; ++k) {
-        double *uk = f.U + static_cast<size_t>(k) * cap;
-        const double d = uk[k];
-        if (!(d > 1e-12 * pl.c0c))
-            return false;
-        const double root = std::sqrt(d), inv = 1.0 / root;
-        uk[k] = root;
-        f.inv[k] = inv;
-        for (int i = k + 1; i < n; ++i)
-            uk[i] *= inv;
-        for (int i = k + 1; i < n; ++i)
-            axpy_sub(f.U + static_cast<size_t>(i) * cap + i, uk + i, uk[i], n - i);
-    }
-    f.valid = true;
-    return true;
-}
-
-// Deletes the sample at place p from the factor (C and order are left to
-// the caller): its row goes, the other rows lose their entry p, and that
-// row's entries go back into the rows after it as the rank-one update
-// U'U + x x', which only grows the pivots.
-void factor_delete(CellFactor &f, int cap, int p)
-{
-    const int n = f.n - 1;
-    double *x = f.col;
-    const double *up = f.U + static_cast<size_t>(p) * cap;
-    for (int i = p + 1; i <= n; ++i)
-        x[i - 1] = up[i];
-    for (int k = 0; k < p; ++k) {
-        double *uk = f.U + static_cast<size_t>(k) * cap;
-        for (int i = p; i < n; ++i)
-            uk[i] = uk[i + 1];
-    }
-    for (int k = p + 1; k <= n; ++k) {
-        const double *src = f.U + static_cast<size_t>(k) * cap;
-        double *dst = f.U + static_cast<size_t>(k - 1) * cap - 1;
-        for (int i = k; i <= n; ++i)
-            dst[i] = src[i];
-        f.inv[k - 1] = f.inv[k];
-    }
-    for (int k = p; k < n; ++k) {
-        double *uk = f.U + static_cast<size_t>(k) * cap;
-        const double lkk = uk[k], xk = x[k];
-        const double root = std::sqrt(lkk * lkk + xk * xk);
-        const double ic = lkk / root, s = xk / lkk, c = root / lkk;
-        uk[k] = root;
-        f.inv[k] = 1.0 / root;
-        int i = k + 1;
-#if defined(__GNUC__) && defined(__SSE2__)
-        typedef double Pair __attribute__((vector_size(16)));
-        const Pair vs = {s, s}, vc = {c, c}, vic = {ic, ic};
-        for (; i + 2 <= n; i += 2) {
-            Pair ui, xi;
-            std::memcpy(&ui, uk + i, sizeof ui);
-            std::memcpy(&xi, x + i, sizeof xi);
-            const Pair l = (ui + vs * xi) * vic;
-            xi = vc * xi - vs * l;
-            std::memcpy(uk + i, &l, sizeof l);
-            std::memcpy(x + i, &xi, sizeof xi);
-        }
-#endif
-        for (; i < n; ++i) {
-            const double l = (uk[i] + s * x[i]) * ic;
-            uk[i] = l;
-            x[i] = c * x[i] - s * l;
-        }
-    }
-    f.n = n;
-}
-
-// Appends sample q as the factor's last: its covariances with the samples
-// held, one forward solve for its column of U, and the pivot. False when
-// the pivot is too small for the carried factor to be trusted.
-bool factor_append(const Run &r, const Plan &pl, CellFactor &f, int q)
-{
-    const int cap = pl.cap, n = f.n;
-    f.px[n] = r.x[q];
-    f.py[n] = r.use_y ? r.y[q] : 0.0;
-    f.pz[n] = r.use_z ? r.z[q] : 0.0;
-    double *crow = f.C + static_cast<size_t>(n) * cap;
-    covariances_from<false>(pl.model, pl.c, pl.c0c, f.px[n], f.py[n], f.pz[n], f.px, f.py, f.pz, pl.irx, pl.iry,
-                            pl.irz, n, crow);
-    crow[n] = pl.c0c;
-    for (int t = 0; t < n; ++t)
-        f.C[static_cast<size_t>(t) * cap + n] = crow[t];
-    double *t = f.col;
-    std::memcpy(t, crow, sizeof(double) * static_cast<size_t>(n));
-    double d = pl.c0c;
-    for (int j = 0; j < n; ++j) {
-        double *uj = f.U + static_cast<size_t>(j) * cap;
-        const double y = t[j] * f.inv[j];
-        uj[n] = y;
-        d -= y * y;
-        axpy_sub(t + j + 1, uj + j + 1, y, n - j - 1);
-    }
-    if (!(d > 1e-10 * pl.c0c))
-        return false;
-    const double root = std::sqrt(d);
-    f.U[static_cast<size_t>(n) * cap + n] = root;
-    f.inv[n] = 1.0 / root;
-    f.order[n] = q;
-    f.pos[static_cast<size_t>(q)] = n;
-    f.n = n + 1;
-    ++f.updates;
-    return true;
-}
-
-// The factor carried to the samples sel: those it holds that sel lacks are
-// deleted, sel's new ones appended in sel's order. False when that fails
-// (f is then invalid).
-bool factor_update(const Run &r, const Plan &pl, CellFactor &f, const std::vector<int> &sel)
-{
-    const int cap = pl.cap, old_n = f.n;
-    for (int q : sel)
-        f.mark[static_cast<size_t>(q)] = 1;
-    int kept = 0;
-    for (int e = 0; e < old_n; ++e)
-        if (f.mark[static_cast<size_t>(f.order[e])])
-            f.keep[kept++] = e;
-    for (int q : sel)
-        f.mark[static_cast<size_t>(q)] = 0;
-    if (kept < old_n) {
-        // From the end, so that the places before a deletion stay put.
-        for (int e = old_n - 1, k = kept - 1; e >= 0; --e) {
-            if (k >= 0 && f.keep[k] == e) {
-                --k;
-                continue;
-            }
-            f.pos[static_cast<size_t>(f.order[e])] = -1;
-            factor_delete(f, cap, e);
-            ++f.updates;
-        }
-        // The kept rows and columns of C and the kept samples move up
-        // (every read lies at or after every write so far), each row in
-        // the runs of kept places between deletions.
-        for (int a = 0; a < kept; ++a) {
-            const int ea = f.keep[a];
-            const double *src = f.C + static_cast<size_t>(ea) * cap;
-            double *dst = f.C + static_cast<size_t>(a) * cap;
-            for (int b = 0; b < kept;) {
-                int e = b + 1;
-                while (e < kept && f.keep[e] == f.keep[e - 1] + 1)
-                    ++e;
-                const double *from = src + f.keep[b] - b;
-                for (; b < e; ++b)
-                    dst[b] = from[b];
-            }
-            const int q = f.order[ea];
-            f.order[a] = q;
-            f.pos[static_cast<size_t>(q)] = a;
-            f.px[a] = f.px[ea];
-            f.py[a] = f.py[ea];
-            f.pz[a] = f.pz[ea];
-        }
-    }
-    for (int q : sel)
-        if (f.pos[static_cast<size_t>(q)] < 0 && !factor_append(r, pl, f, q)) {
-            f.valid = false;
-            return false;
-        }
-    return true;
-}
-
-// The estimate and its kriging variance term (w . b) of a one-cell block at
-// (cx, cy, cz) from the samples sel through the carried factor, updated or
-// formed anew. With y = U'^-1 b and o = U'^-1 1 the weights are
-// w = U^-1 (y - mu o), mu = (o.y - 1) / o.o, and are checked, as a block's
-// are, by A w reproducing b within 0.001 (a carried factor that fails is
-// formed anew and tried again). Returns 1 with *est and *wb set; 0 when the
-// caller must solve the cell the general way (the covariance part is not
-// positive definite or the border fails); KRIG_BAD_MATRIX when a fresh
-// factor fails the check.
-int cell_estimate(const Run &r, const Plan &pl, CellFactor &f, const std::vector<int> &sel, double *b, double *u,
-                  double *wt, double cx, double cy, double cz, double *est, double *wb)
-{
-    const int n = static_cast<int>(sel.size()), m = n + 1, cap = pl.cap;
-    bool fresh = !f.valid;
-    if (!fresh) {
-        int kept = 0;
-        for (int q : sel)
-            kept += f.pos[static_cast<size_t>(q)] >= 0;
-        const int changes = (f.n - kept) + (n - kept);
-        // Past about a third of the samples, or after many updates, a new
-        // factor is cheaper or safer.
-        fresh = 3 * changes > n || f.updates + changes > 4 * n;
-    }
-    for (;;) {
-        if (fresh ? !factor_fresh(r, pl, f, sel) : !factor_update(r, pl, f, sel)) {
-            if (fresh)
-                return 0;
-            fresh = true;
-            continue;
-        }
-        right_hand_side(pl.model, pl.c, pl.c0c, cx, cy, cz, f.px, f.py, f.pz, pl.irx, pl.iry, pl.irz, n, b);
-        b[n] = 1.0;
-        // Forward: y in wt, o in u.
-        std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(n));
-        for (int e = 0; e < n; ++e)
-            u[e] = 1.0;
-        double oo = 0.0, oy = 0.0;
-        for (int j = 0; j < n; ++j) {
-            const double *uj = f.U + static_cast<size_t>(j) * cap;
-            const double yj = wt[j] * f.inv[j], oj = u[j] * f.inv[j];
-            wt[j] = yj;
-            u[j] = oj;
-            oo += oj * oj;
-            oy += oj * yj;
-            axpy_sub(wt + j + 1, uj + j + 1, yj, n - j - 1);
-            axpy_sub(u + j + 1, uj + j + 1, oj, n - j - 1);
-        }
-        if (!(oo > 1e-300)) {
-            f.valid = false;
-            return 0;
-        }
-        const double mu = (oy - 1.0) / oo;
-        // Back: w = U^-1 (y - mu o).
-        for (int i = n - 1; i >= 0; --i) {
-            const double *ui = f.U + static_cast<size_t>(i) * cap;
-            wt[i] = (wt[i] - mu * u[i] - dot(ui + i + 1, wt + i + 1, n - i - 1)) * f.inv[i];
-        }
-        wt[n] = mu;
-        double total = 0.0;
-        for (int e = 0; e < n; ++e)
-            total += wt[e];
-        bool ok = std::fabs(total - 1.0) <= 0.001;
-        int d = 0;
-        for (; d + 2 <= n && ok; d += 2) {
-            const double *row = f.C + static_cast<size_t>(d) * cap;
-            double got0, got1;
-            dot2(row, row + cap, wt, n, &got0, &got1);
-            ok = std::fabs(got0 + mu - b[d]) <= 0.001 && std::fabs(got1 + mu - b[d + 1]) <= 0.001;
-        }
-        if (d < n && ok)
-            ok = std::fabs(dot(f.C + static_cast<size_t>(d) * cap, wt, n) + mu - b[d]) <= 0.001;
-        if (ok) {
-            double e0 = 0.0;
-            for (int s = 0; s < n; ++s)
-                e0 += wt[s] * r.v[f.order[s]];
-            *est = e0;
-            *wb = dot(wt, b, m);
-            return 1;
-        }
-        if (fresh) {
-            f.valid = false;
-            return KRIG_BAD_MATRIX;
-        }
-        fresh = true;
-    }
 }
 
 // Kriges the blocks of one block row (layer k, rows from j) with worker
@@ -984,7 +642,6 @@ int process_row(const Run &r, const Plan &pl, Worker &w, int k, int j, int strip
     prev_sel.clear();
     prev_A = nullptr;
     prev_m = 0;
-    w.cf.valid = false;
     int &growth_hint = w.growth_hint;
     growth_hint = 0;
     int result = KRIG_DONE;
@@ -1048,24 +705,6 @@ int process_row(const Run &r, const Plan &pl, Worker &w, int k, int j, int strip
             static_cast<int64_t>(b1[0] - b0[0]) * (b1[1] - b0[1]) * (b1[2] - b0[2]);
         if (stripe > 0 && block_cells < n + 1)
             continue; // solved per cell: stripe 0's
-        if (block_cells == 1 && w.cf_store) {
-            // A one-cell block: through the factor carried along the row.
-            const double cx = grid->xscale[b0[0]], cy = r.use_y ? grid->yscale[b0[1]] : 0.0,
-                         cz = r.use_z ? grid->zscale[b0[2]] : 0.0;
-            double est = 0.0, wb = 0.0;
-            const int got = cell_estimate(r, pl, w.cf, sel, b, u, wt, cx, cy, cz, &est, &wb);
-            if (got == KRIG_BAD_MATRIX)
-                return KRIG_BAD_MATRIX;
-            if (got == 1) {
-                const int64_t cell = (static_cast<int64_t>(b0[2]) * ny + b0[1]) * nx + b0[0];
-                grid->values[cell] = static_cast<float>(est);
-                if (grid->variances)
-                    grid->variances[cell] = static_cast<float>(c0c - wb);
-                continue;
-            }
-        } else {
-            w.cf.valid = false;
-        }
         for (int s = 0; s < n; ++s) {
             const int q = sel[static_cast<size_t>(s)];
             px[s] = r.x[q];

@@ -213,12 +213,9 @@ TEST(Krig, BlockPlanAndClusteredSamples)
     }
 }
 
-// One-cell blocks carry the previous cell's factor along the row: a cell
-// gives what a grid starting at that cell (whose first cell is factored
-// afresh) gives. Workers give the same bits as one job at a time, with
-// one-cell blocks, larger ones and one window (whose row the workers
-// split) alike.
-TEST(Krig, CarriedFactorsAndWorkersKeepTheResults)
+// Workers give the same bits as one job at a time, with one-cell blocks,
+// larger ones and one window (whose row the workers split) alike.
+TEST(Krig, WorkersKeepTheResults)
 {
     std::mt19937 gen(5);
     std::uniform_real_distribution<float> u(0, 1);
@@ -234,7 +231,7 @@ TEST(Krig, CarriedFactorsAndWorkersKeepTheResults)
     for (int j = 0; j < ny; ++j)
         ys[j] = static_cast<float>(j);
     int samples = n;
-    auto krige = [&](int desired, int cols, int rows, const float *sx, const float *sy) {
+    auto krige = [&](int desired) {
         KrigParams p = {};
         p.model = 1;
         p.sample_count = samples;
@@ -242,36 +239,28 @@ TEST(Krig, CarriedFactorsAndWorkersKeepTheResults)
         p.nugget = 0.1;
         p.sill = 1;
         p.col_range = p.row_range = 25;
-        std::vector<float> out(2 * static_cast<size_t>(cols) * rows);
+        std::vector<float> out(2 * nx * ny);
         KrigGrid g = {};
-        g.nx = cols;
-        g.ny = rows;
+        g.nx = nx;
+        g.ny = ny;
         g.nz = 1;
-        g.xscale = sx;
-        g.yscale = sy;
+        g.xscale = xs.data();
+        g.yscale = ys.data();
         g.values = out.data();
-        g.variances = out.data() + static_cast<size_t>(cols) * rows;
+        g.variances = out.data() + nx * ny;
         EXPECT_EQ(KRIG_DONE, krige_grid(&g, &p, v.data(), x.data(), y.data(), nullptr));
         return out;
     };
     for (int desired : {20, 400, 300}) {
         SCOPED_TRACE(desired);
         samples = desired == 300 ? 300 : n;
-        const std::vector<float> one = krige(desired, nx, ny, xs.data(), ys.data());
+        const std::vector<float> one = krige(desired);
         if (desired == 20) {
             EXPECT_EQ(1, Krig_LastStats().block_x);
             EXPECT_EQ(1, Krig_LastStats().block_y);
-            std::uniform_int_distribution<int> ci(0, nx - 4), cj(0, ny - 4);
-            for (int t = 0; t < 40; ++t) {
-                const int i = ci(gen), j = cj(gen);
-                SCOPED_TRACE(testing::Message() << "cell " << i << " " << j);
-                const std::vector<float> own = krige(desired, 4, 4, xs.data() + i, ys.data() + j);
-                EXPECT_NEAR(own[0], one[static_cast<size_t>(j) * nx + i], 1e-5);
-                EXPECT_NEAR(own[16], one[static_cast<size_t>(nx) * ny + static_cast<size_t>(j) * nx + i], 1e-5);
-            }
         }
         KrigThreads_Install(3);
-        const std::vector<float> three = krige(desired, nx, ny, xs.data(), ys.data());
+        const std::vector<float> three = krige(desired);
         KrigThreads_Install(1);
         EXPECT_EQ(0, std::memcmp(one.data(), three.data(), sizeof(float) * one.size()));
     }
