@@ -1,6 +1,7 @@
 #include "macro/numerics/Krig.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -618,15 +619,37 @@ void free_worker(Worker &w)
     w.ready = false;
 }
 
+// A run's jobs: job e kriges block row e's part (layer row_k[e], rows from
+// row_j[e], stripe row_stripe[e] of stripes) into results[e]. stop holds the
+// first job that failed (-1 after a cancel, the job count while none has):
+// the jobs after it stop.
+struct RowJobs {
+    const Run *r;
+    const Plan *pl;
+    Worker *workers;
+    int *results;
+    const int *row_k, *row_j, *row_stripe;
+    int stripes;
+    std::atomic<int> *stop;
+};
+
+// A job's result when it stopped (or never started) for an earlier one.
+const int KRIG_NOT_RUN = 100;
+
 // Kriges the blocks of one block row (layer k, rows from j) with worker
 // w's storage; each row starts afresh, so a cell's result does not depend
 // on which rows ran before on the worker. A row split into stripes (one
 // job each) has every stripe solve each block's system and estimate every
 // stripes-th cell of it from the stripe-th on; a block that solves per cell
-// is left to stripe 0. Returns KRIG_DONE or the failure of the first block
-// that failed (the row's later blocks are not reached).
-int process_row(const Run &r, const Plan &pl, Worker &w, int k, int j, int stripe, int stripes)
+// is left to stripe 0. With ticks (on the calling thread) each block ticks
+// the progress first. Returns KRIG_DONE, the failure of the first block
+// that failed (the row's later blocks are not reached), KRIG_CANCELLED, or
+// KRIG_NOT_RUN when an earlier job stopped it.
+int process_row(const RowJobs &rj, Worker &w, int e, bool ticks)
 {
+    const Run &r = *rj.r;
+    const Plan &pl = *rj.pl;
+    const int k = rj.row_k[e], j = rj.row_j[e], stripe = rj.row_stripe[e], stripes = rj.stripes;
     const KrigGrid *grid = r.g;
     const int nx = grid->nx, ny = grid->ny, nz = grid->nz, sx = pl.sx, sy = pl.sy, sz = pl.sz;
     const int M = pl.M, need = pl.need, cap = pl.cap, model = pl.model;
@@ -646,6 +669,13 @@ int process_row(const Run &r, const Plan &pl, Worker &w, int k, int j, int strip
     growth_hint = 0;
     int result = KRIG_DONE;
     for (int i = 0; i < nx; i += sx) {
+        // An earlier job failed or the user cancelled: stop.
+        if (rj.stop->load(std::memory_order_relaxed) < e)
+            return KRIG_NOT_RUN;
+        if (ticks && MacroHost_ProgressTick(static_cast<int>((static_cast<int64_t>(k) * ny + j) * nx + i))) {
+            rj.stop->store(-1);
+            return KRIG_CANCELLED;
+        }
         const int b0[3] = {i, j, k};
         const int b1[3] = {std::min(i + sx, nx), std::min(j + sy, ny), std::min(k + sz, nz)};
         int i0[3], i1[3];
@@ -1025,8 +1055,8 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
     pl.irx = 1.0 / r.p.col_range;
     pl.iry = r.use_y ? 1.0 / r.p.row_range : 0.0;
     pl.irz = r.use_z ? 1.0 / r.p.layer_range : 0.0;
-    // The block rows are the jobs, handed to the runner in batches; between
-    // batches the calling thread ticks the progress and hears a cancel.
+    // The block rows are the jobs, handed to the runner at once; worker 0
+    // (the calling thread) ticks the progress and hears a cancel.
     // Fewer block rows than workers, of blocks that invert their system
     // once for many cells: each row is split into stripes, as long as
     // every worker's storage stays within 512 MB.
@@ -1050,60 +1080,47 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
     const int jobs = static_cast<int>(row_k.size());
     const KrigRunner runner = g_runner ? g_runner : run_in_order;
     const int nworkers = g_runner ? std::max(1, std::min(g_workers, jobs)) : 1;
-    const int batch = g_runner ? 4 * nworkers : 1;
     std::vector<Worker> workers(static_cast<size_t>(nworkers));
-    std::vector<int> results(static_cast<size_t>(jobs), KRIG_DONE);
-    struct Batch {
-        const Run *r;
-        const Plan *pl;
-        Worker *workers;
-        int *results;
-        const int *row_k, *row_j, *row_stripe;
-        int stripes, first;
-    } ctx = {&r, &pl, workers.data(), results.data(), row_k.data(), row_j.data(), row_stripe.data(), stripes, 0};
-    const KrigJob job = [](void *context, int index, int worker) {
-        Batch &bt = *static_cast<Batch *>(context);
-        const int e = bt.first + index;
-        Worker &w = bt.workers[worker];
-        bt.results[e] = alloc_worker(w, *bt.r, *bt.pl) ? process_row(*bt.r, *bt.pl, w, bt.row_k[e], bt.row_j[e],
-                                                                     bt.row_stripe[e], bt.stripes)
-                                                       : KRIG_FAILED;
-    };
-    int result = KRIG_DONE, last_job = -1;
-    for (int first = 0; first < jobs && result == KRIG_DONE; first += batch) {
-        const int count = std::min(batch, jobs - first);
-        // A tick a block, as each batch starts.
-        for (int e = first; e < first + count && result == KRIG_DONE; ++e)
-            for (int i = 0; i < nx && row_stripe[e] == 0; i += sx)
-                if (MacroHost_ProgressTick(
-                        static_cast<int>((static_cast<int64_t>(row_k[e]) * ny + row_j[e]) * nx + i))) {
-                    result = KRIG_CANCELLED;
-                    break;
-                }
-        if (result != KRIG_DONE)
-            break;
-        ctx.first = first;
-        runner(count, nworkers, job, &ctx);
-        int failed = -1;
-        for (int e = first; e < first + count && failed < 0; ++e) {
-            last_job = e;
-            if (results[static_cast<size_t>(e)] != KRIG_DONE) {
-                result = results[static_cast<size_t>(e)];
-                failed = e;
+    std::vector<int> results(static_cast<size_t>(jobs), KRIG_NOT_RUN);
+    std::atomic<int> stop(jobs);
+    RowJobs ctx = {&r, &pl, workers.data(), results.data(), row_k.data(), row_j.data(), row_stripe.data(), stripes,
+                   &stop};
+    const KrigJob job = [](void *context, int e, int worker) {
+        RowJobs &rj = *static_cast<RowJobs *>(context);
+        Worker &w = rj.workers[worker];
+        int got = KRIG_NOT_RUN;
+        if (rj.stop->load(std::memory_order_relaxed) > e)
+            got = alloc_worker(w, *rj.r, *rj.pl) ? process_row(rj, w, e, worker == 0) : KRIG_FAILED;
+        rj.results[e] = got;
+        if (got != KRIG_DONE && got != KRIG_NOT_RUN) {
+            // The jobs after a failed or cancelled one stop.
+            int now = rj.stop->load();
+            while (now > e && !rj.stop->compare_exchange_weak(now, e)) {
             }
         }
-        if (failed >= 0) {
-            // The rows after the failed one were not to be reached: their
-            // values go back to 0; a split row's stripes filled parts of
-            // it, which go back to 0 too.
-            const int from = stripes > 1 ? failed - row_stripe[failed] : failed + 1;
-            for (int e = from; e < first + count; ++e) {
-                if (row_stripe[e] > 0)
-                    continue;
-                for (int kk = row_k[e]; kk < std::min(row_k[e] + sz, nz); ++kk)
-                    for (int jj = row_j[e]; jj < std::min(row_j[e] + sy, ny); ++jj)
-                        std::fill_n(grid->values + (static_cast<int64_t>(kk) * ny + jj) * nx, nx, 0.0f);
-            }
+    };
+    runner(jobs, nworkers, job, &ctx);
+    int result = KRIG_DONE, last_job = -1, failed = -1;
+    for (int e = 0; e < jobs && failed < 0; ++e) {
+        if (results[static_cast<size_t>(e)] == KRIG_NOT_RUN)
+            results[static_cast<size_t>(e)] = KRIG_CANCELLED; // stopped by a cancel after it
+        last_job = e;
+        if (results[static_cast<size_t>(e)] != KRIG_DONE) {
+            result = results[static_cast<size_t>(e)];
+            failed = e;
+        }
+    }
+    if (failed >= 0 && result != KRIG_CANCELLED) {
+        // The rows after the failed one were not to be reached: their
+        // values go back to 0; a split row's stripes filled parts of it,
+        // which go back to 0 too.
+        const int from = stripes > 1 ? failed - row_stripe[failed] : failed + 1;
+        for (int e = from; e < jobs; ++e) {
+            if (row_stripe[e] > 0)
+                continue;
+            for (int kk = row_k[e]; kk < std::min(row_k[e] + sz, nz); ++kk)
+                for (int jj = row_j[e]; jj < std::min(row_j[e] + sy, ny); ++jj)
+                    std::fill_n(grid->values + (static_cast<int64_t>(kk) * ny + jj) * nx, nx, 0.0f);
         }
     }
     int largest = 0, smallest = 0x7fffffff;

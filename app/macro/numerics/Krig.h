@@ -70,16 +70,18 @@ double Krig_Covariance(int model, double c, double h);
 // A job of a run: job(context, index, worker) kriges one block row with the
 // storage of worker number `worker`.
 typedef void (*KrigJob)(void *context, int index, int worker);
-// Runs job(context, i, worker) once for every i below count and returns
-// when all have run. Worker numbers are below `workers`, and two jobs of the
-// same worker number never run at the same time (any thread may run them).
+// Runs job(context, i, worker) once for every i below count, each job's
+// index taken in rising order by whichever worker is free, and returns when
+// all have run. Worker numbers are below `workers`; worker 0 is the calling
+// thread, and two jobs of the same worker number never run at the same time.
 typedef void (*KrigRunner)(int count, int workers, KrigJob job, void *context);
 
 // Installs the runner krige_grid spreads its block rows over and its
 // number of workers; null (the default) runs them in turn on the calling
 // thread. The results are the same bits with any runner: every block row
-// starts afresh. Progress, cancel and the statistics box stay on the thread
-// that calls krige_grid.
+// starts afresh. Progress, cancel and the statistics box stay on the calling
+// thread (worker 0 ticks the progress before each of its blocks; a cancel or
+// a failure stops the jobs after it).
 void Krig_SetRunner(KrigRunner runner, int workers);
 
 // The number of workers the programs krige with on `processors` processors:
@@ -93,8 +95,10 @@ int Krig_DefaultWorkers(int processors);
 // likewise), the same in the system and the right-hand side. A block whose
 // window holds fewer samples than wanted widens it by one index a side at a
 // time, until it holds the wanted number or every sample (at least one).
-// Works on a copy of params. On a failure the values of the blocks after
-// the failing one are 0 (their variances are not defined). Returns a KrigResult; the statistics handler
+// Works on a copy of params. On a failure the values of the block rows
+// after the failing block's are 0 (with a row split among workers, its own
+// too); variances of cells not estimated are left as they were. Returns a
+// KrigResult; the statistics handler
 // is called after KRIG_DONE and KRIG_CANCELLED when the statistics flag is
 // set.
 int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, const float *x, const float *y,
