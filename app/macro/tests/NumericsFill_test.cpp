@@ -322,14 +322,13 @@ TEST(Krig, DuplicateSamplesAreLeftOut)
 TEST(Krig, LuRoutines)
 {
     const double a[9] = {4, 1, 2, 1, 3, 0, 2, 0, 5};
-    double inv[9], prod[9];
+    double inv[9];
     ASSERT_NE(nullptr, MAT_Invert(inv, a, 3));
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             double s = 0;
             for (int k = 0; k < 3; ++k)
                 s += a[i * 3 + k] * inv[k * 3 + j];
-            prod[i * 3 + j] = s;
             EXPECT_NEAR(i == j ? 1.0 : 0.0, s, 1e-12);
         }
     double b[3] = {1, 2, 3}, out[3];
