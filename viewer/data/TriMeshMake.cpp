@@ -200,6 +200,86 @@ bool SharesEdge(const Triangle &ti, const Triangle &tj, int32_t *s0, int32_t *s1
 
 // ------------------------------------------------------------------- flips
 
+namespace {
+
+// The edges of a manifold mesh, as keys only, in an open-addressing table of
+// a fixed size: a flip takes one edge away and puts one in, so the count
+// stays below half the table.
+class EdgeSet {
+public:
+    explicit EdgeSet(size_t edges)
+    {
+        size_t size = 16;
+        while (size < 2 * edges) {
+            size *= 2;
+            --shift_;
+        }
+        keys_.assign(size, kEmpty);
+    }
+    // Adds key k; true (and no change) when it is there already.
+    bool Insert(uint64_t k)
+    {
+        const size_t mask = keys_.size() - 1;
+        for (size_t i = Home(k);; i = (i + 1) & mask) {
+            if (keys_[i] == k)
+                return true;
+            if (keys_[i] == kEmpty) {
+                keys_[i] = k;
+                return false;
+            }
+        }
+    }
+    // Removes key k if present (backward shift, as EdgeSlots does).
+    void Erase(uint64_t k)
+    {
+        const size_t mask = keys_.size() - 1;
+        size_t i = Home(k);
+        while (keys_[i] != k) {
+            if (keys_[i] == kEmpty)
+                return;
+            i = (i + 1) & mask;
+        }
+        for (size_t j = (i + 1) & mask;; j = (j + 1) & mask) {
+            if (keys_[j] == kEmpty)
+                break;
+            size_t home = Home(keys_[j]);
+            bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (stays)
+                continue;
+            keys_[i] = keys_[j];
+            i = j;
+        }
+        keys_[i] = kEmpty;
+    }
+
+private:
+    static constexpr uint64_t kEmpty = ~uint64_t(0);
+    size_t Home(uint64_t k) const { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_); }
+    std::vector<uint64_t> keys_;
+    int shift_ = 60;  // 64 - log2 of the table size
+};
+
+// A triangle and its neighbours while the mesh is manifold, in one record so
+// that a visit reads one cache line: across[e] is 4 * t + f when side f of
+// triangle t is this triangle's side e (from corner e to the next), -1 on
+// the rim.
+struct alignas(32) Cell {
+    int32_t v[3];
+    int32_t across[3];
+};
+
+// Whether the diagonal pi-pj of the quadrilateral of two triangles on side
+// s0-s1 replaces that side: it crosses it, is strictly shorter and passes no
+// point. The tests have no side effects, so the cheapest goes first.
+inline bool FlipWanted(const MeshGeometry &g, int32_t pi, int32_t pj, int32_t s0, int32_t s1)
+{
+    float l = g.SquaredDistance(pi, pj);
+    return l < g.SquaredDistance(s0, s1) && g.SegmentsCross(pi, pj, s0, s1) && !g.Blocks(s0, pi, pj) &&
+           !g.Blocks(s1, pi, pj);
+}
+
+}  // namespace
+
 void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMeshProgress *progress)
 {
     std::vector<Triangle> &tri = *triangles;
@@ -263,24 +343,36 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
     };
     fillTable();
     manifold = manifold && more.empty();
-    // While the mesh is manifold, the neighbour across each side (side e runs
-    // from corner e to the next), kept through the flips without the table.
-    std::vector<std::array<int32_t, 3>> across;
-    auto sideOf = [&](int32_t t, int32_t u, int32_t w) {
-        const int32_t *v = tri[t].v;
-        for (int e = 0; e < 3; ++e)
-            if ((v[e] == u && v[(e + 1) % 3] == w) || (v[e] == w && v[(e + 1) % 3] == u))
-                return e;
-        return -1;
-    };
+    // While the mesh is manifold the triangles live in `cell` with their
+    // neighbours, kept through the flips, and `edges` holds the edges only
+    // (to see whether a flip would make an edge that exists already).
+    std::vector<Cell> cell;
+    EdgeSet edges(0);
     if (manifold) {
-        across.resize(tri.size());
+        cell.resize(tri.size());
+        size_t edgeCount = 0;
         for (int32_t t = 0; t < count; ++t) {
+            const int32_t *v = tri[t].v;
             for (int e = 0; e < 3; ++e) {
-                const int32_t *s = at.Find(key(tri[t].v[e], tri[t].v[(e + 1) % 3]), false);
-                across[t][e] = s[0] == t ? s[1] : s[0];
+                cell[t].v[e] = v[e];
+                const int32_t u = v[e], w = v[(e + 1) % 3];
+                const int32_t *s = at.Find(key(u, w), false);
+                const int32_t o = s[0] == t ? s[1] : s[0];
+                cell[t].across[e] = -1;
+                edgeCount += o < 0 || o > t;
+                if (o < 0)
+                    continue;
+                for (int f = 0; f < 3; ++f) {
+                    const int32_t a = tri[o].v[f], b = tri[o].v[(f + 1) % 3];
+                    if ((a == u && b == w) || (a == w && b == u))
+                        cell[t].across[e] = 4 * o + f;
+                }
             }
         }
+        edges = EdgeSet(edgeCount + 1);
+        for (int32_t t = 0; t < count; ++t)
+            for (int e = 0; e < 3; ++e)
+                edges.Insert(key(tri[t].v[e], tri[t].v[(e + 1) % 3]));
     }
     ShowProgress(progress, text::kMeshFitting, 0, count, progress ? progress->ProgressBar1 : 0, 0);
     std::vector<int32_t> neighbours;
@@ -289,38 +381,32 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
         flips = 0;
         for (int32_t i = nextActive(0); i < count; i = nextActive(i + 1)) {
             // The neighbours that share exactly one side, in index order,
-            // with that side's corners (s0, s1 in i's order) and the corners
-            // opposite it (pi of i, pj of j), as SharesEdge gives them.
+            // with that side's corners (s0, s1 in i's order), the corners
+            // opposite it (pi of i, pj of j), as SharesEdge gives them, and
+            // (while manifold) the side's number in i and in j.
             struct Near {
                 int32_t j, s0, s1, pi, pj;
+                int e, f;
             };
             Near near[3];
             int nn = 0;
             if (manifold) {
-                // The neighbour across each side, from the kept table.
-                const int32_t *v = tri[i].v;
+                const Cell &c = cell[i];
                 for (int e = 0; e < 3; ++e) {
-                    const int32_t j = across[i][e];
-                    if (j < 0 || j == i)
+                    const int32_t a = c.across[e];
+                    if (a < 0 || (a >> 2) == i)
                         continue;
-                    const int32_t *w = tri[j].v;
-                    bool in[3];
-                    int shared = 0;
-                    for (int c = 0; c < 3; ++c) {
-                        in[c] = v[c] == w[0] || v[c] == w[1] || v[c] == w[2];
-                        shared += in[c];
-                    }
-                    if (shared != 2)
-                        continue;
+                    const int f = a & 3;
                     Near n;
-                    n.j = j;
-                    n.s0 = in[0] ? v[0] : v[1];
-                    n.s1 = in[2] ? v[2] : v[1];
-                    n.pi = !in[0] ? v[0] : !in[1] ? v[1] : v[2];
-                    n.pj = -1;
-                    for (int c = 0; c < 3; ++c)
-                        if (w[c] != n.s0 && w[c] != n.s1)
-                            n.pj = w[c];
+                    n.j = a >> 2;
+                    n.pi = c.v[(e + 2) % 3];
+                    n.pj = cell[n.j].v[(f + 2) % 3];
+                    if (n.pi == n.pj)
+                        continue;  // the same three corners
+                    n.s0 = e == 2 ? c.v[0] : c.v[e];
+                    n.s1 = e == 2 ? c.v[2] : c.v[e + 1];
+                    n.e = e;
+                    n.f = f;
                     near[nn++] = n;
                 }
                 for (int x = 1; x < nn; ++x)
@@ -359,59 +445,63 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
             bool flipped = false;
             for (int x = 0; x < nn; ++x) {
                 const int32_t j = near[x].j, s0 = near[x].s0, s1 = near[x].s1, pi = near[x].pi, pj = near[x].pj;
-                float l = g.SquaredDistance(pi, pj);
-                if (g.SegmentsCross(pi, pj, s0, s1) && l < g.SquaredDistance(s0, s1) &&
-                    !g.Blocks(s0, pi, pj) && !g.Blocks(s1, pi, pj)) {
-                    if (manifold) {
+                if (!FlipWanted(g, pi, pj, s0, s1))
+                    continue;
+                if (manifold) {
+                    if (edges.Insert(key(pi, pj))) {
                         // A new side that some triangle has already would
-                        // make the mesh non-manifold: the table takes over.
-                        const int32_t *s = at.Find(key(pi, pj), false);
-                        if (s && (s[0] >= 0 || s[1] >= 0)) {
-                            // While the mesh was manifold only the edges'
-                            // presence was kept: the triangles at each edge
-                            // are taken again from the mesh as it stands.
-                            manifold = false;
-                            at = EdgeSlots(static_cast<size_t>(count) * 2);
-                            more.clear();
-                            fillTable();
-                        } else {
-                            int32_t A = across[i][sideOf(i, s0, pi)], B = across[i][sideOf(i, s1, pi)];
-                            int32_t C = across[j][sideOf(j, s0, pj)], D = across[j][sideOf(j, s1, pj)];
-                            if (B >= 0)
-                                across[B][sideOf(B, s1, pi)] = j;
-                            if (C >= 0)
-                                across[C][sideOf(C, s0, pj)] = i;
-                            across[i] = {j, C, A};
-                            across[j] = {i, D, B};
-                        }
+                        // make the mesh non-manifold: the table of the
+                        // triangles at each edge takes over, built from the
+                        // mesh as it stands.
+                        manifold = false;
+                        for (int32_t t = 0; t < count; ++t)
+                            tri[t] = {{cell[t].v[0], cell[t].v[1], cell[t].v[2]}};
+                        std::vector<Cell>().swap(cell);
+                        at = EdgeSlots(static_cast<size_t>(count) * 2);
+                        more.clear();
+                        fillTable();
+                    } else {
+                        edges.Erase(key(s0, s1));
+                        // The sides of i and j beside the new diagonal: A
+                        // (s0-pi) and B (s1-pi) of i, C (s0-pj) and D
+                        // (s1-pj) of j; they become sides 2 and 1 of the
+                        // new i (pi, pj, s0) and sides 2 and 1 of the new j
+                        // (pi, pj, s1).
+                        Cell &ci = cell[i], &cj = cell[j];
+                        const int e = near[x].e, f = near[x].f;
+                        const int sA = ci.v[e] == s0 ? (e + 2) % 3 : (e + 1) % 3, sB = 3 - e - sA;
+                        const int sC = cj.v[f] == s0 ? (f + 2) % 3 : (f + 1) % 3, sD = 3 - f - sC;
+                        const int32_t A = ci.across[sA], B = ci.across[sB];
+                        const int32_t C = cj.across[sC], D = cj.across[sD];
+                        ci = {{pi, pj, s0}, {4 * j, C, A}};
+                        cj = {{pi, pj, s1}, {4 * i, D, B}};
+                        if (A >= 0)
+                            cell[A >> 2].across[A & 3] = 4 * i + 2;
+                        if (C >= 0)
+                            cell[C >> 2].across[C & 3] = 4 * i + 1;
+                        if (B >= 0)
+                            cell[B >> 2].across[B & 3] = 4 * j + 2;
+                        if (D >= 0)
+                            cell[D >> 2].across[D & 3] = 4 * j + 1;
                     }
+                }
+                if (!manifold) {
                     // Four sides change hands: s0-s1 goes, pi-pj comes,
                     // s1-pi passes from i to j and s0-pj from j to i.
-                    if (manifold) {
-                        int32_t *gone = at.Find(key(s0, s1), false);
-                        gone[0] = gone[1] = -1;
+                    replace(key(s0, s1), i, -1);
+                    replace(key(s0, s1), j, -1);
+                    if (more.empty())
                         at.EraseIfEmpty(key(s0, s1));
-                        int32_t *made = at.Find(key(pi, pj), true);
-                        made[0] = i;
-                        made[1] = j;
-                    } else {
-                        replace(key(s0, s1), i, -1);
-                        replace(key(s0, s1), j, -1);
-                        if (more.empty())
-                            at.EraseIfEmpty(key(s0, s1));
-                        replace(key(pi, pj), -1, i);
-                        replace(key(pi, pj), -1, j);
-                    }
-                    if (!manifold) {
-                        replace(key(s1, pi), i, j);
-                        replace(key(s0, pj), j, i);
-                    }
+                    replace(key(pi, pj), -1, i);
+                    replace(key(pi, pj), -1, j);
+                    replace(key(s1, pi), i, j);
+                    replace(key(s0, pj), j, i);
                     tri[i] = {{pi, pj, s0}};
                     tri[j] = {{pi, pj, s1}};
-                    active[j >> 6] |= uint64_t(1) << (j & 63);
-                    flipped = true;
-                    break;
                 }
+                active[j >> 6] |= uint64_t(1) << (j & 63);
+                flipped = true;
+                break;
             }
             if (flipped)
                 ++flips;
@@ -421,6 +511,9 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
         int32_t pct = count ? Percent(100.0 * (count - flips) / count) : 100;
         ShowProgress(progress, text::kMeshFitting, count - flips, count, pct + 200, pct);
     } while (flips > 0);
+    if (manifold)
+        for (int32_t t = 0; t < count; ++t)
+            tri[t] = {{cell[t].v[0], cell[t].v[1], cell[t].v[2]}};
     ShowProgress(progress, nullptr, 0, 0, 300, progress ? progress->ProgressBar2 : 0);
     for (Triangle &t : tri)
         g.OrientCCW(t);
