@@ -204,66 +204,95 @@ namespace {
 
 // The edges of a manifold mesh, as keys only, in an open-addressing table of
 // a fixed size: a flip takes one edge away and puts one in, so the count
-// stays below half the table.
+// stays below half the table. Up to 65,536 points a key takes 32 bits, so
+// the table takes half the cache.
 class EdgeSet {
 public:
-    explicit EdgeSet(size_t edges)
+    EdgeSet(size_t edges, int32_t points) : narrow_(points <= 65536)
     {
         size_t size = 16;
         while (size < 2 * edges) {
             size *= 2;
             --shift_;
         }
-        keys_.assign(size, kEmpty);
+        if (narrow_)
+            keys32_.assign(size, ~uint32_t(0));
+        else
+            keys64_.assign(size, ~uint64_t(0));
     }
-    // Adds key k; true (and no change) when it is there already.
-    bool Insert(uint64_t k)
+    // Adds edge u-v; true (and no change) when it is there already.
+    bool Insert(int32_t u, int32_t v) { return narrow_ ? Insert(&keys32_, Key32(u, v)) : Insert(&keys64_, Key64(u, v)); }
+    // Removes edge u-v if present.
+    void Erase(int32_t u, int32_t v) { narrow_ ? Erase(&keys32_, Key32(u, v)) : Erase(&keys64_, Key64(u, v)); }
+    // Asks for the cache line where the search for edge u-v starts.
+    void Prefetch(int32_t u, int32_t v) const
     {
-        const size_t mask = keys_.size() - 1;
+        if (narrow_)
+            __builtin_prefetch(&keys32_[Home(Key32(u, v))]);
+        else
+            __builtin_prefetch(&keys64_[Home(Key64(u, v))]);
+    }
+
+private:
+    static uint32_t Key32(int32_t u, int32_t v)
+    {
+        return u < v ? (uint32_t(u) << 16) | uint32_t(v) : (uint32_t(v) << 16) | uint32_t(u);
+    }
+    static uint64_t Key64(int32_t u, int32_t v)
+    {
+        return u < v ? (uint64_t(uint32_t(u)) << 32) | uint32_t(v) : (uint64_t(uint32_t(v)) << 32) | uint32_t(u);
+    }
+    size_t Home(uint64_t k) const { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_); }
+    template <class K>
+    bool Insert(std::vector<K> *table, K k)
+    {
+        std::vector<K> &keys = *table;
+        const size_t mask = keys.size() - 1;
         for (size_t i = Home(k);; i = (i + 1) & mask) {
-            if (keys_[i] == k)
+            if (keys[i] == k)
                 return true;
-            if (keys_[i] == kEmpty) {
-                keys_[i] = k;
+            if (keys[i] == K(~K(0))) {
+                keys[i] = k;
                 return false;
             }
         }
     }
-    // Removes key k if present (backward shift, as EdgeSlots does).
-    void Erase(uint64_t k)
+    // Linear probing with backward shift, as in EdgeSlots.
+    template <class K>
+    void Erase(std::vector<K> *table, K k)
     {
-        const size_t mask = keys_.size() - 1;
+        std::vector<K> &keys = *table;
+        const K empty = ~K(0);
+        const size_t mask = keys.size() - 1;
         size_t i = Home(k);
-        while (keys_[i] != k) {
-            if (keys_[i] == kEmpty)
+        while (keys[i] != k) {
+            if (keys[i] == empty)
                 return;
             i = (i + 1) & mask;
         }
         for (size_t j = (i + 1) & mask;; j = (j + 1) & mask) {
-            if (keys_[j] == kEmpty)
+            if (keys[j] == empty)
                 break;
-            size_t home = Home(keys_[j]);
+            size_t home = Home(keys[j]);
             bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
             if (stays)
                 continue;
-            keys_[i] = keys_[j];
+            keys[i] = keys[j];
             i = j;
         }
-        keys_[i] = kEmpty;
+        keys[i] = empty;
     }
-
-private:
-    static constexpr uint64_t kEmpty = ~uint64_t(0);
-    size_t Home(uint64_t k) const { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_); }
-    std::vector<uint64_t> keys_;
-    int shift_ = 60;  // 64 - log2 of the table size
+    bool narrow_;
+    std::vector<uint32_t> keys32_;  // (u << 16) | v, u < v; all ones when empty
+    std::vector<uint64_t> keys64_;  // (u << 32) | v, u < v; all ones when empty
+    int shift_ = 60;                // 64 - log2 of the table size
 };
 
 // A triangle and its neighbours while the mesh is manifold, in one record so
-// that a visit reads one cache line: across[e] is 4 * t + f when side f of
+// that a visit reads one or two cache lines: across[e] is 4 * t + f when side f of
 // triangle t is this triangle's side e (from corner e to the next), -1 on
 // the rim.
-struct alignas(32) Cell {
+struct Cell {
     int32_t v[3];
     int32_t across[3];
 };
@@ -347,7 +376,7 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
     // neighbours, kept through the flips, and `edges` holds the edges only
     // (to see whether a flip would make an edge that exists already).
     std::vector<Cell> cell;
-    EdgeSet edges(0);
+    EdgeSet edges(0, 0);
     if (manifold) {
         cell.resize(tri.size());
         size_t edgeCount = 0;
@@ -369,10 +398,10 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
                 }
             }
         }
-        edges = EdgeSet(edgeCount + 1);
+        edges = EdgeSet(edgeCount + 1, g.n);
         for (int32_t t = 0; t < count; ++t)
             for (int e = 0; e < 3; ++e)
-                edges.Insert(key(tri[t].v[e], tri[t].v[(e + 1) % 3]));
+                edges.Insert(tri[t].v[e], tri[t].v[(e + 1) % 3]);
     }
     ShowProgress(progress, text::kMeshFitting, 0, count, progress ? progress->ProgressBar1 : 0, 0);
     std::vector<int32_t> neighbours;
@@ -412,6 +441,12 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
                 for (int x = 1; x < nn; ++x)
                     for (int y = x; y > 0 && near[y - 1].j > near[y].j; --y)
                         std::swap(near[y - 1], near[y]);
+                // A flip looks up both diagonals; the loads start while
+                // the geometric tests run.
+                for (int x = 0; x < nn; ++x) {
+                    edges.Prefetch(near[x].pi, near[x].pj);
+                    edges.Prefetch(near[x].s0, near[x].s1);
+                }
             } else {
                 neighbours.clear();
                 auto candidate = [&](int32_t j) {
@@ -448,7 +483,7 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
                 if (!FlipWanted(g, pi, pj, s0, s1))
                     continue;
                 if (manifold) {
-                    if (edges.Insert(key(pi, pj))) {
+                    if (edges.Insert(pi, pj)) {
                         // A new side that some triangle has already would
                         // make the mesh non-manifold: the table of the
                         // triangles at each edge takes over, built from the
@@ -461,7 +496,7 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
                         more.clear();
                         fillTable();
                     } else {
-                        edges.Erase(key(s0, s1));
+                        edges.Erase(s0, s1);
                         // The sides of i and j beside the new diagonal: A
                         // (s0-pi) and B (s1-pi) of i, C (s0-pj) and D
                         // (s1-pj) of j; they become sides 2 and 1 of the
