@@ -297,14 +297,54 @@ struct Cell {
     int32_t across[3];
 };
 
+// For side e of a cell: its corners in the cell's order (kFirst, kSecond),
+// the corner opposite it, the side after it; and, for the flip, the other
+// side at the first corner (kSideA) and at the second (kSideB).
+constexpr int kFirst[3] = {0, 1, 0}, kSecond[3] = {1, 2, 2}, kOpposite[3] = {2, 0, 1}, kNext[3] = {1, 2, 0};
+constexpr int kSideA[3] = {2, 0, 0}, kSideB[3] = {1, 2, 1};
+
 // Whether the diagonal pi-pj of the quadrilateral of two triangles on side
-// s0-s1 replaces that side: it crosses it, is strictly shorter and passes no
-// point. The tests have no side effects, so the cheapest goes first.
+// s0-s1 replaces that side: it is strictly shorter, crosses the side and
+// passes no point (neither s0 nor s1 blocks it). The tests of MeshGeometry
+// (SquaredDistance, SegmentsCross, Blocks) in one, with the same arithmetic
+// in the same order, each coordinate read once; they have no side effects,
+// so the cheapest goes first.
 inline bool FlipWanted(const MeshGeometry &g, int32_t pi, int32_t pj, int32_t s0, int32_t s1)
 {
-    float l = g.SquaredDistance(pi, pj);
-    return l < g.SquaredDistance(s0, s1) && g.SegmentsCross(pi, pj, s0, s1) && !g.Blocks(s0, pi, pj) &&
-           !g.Blocks(s1, pi, pj);
+    const float xi = g.X[pi], yi = g.Y[pi], xj = g.X[pj], yj = g.Y[pj];
+    const float x0 = g.X[s0], y0 = g.Y[s0], x1 = g.X[s1], y1 = g.Y[s1];
+    auto squared = [](double ax, double ay, float bx, float by) {
+        double dx = ax - bx, dy = ay - by;
+        return Narrow(dx * dx + dy * dy);
+    };
+    const float l = squared(xi, yi, xj, yj);
+    if (!(l < squared(x0, y0, x1, y1)))
+        return false;
+    // SegmentsCross(pi, pj, s0, s1)
+    if ((xi == x0 && yi == y0) || (xi == x1 && yi == y1) || (x0 == xj && y0 == yj) || (x1 == xj && y1 == yj))
+        return false;
+    {
+        const double xp = xi, yp = yi;
+        const double dxq = xj - xp, dyq = yj - yp;
+        const double dxs = double(x1) - x0, dys = double(y1) - y0;
+        const double u = dxq * dys - dyq * dxs;
+        if (u == 0 || std::isnan(u))
+            return false;
+        const double prx = xp - x0, pry = yp - y0;
+        const double t = Narrow((dxs * pry - dys * prx) / u);
+        const double w = Narrow((dxq * pry - dyq * prx) / u);
+        if (!(t >= 0 && t <= 1 && w >= 0 && w <= 1))
+            return false;
+    }
+    // Blocks(k, pi, pj) for k = s0, s1: k within the span of pi-pj and
+    // closer than 0.02 pixel to it.
+    auto blocks = [&](float xk, float yk) {
+        if (!(squared(xi, yi, xk, yk) < l) || !(squared(xj, yj, xk, yk) < l))
+            return false;
+        const double a = Narrow(0.5 * ((xj - double(xi)) * (yk - double(yi)) - (xk - double(xi)) * (yj - double(yi))));
+        return 10000.0 * a * a < l;
+    };
+    return !blocks(x0, y0) && !blocks(x1, y1);
 }
 
 }  // namespace
@@ -377,6 +417,7 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
     // (to see whether a flip would make an edge that exists already).
     std::vector<Cell> cell;
     EdgeSet edges(0, 0);
+    manifold = manifold && count < (1 << 29);  // 4 * t + f fits an int32_t
     if (manifold) {
         cell.resize(tri.size());
         size_t edgeCount = 0;
@@ -409,43 +450,51 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
     do {
         flips = 0;
         for (int32_t i = nextActive(0); i < count; i = nextActive(i + 1)) {
-            // The neighbours that share exactly one side, in index order,
-            // with that side's corners (s0, s1 in i's order), the corners
-            // opposite it (pi of i, pj of j), as SharesEdge gives them, and
-            // (while manifold) the side's number in i and in j.
+            // The flip made: the neighbour j, the corners of the shared side
+            // (s0, s1 in i's order), those opposite it (pi of i, pj of j),
+            // as SharesEdge gives them, and (while manifold) the side's
+            // number in i and in j. The neighbours that share exactly one
+            // side are tried in index order.
             struct Near {
                 int32_t j, s0, s1, pi, pj;
                 int e, f;
             };
-            Near near[3];
-            int nn = 0;
+            Near hit;
+            bool flipped = false;
             if (manifold) {
+                // The sides ordered by their neighbour's index (a rim side,
+                // -1, last); two sides with one neighbour share all three
+                // corners with it and are passed over.
                 const Cell &c = cell[i];
-                for (int e = 0; e < 3; ++e) {
-                    const int32_t a = c.across[e];
-                    if (a < 0 || (a >> 2) == i)
+                uint64_t o0 = (uint64_t(uint32_t(c.across[0])) << 2) | 0;
+                uint64_t o1 = (uint64_t(uint32_t(c.across[1])) << 2) | 1;
+                uint64_t o2 = (uint64_t(uint32_t(c.across[2])) << 2) | 2;
+                const uint64_t lo = std::min(o0, o1), hi = std::max(o0, o1);
+                const uint64_t mid = std::min(hi, o2);
+                o2 = std::max(hi, o2);
+                o0 = std::min(lo, mid);
+                o1 = std::max(lo, mid);
+                for (uint64_t o : {o0, o1, o2}) {
+                    const int32_t a = static_cast<int32_t>(uint32_t(o >> 2));
+                    if (a < 0)
+                        break;
+                    const int e = static_cast<int>(o & 3), f = a & 3;
+                    const int32_t j = a >> 2;
+                    if (j == i)
                         continue;
-                    const int f = a & 3;
-                    Near n;
-                    n.j = a >> 2;
-                    n.pi = c.v[(e + 2) % 3];
-                    n.pj = cell[n.j].v[(f + 2) % 3];
-                    if (n.pi == n.pj)
+                    const int32_t pi = c.v[kOpposite[e]], pj = cell[j].v[kOpposite[f]];
+                    if (pi == pj)
                         continue;  // the same three corners
-                    n.s0 = e == 2 ? c.v[0] : c.v[e];
-                    n.s1 = e == 2 ? c.v[2] : c.v[e + 1];
-                    n.e = e;
-                    n.f = f;
-                    near[nn++] = n;
-                }
-                for (int x = 1; x < nn; ++x)
-                    for (int y = x; y > 0 && near[y - 1].j > near[y].j; --y)
-                        std::swap(near[y - 1], near[y]);
-                // A flip looks up both diagonals; the loads start while
-                // the geometric tests run.
-                for (int x = 0; x < nn; ++x) {
-                    edges.Prefetch(near[x].pi, near[x].pj);
-                    edges.Prefetch(near[x].s0, near[x].s1);
+                    const int32_t s0 = c.v[kFirst[e]], s1 = c.v[kSecond[e]];
+                    // A flip looks up both diagonals; the loads start
+                    // while the geometric tests run.
+                    edges.Prefetch(pi, pj);
+                    edges.Prefetch(s0, s1);
+                    if (FlipWanted(g, pi, pj, s0, s1)) {
+                        hit = {j, s0, s1, pi, pj, e, f};
+                        flipped = true;
+                        break;
+                    }
                 }
             } else {
                 neighbours.clear();
@@ -470,18 +519,19 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
                 std::sort(neighbours.begin(), neighbours.end());
                 neighbours.erase(std::unique(neighbours.begin(), neighbours.end()), neighbours.end());
                 // The first three are all that are tried.
-                for (size_t x = 0; x < neighbours.size() && nn < 3; ++x) {
+                for (size_t x = 0; x < neighbours.size() && x < 3; ++x) {
                     Near n;
                     n.j = neighbours[x];
                     SharesEdge(tri[i], tri[n.j], &n.s0, &n.s1, &n.pi, &n.pj);
-                    near[nn++] = n;
+                    if (FlipWanted(g, n.pi, n.pj, n.s0, n.s1)) {
+                        hit = n;
+                        flipped = true;
+                        break;
+                    }
                 }
             }
-            bool flipped = false;
-            for (int x = 0; x < nn; ++x) {
-                const int32_t j = near[x].j, s0 = near[x].s0, s1 = near[x].s1, pi = near[x].pi, pj = near[x].pj;
-                if (!FlipWanted(g, pi, pj, s0, s1))
-                    continue;
+            if (flipped) {
+                const int32_t j = hit.j, s0 = hit.s0, s1 = hit.s1, pi = hit.pi, pj = hit.pj;
                 if (manifold) {
                     if (edges.Insert(pi, pj)) {
                         // A new side that some triangle has already would
@@ -503,11 +553,11 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
                         // new i (pi, pj, s0) and sides 2 and 1 of the new j
                         // (pi, pj, s1).
                         Cell &ci = cell[i], &cj = cell[j];
-                        const int e = near[x].e, f = near[x].f;
-                        const int sA = ci.v[e] == s0 ? (e + 2) % 3 : (e + 1) % 3, sB = 3 - e - sA;
-                        const int sC = cj.v[f] == s0 ? (f + 2) % 3 : (f + 1) % 3, sD = 3 - f - sC;
-                        const int32_t A = ci.across[sA], B = ci.across[sB];
-                        const int32_t C = cj.across[sC], D = cj.across[sD];
+                        const int e = hit.e, f = hit.f;
+                        const bool f0 = cj.v[f] == s0;
+                        const int32_t A = ci.across[kSideA[e]], B = ci.across[kSideB[e]];
+                        const int32_t C = cj.across[f0 ? kOpposite[f] : kNext[f]];
+                        const int32_t D = cj.across[f0 ? kNext[f] : kOpposite[f]];
                         ci = {{pi, pj, s0}, {4 * j, C, A}};
                         cj = {{pi, pj, s1}, {4 * i, D, B}};
                         if (A >= 0)
@@ -535,8 +585,6 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
                     tri[j] = {{pi, pj, s1}};
                 }
                 active[j >> 6] |= uint64_t(1) << (j & 63);
-                flipped = true;
-                break;
             }
             if (flipped)
                 ++flips;
