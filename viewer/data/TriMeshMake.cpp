@@ -309,7 +309,7 @@ constexpr int kSideA[3] = {2, 0, 0}, kSideB[3] = {1, 2, 1};
 // (SquaredDistance, SegmentsCross, Blocks) in one, with the same arithmetic
 // in the same order, each coordinate read once; they have no side effects,
 // so the cheapest goes first.
-inline bool FlipWanted(const MeshGeometry &g, int32_t pi, int32_t pj, int32_t s0, int32_t s1)
+[[gnu::always_inline]] inline bool FlipWanted(const MeshGeometry &g, int32_t pi, int32_t pj, int32_t s0, int32_t s1)
 {
     const float xi = g.X[pi], yi = g.Y[pi], xj = g.X[pj], yj = g.Y[pj];
     const float x0 = g.X[s0], y0 = g.Y[s0], x1 = g.X[s1], y1 = g.Y[s1];
