@@ -518,7 +518,7 @@ private:
     // only from there.
     void FillHoles(bool strict)
     {
-        std::unordered_map<uint64_t, int32_t> from;  // by EdgeKey: the lowest corner not refused
+        std::unordered_map<uint64_t, HoleEdge> from;  // by EdgeKey
         // The front's vertices (the corners), with how many front edges each
         // still has: new front edges join corners only, so the list is made
         // once and a corner whose count falls to zero is passed over.
@@ -542,12 +542,13 @@ private:
             progress = false;
             for (int32_t m = Size() - 1; m >= 0 && !progress; --m) {
                 int32_t a = front_[m].e.a, b = front_[m].e.b;
-                int32_t &first = from.emplace(EdgeKey(front_[m].e), 0).first->second;
+                HoleEdge &memo = from.emplace(EdgeKey(front_[m].e), HoleEdge{}).first->second;
+                int32_t &first = memo.first;
                 auto ci = std::lower_bound(corners_.begin(), corners_.end(), first);
                 for (; ci != corners_.end() && !progress; ++ci) {
                     int32_t c = *ci;
                     first = c;
-                    if (degree[c] == 0 || !CloseHole(a, b, c, strict))
+                    if (degree[c] == 0 || !CloseHole(a, b, c, strict, &memo))
                         continue;
                     Triangle t{{b, a, c}};
                     triangles_.push_back(t);
@@ -578,15 +579,32 @@ private:
         }
     }
 
+    // A front edge's state in FillHoles: the lowest corner not yet refused,
+    // and the last points found inside its triangles with other corners.
+    struct HoleEdge {
+        int32_t first = 0;
+        int32_t witness[4] = {-1, -1, -1, -1};
+        int32_t found = 0;  // how many were found (the next goes to found % 4)
+    };
+
     // Whether front edge a-b closes with corner c: an empty triangle on its
     // outer side whose new sides cross nothing and pass no point (with
     // `strict` false: a triangle no thinner than the blocking distance).
-    bool CloseHole(int32_t a, int32_t b, int32_t c, bool strict)
+    // The triangles of one edge with the corners in turn overlap, so a
+    // point found inside one often lies inside the next: the points that
+    // `memo` keeps are tried before the search.
+    bool CloseHole(int32_t a, int32_t b, int32_t c, bool strict, HoleEdge *memo)
     {
         if (c == a || c == b || search_.Excluded(c) || !(g_.TriangleArea(b, a, c) > 0))
             return false;
-        if (search_.AnyPointInside(Triangle{{b, a, c}}, false))
+        const Triangle t{{b, a, c}};
+        for (int32_t w : memo->witness)
+            if (w >= 0 && !search_.Excluded(w) && g_.PointStrictlyInTriangle(w, t))
+                return false;
+        if (int32_t w = search_.PointInside(t, false); w >= 0) {
+            memo->witness[memo->found++ % 4] = w;
             return false;
+        }
         if (search_.CrossesAnyEdge(a, c) || search_.CrossesAnyEdge(c, b))
             return false;
         if (strict && (search_.Blocked(a, c) || search_.Blocked(c, b)))
