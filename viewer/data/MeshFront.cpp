@@ -221,11 +221,19 @@ private:
         front_.pop_back();
     }
 
+    // Appends edge e to the mesh's edges (to the crossing test's, and to
+    // edges_ in the same order, as CrossingEdge numbers them).
+    void AddEdge(const FrontEdge &e)
+    {
+        search_.AddEdge(e);
+        edges_.push_back(e);
+    }
+
     // Appends edge e to the mesh's edges and, unless it is a hull edge, to
     // the front.
     void AddFrontEdge(const FrontEdge &e)
     {
-        search_.AddEdge(e);
+        AddEdge(e);
         if (!search_.IsHullEdge(e))
             Push(e);
     }
@@ -323,7 +331,7 @@ private:
                 ++usedCount_;
                 AddFrontEdge({d, b});
                 FrontEdge e2{a, d};
-                search_.AddEdge(e2);
+                AddEdge(e2);
                 if (search_.IsHullEdge(e2)) {
                     RemoveEntry(m);
                     if (m < Size()) {
@@ -486,7 +494,7 @@ private:
             return false;
         triangles_.push_back({{p, r, q}});
         FrontEdge pr{p, r};
-        search_.AddEdge(pr);
+        AddEdge(pr);
         RemoveEntry(d);
         if (search_.IsHullEdge(pr))
             RemoveEntry(m);
@@ -580,11 +588,14 @@ private:
     }
 
     // A front edge's state in FillHoles: the lowest corner not yet refused,
-    // and the last points found inside its triangles with other corners.
+    // the last points found inside its triangles with other corners, and
+    // the last edges found crossing their new sides.
     struct HoleEdge {
         int32_t first = 0;
         int32_t witness[4] = {-1, -1, -1, -1};
         int32_t found = 0;  // how many were found (the next goes to found % 4)
+        FrontEdge crossed[2] = {{-1, -1}, {-1, -1}};
+        int32_t crossings = 0;
     };
 
     // Whether front edge a-b closes with corner c: an empty triangle on its
@@ -605,8 +616,19 @@ private:
             memo->witness[memo->found++ % 4] = w;
             return false;
         }
-        if (search_.CrossesAnyEdge(a, c) || search_.CrossesAnyEdge(c, b))
-            return false;
+        // (CrossesAnyEdge(a, c) || CrossesAnyEdge(c, b)), the edges kept
+        // in `memo` first.
+        for (const FrontEdge &x : memo->crossed)
+            if (x.a >= 0 && (g_.SegmentsCross(a, c, x.a, x.b) || g_.SegmentsCross(c, b, x.a, x.b)))
+                return false;
+        for (int side = 0; side < 2; ++side) {
+            int32_t id = side == 0 ? search_.CrossingEdge(a, c) : search_.CrossingEdge(c, b);
+            if (id >= 0) {
+                if (static_cast<size_t>(id) < edges_.size())
+                    memo->crossed[memo->crossings++ % 2] = edges_[static_cast<size_t>(id)];
+                return false;
+            }
+        }
         if (strict && (search_.Blocked(a, c) || search_.Blocked(c, b)))
             return false;
         // Never a triangle thinner than the blocking distance.
@@ -635,6 +657,7 @@ private:
     std::unordered_set<PairKey, PairKeyHash> failed_;
     std::unordered_set<uint64_t> refused_;  // diagonals the running close refused
     std::vector<int32_t> corners_;          // the front's vertices, for FillHoles
+    std::vector<FrontEdge> edges_;          // the mesh's edges, in the order added
 };
 
 }  // namespace
