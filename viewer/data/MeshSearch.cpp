@@ -72,7 +72,6 @@ void Searches::BuildGrid()
     size_t cells = static_cast<size_t>(nx_) * ny_;
     cellStart_.assign(cells + 1, 0);
     edgeCells_.assign(cells, {});
-    edgeStarts_.assign(cells, {});
     std::vector<int32_t> cellOf(g_.n, -1);
     for (int32_t k = 0; k < g_.n; ++k) {
         if (!Finite(k))
@@ -101,10 +100,13 @@ int32_t Searches::CellY(double y) const
     return static_cast<int32_t>(std::clamp(c, 0.0, double(ny_ - 1)));
 }
 
-// Calls visit(cx, cy0, cy1) for the cells cy0..cy1 of each column cx
-// within `margin` (plus the rounding margin) of segment i-j, column by
-// column from the end at i, so a search that stops early stops near it;
-// stops when visit says so.
+// Calls visit(cx, cy0, cy1, top, first) for the cells cy0..cy1 of each
+// column cx within `margin` (plus the rounding margin) of segment i-j,
+// column by column from the end at i, so a search that stops early stops
+// near it; stops when visit says so. `first` says that the column before it
+// was not visited; else the cell where the corridor leaves that column's
+// side (cy1 when `top`, cy0 otherwise) lies in that column's run too, as
+// both take the corridor's height on their common side from the same sum.
 template <typename Fn>
 bool Searches::VisitCorridor(int32_t i, int32_t j, double margin, Fn visit) const
 {
@@ -120,8 +122,10 @@ bool Searches::VisitCorridor(int32_t i, int32_t j, double margin, Fn visit) cons
     int32_t step = xa <= xb ? 1 : -1;
     if (step < 0)
         std::swap(cx0, cx1);
+    bool first = true;
     for (int32_t cx = cx0;; cx += step) {
         double lo = miny - m, hi = maxy + m;
+        bool top = false;
         if (!steep) {
             double cl = std::max(ox_ + cx * size_, minx), cr = std::min(ox_ + (cx + 1) * size_, maxx);
             if (cx == 0)
@@ -133,9 +137,15 @@ bool Searches::VisitCorridor(int32_t i, int32_t j, double margin, Fn visit) cons
             double yl = ya + (cl - xa) * slope, yr = ya + (cr - xa) * slope;
             lo = std::max(lo, std::min(yl, yr) - thick);
             hi = std::min(hi, std::max(yl, yr) + thick);
+            top = step > 0 ? yl > yr : yr > yl;
         }
-        if (lo <= hi && visit(cx, CellY(lo), CellY(hi)))
-            return true;
+        if (lo <= hi) {
+            if (visit(cx, CellY(lo), CellY(hi), top, first))
+                return true;
+            first = false;
+        } else {
+            first = true;
+        }
         if (cx == cx1)
             break;
     }
@@ -152,12 +162,26 @@ void Searches::AddEdge(const FrontEdge &e)
         outsideEdges_.push_back(id);
         return;
     }
-    VisitCorridor(e.a, e.b, kCrossMargin, [&](int32_t cx, int32_t cy0, int32_t cy1) {
-        for (int32_t cy = cy0; cy <= cy1; ++cy)
-            edgeCells_[cy * nx_ + cx].push_back(id);
-        edgeStarts_[cy0 * nx_ + cx].push_back(id);
+    runs_.clear();
+    VisitCorridor(e.a, e.b, kCrossMargin, [&](int32_t cx, int32_t cy0, int32_t cy1, bool, bool) {
+        runs_.push_back({cx, cy0, cy1});
         return false;
     });
+    if (!runs_.empty() && runs_.front().cx > runs_.back().cx)
+        std::reverse(runs_.begin(), runs_.end());
+    const int16_t none[2] = {INT16_MAX, INT16_MIN};  // meets no run
+    for (size_t r = 0; r < runs_.size(); ++r) {
+        const Run &run = runs_[r];
+        const bool left = r > 0 && runs_[r - 1].cx == run.cx - 1;
+        const bool right = r + 1 < runs_.size() && runs_[r + 1].cx == run.cx + 1;
+        EdgeEntry en{id,
+                     left ? int16_t(runs_[r - 1].cy0) : none[0], left ? int16_t(runs_[r - 1].cy1) : none[1],
+                     right ? int16_t(runs_[r + 1].cy0) : none[0], right ? int16_t(runs_[r + 1].cy1) : none[1]};
+        for (int32_t cy = run.cy0; cy <= run.cy1; ++cy)
+            edgeCells_[cy * nx_ + run.cx].all.push_back(en);
+        edgeCells_[run.cy0 * nx_ + run.cx].starts.push_back(en);
+        edgeCells_[run.cy1 * nx_ + run.cx].ends.push_back(en);
+    }
 }
 
 bool Searches::Blocked(int32_t i, int32_t j) const
@@ -185,7 +209,7 @@ bool Searches::Blocked(int32_t i, int32_t j) const
     for (int32_t k : outsidePoints_)
         if (test(k))
             return true;
-    return VisitCorridor(i, j, kBlockMargin, [&](int32_t cx, int32_t cy0, int32_t cy1) {
+    return VisitCorridor(i, j, kBlockMargin, [&](int32_t cx, int32_t cy0, int32_t cy1, bool, bool) {
         for (int32_t cy = cy0; cy <= cy1; ++cy) {
             const int32_t cell = cy * nx_ + cx;
             for (int32_t p = cellStart_[cell]; p < cellStart_[cell + 1]; ++p)
@@ -272,24 +296,46 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
             keep();
             return found;
         }
-    // A column's cells cy0..cy1: the edges in its first cell, then those
-    // that begin in each further one, so an edge along the column is read
-    // once rather than in every cell it passes (any edge that crosses the
-    // segment is an answer, wherever it was found).
-    auto visit = [&](int32_t cx, int32_t cy0, int32_t cy1) {
-        for (int32_t id : edgeCells_[cy0 * nx_ + cx])
-            if (test(id))
-                return true;
-        for (int32_t cy = cy0 + 1; cy <= cy1; ++cy)
-            for (int32_t id : edgeStarts_[cy * nx_ + cx])
-                if (test(id))
+    // A column's cells cy0..cy1: the edges in the cell where the corridor
+    // enters from the column before (its pivot), then those whose run in
+    // this column begins (ends, for a pivot at the top) in each further
+    // cell, each but those whose run in the column before meets the
+    // corridor's run there (they were met there); so each edge is read
+    // about once per walk (any edge that crosses the segment is an answer,
+    // wherever it was found).
+    int32_t before0 = 0, before1 = -1;  // the run of the column before
+    auto visit = [&](int32_t cx, int32_t cy0, int32_t cy1, bool top, bool first, bool forward) {
+        if (first) {
+            before0 = INT16_MAX;
+            before1 = INT16_MIN;
+        }
+        auto met = [&](const EdgeEntry &en) {
+            return forward ? en.leftLo <= before1 && en.leftHi >= before0
+                           : en.rightLo <= before1 && en.rightHi >= before0;
+        };
+        auto scan = [&](const std::vector<EdgeEntry> &list) {
+            for (const EdgeEntry &en : list)
+                if (!met(en) && test(en.id))
                     return true;
-        return false;
+            return false;
+        };
+        bool hit = scan(edgeCells_[(top ? cy1 : cy0) * nx_ + cx].all);
+        if (top) {
+            for (int32_t cy = cy0; cy < cy1 && !hit; ++cy)
+                hit = scan(edgeCells_[cy * nx_ + cx].ends);
+        } else {
+            for (int32_t cy = cy0 + 1; cy <= cy1 && !hit; ++cy)
+                hit = scan(edgeCells_[cy * nx_ + cx].starts);
+        }
+        before0 = cy0;
+        before1 = cy1;
+        return hit;
     };
-    if (fromQ)
-        VisitCorridor(q, p, kCrossMargin, visit);
-    else
-        VisitCorridor(p, q, kCrossMargin, visit);
+    const int32_t from = fromQ ? q : p, to = fromQ ? p : q;
+    const bool forward = X[from] <= X[to];
+    VisitCorridor(from, to, kCrossMargin, [&](int32_t cx, int32_t cy0, int32_t cy1, bool top, bool first) {
+        return visit(cx, cy0, cy1, top, first, forward);
+    });
     keep();
     return found;
 }

@@ -127,8 +127,22 @@ private:
     double ox_ = 0, oy_ = 0, size_ = 1;
     int32_t nx_ = 1, ny_ = 1;
     std::vector<int32_t> cellStart_, cellPoints_;
-    std::vector<std::vector<int32_t>> edgeCells_;
-    std::vector<std::vector<int32_t>> edgeStarts_;  // per cell: the edges whose cells in its column begin there
+    // An edge filed in a cell, with its runs of cells in the columns to
+    // the left and to the right (an empty run, lo > hi, where it has none).
+    struct EdgeEntry {
+        int32_t id;
+        int16_t leftLo, leftHi, rightLo, rightHi;
+    };
+    // Per cell, the edges whose run of cells in its column holds it, those
+    // whose run begins there, and those whose run ends there.
+    struct EdgeCell {
+        std::vector<EdgeEntry> all, starts, ends;
+    };
+    std::vector<EdgeCell> edgeCells_;
+    struct Run {
+        int32_t cx, cy0, cy1;
+    };
+    std::vector<Run> runs_;  // AddEdge's work space
     std::vector<int32_t> outsideEdges_;
     std::vector<uint32_t> stamps_;
     // Per edge, its ends' coordinates side by side, as the crossing test
