@@ -177,8 +177,21 @@ void Searches::AddEdge(const FrontEdge &e)
         EdgeEntry en{id,
                      left ? int16_t(runs_[r - 1].cy0) : none[0], left ? int16_t(runs_[r - 1].cy1) : none[1],
                      right ? int16_t(runs_[r + 1].cy0) : none[0], right ? int16_t(runs_[r + 1].cy1) : none[1]};
-        for (int32_t cy = run.cy0; cy <= run.cy1; ++cy)
-            edgeCells_[cy * nx_ + run.cx].all.push_back(en);
+        for (int32_t cy = run.cy0; cy <= run.cy1; ++cy) {
+            EdgeCell &c = edgeCells_[cy * nx_ + run.cx];
+            const bool inLeft = en.leftLo <= cy && cy <= en.leftHi, inRight = en.rightLo <= cy && cy <= en.rightHi;
+            if (inLeft && inRight) {
+                c.both.push_back(en);
+            } else if (inLeft) {
+                c.across.push_back(en);
+            } else if (inRight) {
+                c.across.insert(c.across.begin() + c.rightOnly, en);
+                ++c.rightOnly;
+            } else {
+                c.across.insert(c.across.begin() + c.rightOnly + c.neither, en);
+                ++c.neither;
+            }
+        }
         edgeCells_[run.cy0 * nx_ + run.cx].starts.push_back(en);
         edgeCells_[run.cy1 * nx_ + run.cx].ends.push_back(en);
     }
@@ -313,19 +326,33 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
             return forward ? en.leftLo <= before1 && en.leftHi >= before0
                            : en.rightLo <= before1 && en.rightHi >= before0;
         };
-        auto scan = [&](const std::vector<EdgeEntry> &list) {
-            for (const EdgeEntry &en : list)
-                if (!met(en) && test(en.id))
+        auto scan = [&](const EdgeEntry *en, const EdgeEntry *end) {
+            for (; en != end; ++en)
+                if (!met(*en) && test(en->id))
                     return true;
             return false;
         };
-        bool hit = scan(edgeCells_[(top ? cy1 : cy0) * nx_ + cx].all);
+        // In the pivot, an edge whose run beside it holds the cell beside it
+        // was met there.
+        const EdgeCell &pc = edgeCells_[(top ? cy1 : cy0) * nx_ + cx];
+        const EdgeEntry *across = pc.across.data(), *end = across + pc.across.size();
+        bool hit;
+        if (first)
+            hit = scan(across, end) || scan(pc.both.data(), pc.both.data() + pc.both.size());
+        else if (forward)
+            hit = scan(across, across + pc.rightOnly + pc.neither);
+        else
+            hit = scan(across + pc.rightOnly, end);
         if (top) {
-            for (int32_t cy = cy0; cy < cy1 && !hit; ++cy)
-                hit = scan(edgeCells_[cy * nx_ + cx].ends);
+            for (int32_t cy = cy0; cy < cy1 && !hit; ++cy) {
+                const std::vector<EdgeEntry> &list = edgeCells_[cy * nx_ + cx].ends;
+                hit = scan(list.data(), list.data() + list.size());
+            }
         } else {
-            for (int32_t cy = cy0 + 1; cy <= cy1 && !hit; ++cy)
-                hit = scan(edgeCells_[cy * nx_ + cx].starts);
+            for (int32_t cy = cy0 + 1; cy <= cy1 && !hit; ++cy) {
+                const std::vector<EdgeEntry> &list = edgeCells_[cy * nx_ + cx].starts;
+                hit = scan(list.data(), list.data() + list.size());
+            }
         }
         before0 = cy0;
         before1 = cy1;

@@ -133,10 +133,14 @@ private:
         int32_t id;
         int16_t leftLo, leftHi, rightLo, rightHi;
     };
-    // Per cell, the edges whose run of cells in its column holds it, those
-    // whose run begins there, and those whose run ends there.
+    // Per cell, the edges whose run of cells in its column holds it, by
+    // whether the runs beside it hold the cells beside it: `across` those
+    // in the right one only, then in neither, then in the left one only,
+    // `both` the rest; and the edges whose run begins there, and those whose
+    // run ends there.
     struct EdgeCell {
-        std::vector<EdgeEntry> all, starts, ends;
+        std::vector<EdgeEntry> across, both, starts, ends;
+        int32_t rightOnly = 0, neither = 0;
     };
     std::vector<EdgeCell> edgeCells_;
     struct Run {
