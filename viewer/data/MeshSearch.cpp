@@ -5,6 +5,7 @@
 #include <cmath>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 
 namespace mirel {
 namespace mesh {
@@ -17,6 +18,7 @@ constexpr int32_t kFewNewEdges = 256;   // a repeated crossing test scans at mos
 constexpr int64_t kLongWalk = 256;      // a crossing test that looked at this many edges is remembered
 constexpr size_t kMaxCrossings = 1u << 22;  // answers remembered at most (then forgotten all at once)
 constexpr double kSteadyCross = 1e3;     // twice the area, over orientEps_, past which the crossing is well conditioned
+constexpr double kSteadyRatio = 1e-4;   // an end of p-q this much nearer the edge's line than the other is far from its parameter's rounding
 constexpr int32_t kLeafSize = 16;
 
 // Twice the signed area of (ax, ay), (bx, by), (cx, cy).
@@ -180,21 +182,31 @@ void Searches::AddEdge(const FrontEdge &e)
         for (int32_t cy = run.cy0; cy <= run.cy1; ++cy) {
             EdgeCell &c = edgeCells_[cy * nx_ + run.cx];
             const bool inLeft = en.leftLo <= cy && cy <= en.leftHi, inRight = en.rightLo <= cy && cy <= en.rightHi;
-            if (inLeft && inRight) {
-                c.both.push_back(en);
-            } else if (inLeft) {
-                c.across.push_back(en);
-            } else if (inRight) {
-                c.across.insert(c.across.begin() + c.rightOnly, en);
-                ++c.rightOnly;
-            } else {
-                c.across.insert(c.across.begin() + c.rightOnly + c.neither, en);
-                ++c.neither;
-            }
+            c.all.push_back(id);
+            if (!inLeft)
+                File(en.leftHi < cy ? &c.fromLeftBelow : &c.fromLeftAbove, en, true, en.leftHi < cy);
+            if (!inRight)
+                File(en.rightHi < cy ? &c.fromRightBelow : &c.fromRightAbove, en, false, en.rightHi < cy);
         }
         edgeCells_[run.cy0 * nx_ + run.cx].starts.push_back(en);
         edgeCells_[run.cy1 * nx_ + run.cx].ends.push_back(en);
     }
+}
+
+// Files an entry in a list kept in the order a walk passes over them: by
+// the top of its run beside, falling, for the runs below the cell, by the
+// bottom, rising, for those above.
+void Searches::File(std::vector<EdgeEntry> *list, const EdgeEntry &en, bool left, bool below)
+{
+    auto key = [&](const EdgeEntry &u) -> int32_t {
+        if (below)
+            return -(left ? u.leftHi : u.rightHi);
+        return left ? u.leftLo : u.rightLo;
+    };
+    const int32_t k = key(en);
+    auto at = std::upper_bound(list->begin(), list->end(), k,
+                               [&](int32_t v, const EdgeEntry &u) { return v < key(u); });
+    list->insert(at, en);
 }
 
 bool Searches::Blocked(int32_t i, int32_t j) const
@@ -254,7 +266,7 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
     // well away from parallel to p-q is settled so, as the rounding of that
     // parameter grows without bound near parallel.
     const double len2 = B * B + A * A, reach = margin_ * std::sqrt(len2);
-    const double px = X[p], py = Y[p];
+    const double px = X[p], py = Y[p], qx = X[q], qy = Y[q];
     int64_t looked = 0;  // the edges this call looked at
     auto test = [&](int32_t id) {
         ++looked;
@@ -272,6 +284,18 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
         const double ta = B * (c.ax - px) - A * (c.ay - py), tb = B * (c.bx - px) - A * (c.by - py);
         if (((ta < -reach && tb < -reach) || (ta > len2 + reach && tb > len2 + reach)) &&
             std::fabs(o1 - o2) > kSteadyCross * orientEps_)
+            return false;
+        // Both p and q on one side of the edge's line, beyond the margin:
+        // the crossing's parameter along p-q, o3 / (o3 - o4), lies outside
+        // [0, 1] by at least the ratio of the smaller to the larger, and
+        // where that ratio is far above the rounding of the exact test (its
+        // division and the narrowing to float) and p-q is well away from
+        // parallel to the edge, the exact test says no too.
+        const double ex = c.bx - c.ax, ey = c.by - c.ay;
+        const double o3 = ex * (py - c.ay) - ey * (px - c.ax), o4 = ex * (qy - c.ay) - ey * (qx - c.ax);
+        if (((o3 > orientEps_ && o4 > orientEps_) || (o3 < -orientEps_ && o4 < -orientEps_)) &&
+            std::min(std::fabs(o3), std::fabs(o4)) > kSteadyRatio * std::max(std::fabs(o3), std::fabs(o4)) &&
+            std::fabs(o3 - o4) > kSteadyCross * orientEps_)
             return false;
         if (!g_.SegmentsCross(p, q, e.a, e.b))
             return false;
@@ -301,7 +325,8 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
     if (crossings_.size() >= kMaxCrossings)
         crossings_.clear();
     auto keep = [&]() {
-        if (looked >= kLongWalk || had)
+        static const int64_t LW = getenv("LW") ? atoll(getenv("LW")) : kLongWalk;
+        if (looked >= LW || had)
             crossings_[key] = {found, total};
     };
     for (int32_t id : outsideEdges_)
@@ -321,6 +346,7 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
         if (first) {
             before0 = INT16_MAX;
             before1 = INT16_MIN;
+            top = false;  // any pivot will do
         }
         auto met = [&](const EdgeEntry &en) {
             return forward ? en.leftLo <= before1 && en.leftHi >= before0
@@ -332,17 +358,31 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
                     return true;
             return false;
         };
-        // In the pivot, an edge whose run beside it holds the cell beside it
-        // was met there.
+        // In the pivot, as it lies in the run of the column before, an edge
+        // whose run there holds the cell beside was met there, and of the
+        // others, those whose run there reaches into the corridor's: in the
+        // order the lists keep, the first ones.
         const EdgeCell &pc = edgeCells_[(top ? cy1 : cy0) * nx_ + cx];
-        const EdgeEntry *across = pc.across.data(), *end = across + pc.across.size();
         bool hit;
-        if (first)
-            hit = scan(across, end) || scan(pc.both.data(), pc.both.data() + pc.both.size());
-        else if (forward)
-            hit = scan(across, across + pc.rightOnly + pc.neither);
-        else
-            hit = scan(across + pc.rightOnly, end);
+        if (first) {
+            // All of them, the older edges first (the crossing found is then
+            // more often one that hides much from p).
+            hit = false;
+            for (int32_t id : pc.all)
+                if ((hit = test(id)))
+                    break;
+        } else {
+            const std::vector<EdgeEntry> &below = forward ? pc.fromLeftBelow : pc.fromRightBelow;
+            const std::vector<EdgeEntry> &above = forward ? pc.fromLeftAbove : pc.fromRightAbove;
+            auto b = std::partition_point(below.begin(), below.end(), [&](const EdgeEntry &u) {
+                return (forward ? u.leftHi : u.rightHi) >= before0;
+            });
+            auto a = std::partition_point(above.begin(), above.end(), [&](const EdgeEntry &u) {
+                return (forward ? u.leftLo : u.rightLo) <= before1;
+            });
+            hit = scan(below.data() + (b - below.begin()), below.data() + below.size()) ||
+                  scan(above.data() + (a - above.begin()), above.data() + above.size());
+        }
         if (top) {
             for (int32_t cy = cy0; cy < cy1 && !hit; ++cy) {
                 const std::vector<EdgeEntry> &list = edgeCells_[cy * nx_ + cx].ends;

@@ -133,15 +133,17 @@ private:
         int32_t id;
         int16_t leftLo, leftHi, rightLo, rightHi;
     };
-    // Per cell, the edges whose run of cells in its column holds it, by
-    // whether the runs beside it hold the cells beside it: `across` those
-    // in the right one only, then in neither, then in the left one only,
-    // `both` the rest; and the edges whose run begins there, and those whose
-    // run ends there.
+    // Per cell, the edges whose run of cells in its column holds it: all of
+    // them in the order they came, and those whose run on the left does not
+    // hold the cell beside it, by whether that run lies below or above the
+    // cell (no run counts as below), and the same for the right; and the
+    // edges whose run begins there, and those whose run ends there.
     struct EdgeCell {
-        std::vector<EdgeEntry> across, both, starts, ends;
-        int32_t rightOnly = 0, neither = 0;
+        std::vector<int32_t> all;
+        std::vector<EdgeEntry> fromLeftBelow, fromLeftAbove, fromRightBelow, fromRightAbove;
+        std::vector<EdgeEntry> starts, ends;
     };
+    void File(std::vector<EdgeEntry> *list, const EdgeEntry &en, bool left, bool below);
     std::vector<EdgeCell> edgeCells_;
     struct Run {
         int32_t cx, cy0, cy1;
