@@ -585,9 +585,11 @@ private:
     {
         if (c == a || c == b || search_.Excluded(c) || !(g_.TriangleArea(b, a, c) > 0))
             return false;
-        if (search_.AnyPointInside(Triangle{{b, a, c}}, false))
-            return false;
+        // The crossing tests first: they mostly answer near a, where the
+        // point search would cover the whole triangle.
         if (search_.CrossesAnyEdge(a, c) || search_.CrossesAnyEdge(c, b))
+            return false;
+        if (search_.AnyPointInside(Triangle{{b, a, c}}, false))
             return false;
         if (strict && (search_.Blocked(a, c) || search_.Blocked(c, b)))
             return false;
