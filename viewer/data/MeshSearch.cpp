@@ -969,10 +969,12 @@ int32_t Searches::FirstCandidate(int32_t a, int32_t b, const std::function<bool(
         double dy = std::max({nd.y0 - my, 0.0, my - nd.y1});
         return dx * dx + dy * dy;
     };
-    using Near = std::pair<double, int32_t>;
-    auto nearer = [](const Near &u, const Near &v) { return u.first > v.first; };
+    // A box is tested again when taken out only if the regions or the
+    // dominators grew since it was let in (they only ever grow).
+    auto version = [&]() { return static_cast<int32_t>(regions_.size() + dominators_.size()); };
+    auto nearer = [](const Near &u, const Near &v) { return u.distance > v.distance; };
     heap_.clear();
-    heap_.push_back({0.0, 0});
+    heap_.push_back({0.0, 0, -1});
     found_.clear();
     bool outsideOk = true;
     for (int32_t k : outsidePoints_)
@@ -981,15 +983,16 @@ int32_t Searches::FirstCandidate(int32_t a, int32_t b, const std::function<bool(
     int32_t budget = 24;
     while (!heap_.empty() && budget-- > 0) {
         std::pop_heap(heap_.begin(), heap_.end(), nearer);
-        const Node &nd = nodes_[heap_.back().second];
+        const Node &nd = nodes_[heap_.back().node];
+        const bool same = heap_.back().version == version();
         heap_.pop_back();
-        if (nd.unused == 0 || Pruned(nd, a, b))
+        if (nd.unused == 0 || (!same && Pruned(nd, a, b)))
             continue;
         if (nd.left >= 0) {
             for (int32_t c : {nd.left, nd.right}) {
                 if (nodes_[c].unused == 0 || Pruned(nodes_[c], a, b))
                     continue;
-                heap_.push_back({distance(nodes_[c]), c});
+                heap_.push_back({distance(nodes_[c]), c, version()});
                 std::push_heap(heap_.begin(), heap_.end(), nearer);
             }
             continue;
@@ -1010,29 +1013,29 @@ int32_t Searches::FirstCandidate(int32_t a, int32_t b, const std::function<bool(
     // Else boxes and points in the order of the lowest unused index they
     // hold, so the points come out in index order and the first that passes
     // is the answer. A point is queued as -1 - its index.
-    using Entry = std::pair<int32_t, int32_t>;
-    auto lower = [](const Entry &u, const Entry &v) { return u.first > v.first; };
+    auto lower = [](const Ordered &u, const Ordered &v) { return u.key > v.key; };
     order_heap_.clear();
     auto push = [&](int32_t key, int32_t item) {
-        order_heap_.push_back({key, item});
+        order_heap_.push_back({key, item, version()});
         std::push_heap(order_heap_.begin(), order_heap_.end(), lower);
     };
     for (int32_t k : outsidePoints_)
         if (!used_[k] && !excluded_[k])
             push(k, -1 - k);
-    push(nodes_[0].minUnused, 0);
+    order_heap_.push_back({nodes_[0].minUnused, 0, -1});
+    std::push_heap(order_heap_.begin(), order_heap_.end(), lower);
     while (!order_heap_.empty()) {
         std::pop_heap(order_heap_.begin(), order_heap_.end(), lower);
-        Entry top = order_heap_.back();
+        const Ordered top = order_heap_.back();
         order_heap_.pop_back();
-        if (top.second < 0) {
-            int32_t k = -1 - top.second;
+        if (top.item < 0) {
+            int32_t k = -1 - top.item;
             if (Visible(a, b, k) && accept(k))
                 return k;
             continue;
         }
-        const Node &nd = nodes_[top.second];
-        if (nd.unused == 0 || Pruned(nd, a, b))
+        const Node &nd = nodes_[top.item];
+        if (nd.unused == 0 || (top.version != version() && Pruned(nd, a, b)))
             continue;
         if (nd.left >= 0) {
             for (int32_t c : {nd.left, nd.right})

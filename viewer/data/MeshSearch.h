@@ -114,8 +114,18 @@ private:
     std::vector<int32_t> order_;
     std::vector<int32_t> leafOf_;
     mutable std::vector<int32_t> stack_;
-    std::vector<std::pair<double, int32_t>> heap_;
-    std::vector<std::pair<int32_t, int32_t>> order_heap_;
+    // FirstCandidate's queues: boxes by distance, and boxes and points by
+    // the lowest unused index they hold, each with the count of regions
+    // and dominators when it was let in.
+    struct Near {
+        double distance;
+        int32_t node, version;
+    };
+    struct Ordered {
+        int32_t key, item, version;
+    };
+    std::vector<Near> heap_;
+    std::vector<Ordered> order_heap_;
     std::vector<int32_t> dominators_, found_, witnesses_;
     std::vector<uint32_t> seen_;  // the search that tested each point last
     std::vector<char> visible_;   // its answer
