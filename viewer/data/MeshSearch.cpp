@@ -158,8 +158,7 @@ void Searches::AddEdge(const FrontEdge &e)
 {
     int32_t id = static_cast<int32_t>(edges_.size());
     edges_.push_back(e);
-    stamps_.push_back(0);
-    ends_.push_back({g_.X[e.a], g_.Y[e.a], g_.X[e.b], g_.Y[e.b]});
+    ends_.push_back({g_.X[e.a], g_.Y[e.a], g_.X[e.b], g_.Y[e.b], e.a, e.b, 0});
     if (!Finite(e.a) || !Finite(e.b)) {
         outsideEdges_.push_back(id);
         return;
@@ -270,16 +269,15 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
     int64_t looked = 0;  // the edges this call looked at
     auto test = [&](int32_t id) {
         ++looked;
-        if (stamps_[id] == stamp_)
+        EdgeEnds &c = ends_[id];
+        if (c.stamp == stamp_)
             return false;
-        stamps_[id] = stamp_;
-        const EdgeEnds &c = ends_[id];
+        c.stamp = stamp_;
+        // SegmentsCross says no for an edge with an end at p or q.
+        if (c.a == p || c.a == q || c.b == p || c.b == q)
+            return false;
         double o1 = A * c.ax + B * c.ay + C, o2 = A * c.bx + B * c.by + C;
         if ((o1 > orientEps_ && o2 > orientEps_) || (o1 < -orientEps_ && o2 < -orientEps_))
-            return false;
-        const FrontEdge &e = edges_[id];
-        // SegmentsCross says no for an edge with an end at p or q.
-        if (e.a == p || e.a == q || e.b == p || e.b == q)
             return false;
         const double ta = B * (c.ax - px) - A * (c.ay - py), tb = B * (c.bx - px) - A * (c.by - py);
         if (((ta < -reach && tb < -reach) || (ta > len2 + reach && tb > len2 + reach)) &&
@@ -297,7 +295,7 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
             std::min(std::fabs(o3), std::fabs(o4)) > kSteadyRatio * std::max(std::fabs(o3), std::fabs(o4)) &&
             std::fabs(o3 - o4) > kSteadyCross * orientEps_)
             return false;
-        if (!g_.SegmentsCross(p, q, e.a, e.b))
+        if (!g_.SegmentsCross(p, q, c.a, c.b))
             return false;
         found = id;
         return true;

@@ -160,11 +160,12 @@ private:
     };
     std::vector<Run> runs_;  // AddEdge's work space
     std::vector<int32_t> outsideEdges_;
-    std::vector<uint32_t> stamps_;
-    // Per edge, its ends' coordinates side by side, as the crossing test
-    // reads them.
+    // Per edge, its ends' coordinates and indexes side by side, as the
+    // crossing test reads them, and the search that looked at it last.
     struct EdgeEnds {
         float ax, ay, bx, by;
+        int32_t a, b;
+        uint32_t stamp;
     };
     std::vector<EdgeEnds> ends_;
     // The answers of CrossingEdge per segment (p << 32 | q): the edge found,
