@@ -1010,26 +1010,27 @@ int32_t Searches::FirstCandidate(int32_t a, int32_t b, const std::function<bool(
     }
     // Else boxes and points in the order of the lowest unused index they
     // hold, so the points come out in index order and the first that passes
-    // is the answer. A point is queued as -1 - its index.
-    auto lower = [](const Ordered &u, const Ordered &v) { return u.key > v.key; };
-    order_heap_.clear();
-    auto push = [&](int32_t key, int32_t item) {
-        order_heap_.push_back({key, item, version()});
-        std::push_heap(order_heap_.begin(), order_heap_.end(), lower);
-    };
+    // is the answer. A point is queued as -1 - its index. The keys waiting
+    // are distinct (the boxes waiting are disjoint, and a point waits only
+    // once its leaf was opened) and never below the last one taken out (a
+    // box's children and points hold no lower index than it), so a set of
+    // indexes serves as the queue.
+    if (ordered_.Empty() && g_.n > 0)
+        ordered_.Reset(g_.n);
+    auto push = [&](int32_t key, int32_t item) { ordered_.Push(key, item, version()); };
     for (int32_t k : outsidePoints_)
         if (!used_[k] && !excluded_[k])
             push(k, -1 - k);
-    order_heap_.push_back({nodes_[0].minUnused, 0, -1});
-    std::push_heap(order_heap_.begin(), order_heap_.end(), lower);
-    while (!order_heap_.empty()) {
-        std::pop_heap(order_heap_.begin(), order_heap_.end(), lower);
-        const Ordered top = order_heap_.back();
-        order_heap_.pop_back();
+    if (nodes_[0].unused > 0)
+        ordered_.Push(nodes_[0].minUnused, 0, -1);
+    IndexQueue::Entry top;
+    while (ordered_.Pop(&top)) {
         if (top.item < 0) {
             int32_t k = -1 - top.item;
-            if (Visible(a, b, k) && accept(k))
+            if (Visible(a, b, k) && accept(k)) {
+                ordered_.Clear();
                 return k;
+            }
             continue;
         }
         const Node &nd = nodes_[top.item];

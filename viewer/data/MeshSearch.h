@@ -121,11 +121,76 @@ private:
         double distance;
         int32_t node, version;
     };
-    struct Ordered {
-        int32_t key, item, version;
-    };
     std::vector<Near> heap_;
-    std::vector<Ordered> order_heap_;
+    // A queue of distinct keys 0 .. n-1, each pushed no lower than the last
+    // popped: a two-level bit set, with each key's item and version.
+    class IndexQueue {
+    public:
+        struct Entry {
+            int32_t item, version;
+        };
+        bool Empty() const { return bits_.empty(); }
+        void Reset(int32_t n)
+        {
+            bits_.assign((static_cast<size_t>(n) + 63) / 64, 0);
+            summary_.assign((bits_.size() + 63) / 64, 0);
+            entries_.assign(static_cast<size_t>(n), {});
+            from_ = 0;
+        }
+        void Push(int32_t key, int32_t item, int32_t version)
+        {
+            entries_[key] = {item, version};
+            bits_[key >> 6] |= uint64_t(1) << (key & 63);
+            summary_[key >> 12] |= uint64_t(1) << ((key >> 6) & 63);
+        }
+        // Takes out the lowest key; false when none is left.
+        bool Pop(Entry *e)
+        {
+            size_t w = from_ >> 6;
+            uint64_t word = w < bits_.size() ? bits_[w] & (~uint64_t(0) << (from_ & 63)) : 0;
+            if (!word) {
+                size_t s = (w + 1) >> 6;
+                if (s >= summary_.size())
+                    return Drained();
+                uint64_t sw = (w + 1) & 63 ? summary_[s] & (~uint64_t(0) << ((w + 1) & 63)) : summary_[s];
+                while (!sw) {
+                    if (++s >= summary_.size())
+                        return Drained();
+                    sw = summary_[s];
+                }
+                w = (s << 6) + __builtin_ctzll(sw);
+                word = bits_[w];
+            }
+            const size_t key = (w << 6) + __builtin_ctzll(word);
+            bits_[w] &= ~(uint64_t(1) << (key & 63));
+            if (!bits_[w])
+                summary_[w >> 6] &= ~(uint64_t(1) << (w & 63));
+            from_ = key;
+            *e = entries_[key];
+            return true;
+        }
+        // Takes out every key left.
+        void Clear()
+        {
+            for (size_t s = 0; s < summary_.size(); ++s) {
+                for (uint64_t sw = summary_[s]; sw; sw &= sw - 1)
+                    bits_[(s << 6) + __builtin_ctzll(sw)] = 0;
+                summary_[s] = 0;
+            }
+            from_ = 0;
+        }
+
+    private:
+        bool Drained()
+        {
+            from_ = 0;
+            return false;
+        }
+        std::vector<uint64_t> bits_, summary_;
+        std::vector<Entry> entries_;
+        size_t from_ = 0;
+    };
+    IndexQueue ordered_;
     std::vector<int32_t> dominators_, found_, witnesses_;
     std::vector<uint32_t> seen_;  // the search that tested each point last
     std::vector<char> visible_;   // its answer
