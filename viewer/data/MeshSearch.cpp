@@ -267,7 +267,8 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
     const double len2 = B * B + A * A, reach = margin_ * std::sqrt(len2);
     const double px = X[p], py = Y[p], qx = X[q], qy = Y[q];
     int64_t looked = 0;  // the edges this call looked at
-    auto test = [&](int32_t id) {
+    // (Inline in the walk's loops, where p, q and the line stay in registers.)
+    auto test = [&](int32_t id) __attribute__((always_inline)) {
         ++looked;
         EdgeEnds &c = ends_[id];
         if (c.stamp == stamp_)
