@@ -602,25 +602,25 @@ private:
     // outer side whose new sides cross nothing and pass no point (with
     // `strict` false: a triangle no thinner than the blocking distance).
     // The triangles of one edge with the corners in turn overlap, so a
-    // point found inside one often lies inside the next: the points that
-    // `memo` keeps are tried before the search.
+    // point found inside one, or an edge found crossing one's side, often
+    // rules out the next: those that `memo` keeps are tried before the
+    // searches.
     bool CloseHole(int32_t a, int32_t b, int32_t c, bool strict, HoleEdge *memo)
     {
         if (c == a || c == b || search_.Excluded(c) || !(g_.TriangleArea(b, a, c) > 0))
             return false;
+        // What `memo` keeps first: the points found inside, and the edges
+        // found crossing a new side, of this edge's other triangles.
         const Triangle t{{b, a, c}};
         for (int32_t w : memo->witness)
             if (w >= 0 && !search_.Excluded(w) && g_.PointStrictlyInTriangle(w, t))
                 return false;
-        if (int32_t w = search_.PointInside(t, false); w >= 0) {
-            memo->witness[memo->found++ % 4] = w;
-            return false;
-        }
-        // (CrossesAnyEdge(a, c) || CrossesAnyEdge(c, b)), the edges kept
-        // in `memo` first.
         for (const FrontEdge &x : memo->crossed)
             if (x.a >= 0 && (g_.SegmentsCross(a, c, x.a, x.b) || g_.SegmentsCross(c, b, x.a, x.b)))
                 return false;
+        // Then the crossing tests (CrossesAnyEdge(a, c), CrossesAnyEdge(c,
+        // b)): they mostly answer near a, where the point search would
+        // cover the whole triangle.
         for (int side = 0; side < 2; ++side) {
             int32_t id = side == 0 ? search_.CrossingEdge(a, c) : search_.CrossingEdge(c, b);
             if (id >= 0) {
@@ -628,6 +628,10 @@ private:
                     memo->crossed[memo->crossings++ % 2] = edges_[static_cast<size_t>(id)];
                 return false;
             }
+        }
+        if (int32_t w = search_.PointInside(t, false); w >= 0) {
+            memo->witness[memo->found++ % 4] = w;
+            return false;
         }
         if (strict && (search_.Blocked(a, c) || search_.Blocked(c, b)))
             return false;
