@@ -221,9 +221,18 @@ public:
             keys64_.assign(size, ~uint64_t(0));
     }
     // Adds edge u-v; true (and no change) when it is there already.
-    bool Insert(int32_t u, int32_t v) { return narrow_ ? Insert(&keys32_, Key32(u, v)) : Insert(&keys64_, Key64(u, v)); }
+    bool Insert(int32_t u, int32_t v)
+    {
+        return narrow_ ? Insert(&keys32_, Key32(u, v)) : Insert(&keys64_, Key64(u, v));
+    }
     // Removes edge u-v if present.
-    void Erase(int32_t u, int32_t v) { narrow_ ? Erase(&keys32_, Key32(u, v)) : Erase(&keys64_, Key64(u, v)); }
+    void Erase(int32_t u, int32_t v)
+    {
+        if (narrow_)
+            Erase(&keys32_, Key32(u, v));
+        else
+            Erase(&keys64_, Key64(u, v));
+    }
     // Asks for the cache line where the search for edge u-v starts.
     void Prefetch(int32_t u, int32_t v) const
     {
@@ -240,7 +249,9 @@ private:
     }
     static uint64_t Key64(int32_t u, int32_t v)
     {
-        return u < v ? (uint64_t(uint32_t(u)) << 32) | uint32_t(v) : (uint64_t(uint32_t(v)) << 32) | uint32_t(u);
+        if (u > v)
+            std::swap(u, v);
+        return (uint64_t(uint32_t(u)) << 32) | uint32_t(v);
     }
     size_t Home(uint64_t k) const { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_); }
     template <class K>
@@ -289,9 +300,9 @@ private:
 };
 
 // A triangle and its neighbours while the mesh is manifold, in one record so
-// that a visit reads one or two cache lines: across[e] is 4 * t + f when side f of
-// triangle t is this triangle's side e (from corner e to the next), -1 on
-// the rim.
+// that a visit reads one or two cache lines: across[e] is 4 * t + f when
+// side f of triangle t is this triangle's side e (from corner e to the
+// next), -1 on the rim.
 struct Cell {
     int32_t v[3];
     int32_t across[3];
@@ -309,7 +320,8 @@ constexpr int kSideA[3] = {2, 0, 0}, kSideB[3] = {1, 2, 1};
 // (SquaredDistance, SegmentsCross, Blocks) in one, with the same arithmetic
 // in the same order, each coordinate read once; they have no side effects,
 // so the cheapest goes first.
-[[gnu::always_inline]] inline bool FlipWanted(const MeshGeometry &g, int32_t pi, int32_t pj, int32_t s0, int32_t s1)
+[[gnu::always_inline]] inline bool FlipWanted(const MeshGeometry &g, int32_t pi, int32_t pj, int32_t s0,
+                                              int32_t s1)
 {
     const float xi = g.X[pi], yi = g.Y[pi], xj = g.X[pj], yj = g.Y[pj];
     const float x0 = g.X[s0], y0 = g.Y[s0], x1 = g.X[s1], y1 = g.Y[s1];
@@ -341,7 +353,8 @@ constexpr int kSideA[3] = {2, 0, 0}, kSideB[3] = {1, 2, 1};
     auto blocks = [&](float xk, float yk) {
         if (!(squared(xi, yi, xk, yk) < l) || !(squared(xj, yj, xk, yk) < l))
             return false;
-        const double a = Narrow(0.5 * ((xj - double(xi)) * (yk - double(yi)) - (xk - double(xi)) * (yj - double(yi))));
+        const double a =
+            Narrow(0.5 * ((xj - double(xi)) * (yk - double(yi)) - (xk - double(xi)) * (yj - double(yi))));
         return 10000.0 * a * a < l;
     };
     return !blocks(x0, y0) && !blocks(x1, y1);
