@@ -221,11 +221,19 @@ private:
         front_.pop_back();
     }
 
+    // Appends edge e to the mesh's edges (to the crossing test's, and to
+    // edges_ in the same order, as CrossingEdge numbers them).
+    void AddEdge(const FrontEdge &e)
+    {
+        search_.AddEdge(e);
+        edges_.push_back(e);
+    }
+
     // Appends edge e to the mesh's edges and, unless it is a hull edge, to
     // the front.
     void AddFrontEdge(const FrontEdge &e)
     {
-        search_.AddEdge(e);
+        AddEdge(e);
         if (!search_.IsHullEdge(e))
             Push(e);
     }
@@ -323,7 +331,7 @@ private:
                 ++usedCount_;
                 AddFrontEdge({d, b});
                 FrontEdge e2{a, d};
-                search_.AddEdge(e2);
+                AddEdge(e2);
                 if (search_.IsHullEdge(e2)) {
                     RemoveEntry(m);
                     if (m < Size()) {
@@ -486,7 +494,7 @@ private:
             return false;
         triangles_.push_back({{p, r, q}});
         FrontEdge pr{p, r};
-        search_.AddEdge(pr);
+        AddEdge(pr);
         RemoveEntry(d);
         if (search_.IsHullEdge(pr))
             RemoveEntry(m);
@@ -518,7 +526,7 @@ private:
     // only from there.
     void FillHoles(bool strict)
     {
-        std::unordered_map<uint64_t, int32_t> from;  // by EdgeKey: the lowest corner not refused
+        std::unordered_map<uint64_t, HoleEdge> from;  // by EdgeKey
         // The front's vertices (the corners), with how many front edges each
         // still has: new front edges join corners only, so the list is made
         // once and a corner whose count falls to zero is passed over.
@@ -542,12 +550,13 @@ private:
             progress = false;
             for (int32_t m = Size() - 1; m >= 0 && !progress; --m) {
                 int32_t a = front_[m].e.a, b = front_[m].e.b;
-                int32_t &first = from.emplace(EdgeKey(front_[m].e), 0).first->second;
+                HoleEdge &memo = from.emplace(EdgeKey(front_[m].e), HoleEdge{}).first->second;
+                int32_t &first = memo.first;
                 auto ci = std::lower_bound(corners_.begin(), corners_.end(), first);
                 for (; ci != corners_.end() && !progress; ++ci) {
                     int32_t c = *ci;
                     first = c;
-                    if (degree[c] == 0 || !CloseHole(a, b, c, strict))
+                    if (degree[c] == 0 || !CloseHole(a, b, c, strict, &memo))
                         continue;
                     Triangle t{{b, a, c}};
                     triangles_.push_back(t);
@@ -578,17 +587,52 @@ private:
         }
     }
 
+    // A front edge's state in FillHoles: the lowest corner not yet refused,
+    // the last points found inside its triangles with other corners, and
+    // the last edges found crossing their new sides.
+    struct HoleEdge {
+        int32_t first = 0;
+        int32_t witness[4] = {-1, -1, -1, -1};
+        int32_t found = 0;  // how many were found (the next goes to found % 4)
+        FrontEdge crossed[2] = {{-1, -1}, {-1, -1}};
+        int32_t crossings = 0;
+    };
+
     // Whether front edge a-b closes with corner c: an empty triangle on its
     // outer side whose new sides cross nothing and pass no point (with
     // `strict` false: a triangle no thinner than the blocking distance).
-    bool CloseHole(int32_t a, int32_t b, int32_t c, bool strict)
+    // The triangles of one edge with the corners in turn overlap, so a
+    // point found inside one, or an edge found crossing one's side, often
+    // rules out the next: those that `memo` keeps are tried before the
+    // searches.
+    bool CloseHole(int32_t a, int32_t b, int32_t c, bool strict, HoleEdge *memo)
     {
         if (c == a || c == b || search_.Excluded(c) || !(g_.TriangleArea(b, a, c) > 0))
             return false;
-        if (search_.AnyPointInside(Triangle{{b, a, c}}, false))
+        // What `memo` keeps first: the points found inside, and the edges
+        // found crossing a new side, of this edge's other triangles.
+        const Triangle t{{b, a, c}};
+        for (int32_t w : memo->witness)
+            if (w >= 0 && !search_.Excluded(w) && g_.PointStrictlyInTriangle(w, t))
+                return false;
+        for (const FrontEdge &x : memo->crossed)
+            if (x.a >= 0 && (g_.SegmentsCross(a, c, x.a, x.b) || g_.SegmentsCross(c, b, x.a, x.b)))
+                return false;
+        // Then the crossing tests (CrossesAnyEdge(a, c), CrossesAnyEdge(c,
+        // b)): they mostly answer near a, where the point search would
+        // cover the whole triangle.
+        for (int side = 0; side < 2; ++side) {
+            int32_t id = side == 0 ? search_.CrossingEdge(a, c) : search_.CrossingEdge(c, b);
+            if (id >= 0) {
+                if (static_cast<size_t>(id) < edges_.size())
+                    memo->crossed[memo->crossings++ % 2] = edges_[static_cast<size_t>(id)];
+                return false;
+            }
+        }
+        if (int32_t w = search_.PointInside(t, false); w >= 0) {
+            memo->witness[memo->found++ % 4] = w;
             return false;
-        if (search_.CrossesAnyEdge(a, c) || search_.CrossesAnyEdge(c, b))
-            return false;
+        }
         if (strict && (search_.Blocked(a, c) || search_.Blocked(c, b)))
             return false;
         // Never a triangle thinner than the blocking distance.
@@ -617,6 +661,7 @@ private:
     std::unordered_set<PairKey, PairKeyHash> failed_;
     std::unordered_set<uint64_t> refused_;  // diagonals the running close refused
     std::vector<int32_t> corners_;          // the front's vertices, for FillHoles
+    std::vector<FrontEdge> edges_;          // the mesh's edges, in the order added
 };
 
 }  // namespace

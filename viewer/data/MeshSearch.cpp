@@ -5,6 +5,7 @@
 #include <cmath>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 
 namespace mirel {
 namespace mesh {
@@ -17,6 +18,7 @@ constexpr int32_t kFewNewEdges = 256;   // a repeated crossing test scans at mos
 constexpr int64_t kLongWalk = 256;      // a crossing test that looked at this many edges is remembered
 constexpr size_t kMaxCrossings = 1u << 22;  // answers remembered at most (then forgotten all at once)
 constexpr double kSteadyCross = 1e3;     // twice the area, over orientEps_, past which the crossing is well conditioned
+constexpr double kSteadyRatio = 1e-4;   // an end of p-q this much nearer the edge's line than the other is far from its parameter's rounding
 constexpr int32_t kLeafSize = 16;
 
 // Twice the signed area of (ax, ay), (bx, by), (cx, cy).
@@ -72,7 +74,6 @@ void Searches::BuildGrid()
     size_t cells = static_cast<size_t>(nx_) * ny_;
     cellStart_.assign(cells + 1, 0);
     edgeCells_.assign(cells, {});
-    edgeStarts_.assign(cells, {});
     std::vector<int32_t> cellOf(g_.n, -1);
     for (int32_t k = 0; k < g_.n; ++k) {
         if (!Finite(k))
@@ -101,10 +102,13 @@ int32_t Searches::CellY(double y) const
     return static_cast<int32_t>(std::clamp(c, 0.0, double(ny_ - 1)));
 }
 
-// Calls visit(cx, cy0, cy1) for the cells cy0..cy1 of each column cx
-// within `margin` (plus the rounding margin) of segment i-j, column by
-// column from the end at i, so a search that stops early stops near it;
-// stops when visit says so.
+// Calls visit(cx, cy0, cy1, top, first) for the cells cy0..cy1 of each
+// column cx within `margin` (plus the rounding margin) of segment i-j,
+// column by column from the end at i, so a search that stops early stops
+// near it; stops when visit says so. `first` says that the column before it
+// was not visited; else the cell where the corridor leaves that column's
+// side (cy1 when `top`, cy0 otherwise) lies in that column's run too, as
+// both take the corridor's height on their common side from the same sum.
 template <typename Fn>
 bool Searches::VisitCorridor(int32_t i, int32_t j, double margin, Fn visit) const
 {
@@ -120,8 +124,10 @@ bool Searches::VisitCorridor(int32_t i, int32_t j, double margin, Fn visit) cons
     int32_t step = xa <= xb ? 1 : -1;
     if (step < 0)
         std::swap(cx0, cx1);
+    bool first = true;
     for (int32_t cx = cx0;; cx += step) {
         double lo = miny - m, hi = maxy + m;
+        bool top = false;
         if (!steep) {
             double cl = std::max(ox_ + cx * size_, minx), cr = std::min(ox_ + (cx + 1) * size_, maxx);
             if (cx == 0)
@@ -133,9 +139,15 @@ bool Searches::VisitCorridor(int32_t i, int32_t j, double margin, Fn visit) cons
             double yl = ya + (cl - xa) * slope, yr = ya + (cr - xa) * slope;
             lo = std::max(lo, std::min(yl, yr) - thick);
             hi = std::min(hi, std::max(yl, yr) + thick);
+            top = step > 0 ? yl > yr : yr > yl;
         }
-        if (lo <= hi && visit(cx, CellY(lo), CellY(hi)))
-            return true;
+        if (lo <= hi) {
+            if (visit(cx, CellY(lo), CellY(hi), top, first))
+                return true;
+            first = false;
+        } else {
+            first = true;
+        }
         if (cx == cx1)
             break;
     }
@@ -146,18 +158,54 @@ void Searches::AddEdge(const FrontEdge &e)
 {
     int32_t id = static_cast<int32_t>(edges_.size());
     edges_.push_back(e);
-    stamps_.push_back(0);
-    ends_.push_back({g_.X[e.a], g_.Y[e.a], g_.X[e.b], g_.Y[e.b]});
+    ends_.push_back({g_.X[e.a], g_.Y[e.a], g_.X[e.b], g_.Y[e.b], e.a, e.b, 0});
     if (!Finite(e.a) || !Finite(e.b)) {
         outsideEdges_.push_back(id);
         return;
     }
-    VisitCorridor(e.a, e.b, kCrossMargin, [&](int32_t cx, int32_t cy0, int32_t cy1) {
-        for (int32_t cy = cy0; cy <= cy1; ++cy)
-            edgeCells_[cy * nx_ + cx].push_back(id);
-        edgeStarts_[cy0 * nx_ + cx].push_back(id);
+    runs_.clear();
+    VisitCorridor(e.a, e.b, kCrossMargin, [&](int32_t cx, int32_t cy0, int32_t cy1, bool, bool) {
+        runs_.push_back({cx, cy0, cy1});
         return false;
     });
+    if (!runs_.empty() && runs_.front().cx > runs_.back().cx)
+        std::reverse(runs_.begin(), runs_.end());
+    const int16_t none[2] = {INT16_MAX, INT16_MIN};  // meets no run
+    for (size_t r = 0; r < runs_.size(); ++r) {
+        const Run &run = runs_[r];
+        const bool left = r > 0 && runs_[r - 1].cx == run.cx - 1;
+        const bool right = r + 1 < runs_.size() && runs_[r + 1].cx == run.cx + 1;
+        EdgeEntry en{id,
+                     left ? int16_t(runs_[r - 1].cy0) : none[0], left ? int16_t(runs_[r - 1].cy1) : none[1],
+                     right ? int16_t(runs_[r + 1].cy0) : none[0], right ? int16_t(runs_[r + 1].cy1) : none[1]};
+        for (int32_t cy = run.cy0; cy <= run.cy1; ++cy) {
+            EdgeCell &c = edgeCells_[cy * nx_ + run.cx];
+            const bool inLeft = en.leftLo <= cy && cy <= en.leftHi, inRight = en.rightLo <= cy && cy <= en.rightHi;
+            c.all.push_back(id);
+            if (!inLeft)
+                File(en.leftHi < cy ? &c.fromLeftBelow : &c.fromLeftAbove, en, true, en.leftHi < cy);
+            if (!inRight)
+                File(en.rightHi < cy ? &c.fromRightBelow : &c.fromRightAbove, en, false, en.rightHi < cy);
+        }
+        edgeCells_[run.cy0 * nx_ + run.cx].starts.push_back(en);
+        edgeCells_[run.cy1 * nx_ + run.cx].ends.push_back(en);
+    }
+}
+
+// Files an entry in a list kept in the order a walk passes over them: by
+// the top of its run beside, falling, for the runs below the cell, by the
+// bottom, rising, for those above.
+void Searches::File(std::vector<EdgeEntry> *list, const EdgeEntry &en, bool left, bool below)
+{
+    auto key = [&](const EdgeEntry &u) -> int32_t {
+        if (below)
+            return -(left ? u.leftHi : u.rightHi);
+        return left ? u.leftLo : u.rightLo;
+    };
+    const int32_t k = key(en);
+    auto at = std::upper_bound(list->begin(), list->end(), k,
+                               [&](int32_t v, const EdgeEntry &u) { return v < key(u); });
+    list->insert(at, en);
 }
 
 bool Searches::Blocked(int32_t i, int32_t j) const
@@ -185,7 +233,7 @@ bool Searches::Blocked(int32_t i, int32_t j) const
     for (int32_t k : outsidePoints_)
         if (test(k))
             return true;
-    return VisitCorridor(i, j, kBlockMargin, [&](int32_t cx, int32_t cy0, int32_t cy1) {
+    return VisitCorridor(i, j, kBlockMargin, [&](int32_t cx, int32_t cy0, int32_t cy1, bool, bool) {
         for (int32_t cy = cy0; cy <= cy1; ++cy) {
             const int32_t cell = cy * nx_ + cx;
             for (int32_t p = cellStart_[cell]; p < cellStart_[cell + 1]; ++p)
@@ -217,26 +265,38 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
     // well away from parallel to p-q is settled so, as the rounding of that
     // parameter grows without bound near parallel.
     const double len2 = B * B + A * A, reach = margin_ * std::sqrt(len2);
-    const double px = X[p], py = Y[p];
+    const double px = X[p], py = Y[p], qx = X[q], qy = Y[q];
     int64_t looked = 0;  // the edges this call looked at
-    auto test = [&](int32_t id) {
+    // (Inline in the walk's loops, where p, q and the line stay in registers.)
+    auto test = [&](int32_t id) __attribute__((always_inline)) {
         ++looked;
-        if (stamps_[id] == stamp_)
+        EdgeEnds &c = ends_[id];
+        if (c.stamp == stamp_)
             return false;
-        stamps_[id] = stamp_;
-        const EdgeEnds &c = ends_[id];
+        c.stamp = stamp_;
+        // SegmentsCross says no for an edge with an end at p or q.
+        if (c.a == p || c.a == q || c.b == p || c.b == q)
+            return false;
         double o1 = A * c.ax + B * c.ay + C, o2 = A * c.bx + B * c.by + C;
         if ((o1 > orientEps_ && o2 > orientEps_) || (o1 < -orientEps_ && o2 < -orientEps_))
-            return false;
-        const FrontEdge &e = edges_[id];
-        // SegmentsCross says no for an edge with an end at p or q.
-        if (e.a == p || e.a == q || e.b == p || e.b == q)
             return false;
         const double ta = B * (c.ax - px) - A * (c.ay - py), tb = B * (c.bx - px) - A * (c.by - py);
         if (((ta < -reach && tb < -reach) || (ta > len2 + reach && tb > len2 + reach)) &&
             std::fabs(o1 - o2) > kSteadyCross * orientEps_)
             return false;
-        if (!g_.SegmentsCross(p, q, e.a, e.b))
+        // Both p and q on one side of the edge's line, beyond the margin:
+        // the crossing's parameter along p-q, o3 / (o3 - o4), lies outside
+        // [0, 1] by at least the ratio of the smaller to the larger, and
+        // where that ratio is far above the rounding of the exact test (its
+        // division and the narrowing to float) and p-q is well away from
+        // parallel to the edge, the exact test says no too.
+        const double ex = c.bx - c.ax, ey = c.by - c.ay;
+        const double o3 = ex * (py - c.ay) - ey * (px - c.ax), o4 = ex * (qy - c.ay) - ey * (qx - c.ax);
+        if (((o3 > orientEps_ && o4 > orientEps_) || (o3 < -orientEps_ && o4 < -orientEps_)) &&
+            std::min(std::fabs(o3), std::fabs(o4)) > kSteadyRatio * std::max(std::fabs(o3), std::fabs(o4)) &&
+            std::fabs(o3 - o4) > kSteadyCross * orientEps_)
+            return false;
+        if (!g_.SegmentsCross(p, q, c.a, c.b))
             return false;
         found = id;
         return true;
@@ -264,7 +324,8 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
     if (crossings_.size() >= kMaxCrossings)
         crossings_.clear();
     auto keep = [&]() {
-        if (looked >= kLongWalk || had)
+        static const int64_t LW = getenv("LW") ? atoll(getenv("LW")) : kLongWalk;
+        if (looked >= LW || had)
             crossings_[key] = {found, total};
     };
     for (int32_t id : outsideEdges_)
@@ -272,24 +333,75 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
             keep();
             return found;
         }
-    // A column's cells cy0..cy1: the edges in its first cell, then those
-    // that begin in each further one, so an edge along the column is read
-    // once rather than in every cell it passes (any edge that crosses the
-    // segment is an answer, wherever it was found).
-    auto visit = [&](int32_t cx, int32_t cy0, int32_t cy1) {
-        for (int32_t id : edgeCells_[cy0 * nx_ + cx])
-            if (test(id))
-                return true;
-        for (int32_t cy = cy0 + 1; cy <= cy1; ++cy)
-            for (int32_t id : edgeStarts_[cy * nx_ + cx])
-                if (test(id))
+    // A column's cells cy0..cy1: the edges in the cell where the corridor
+    // enters from the column before (its pivot), then those whose run in
+    // this column begins (ends, for a pivot at the top) in each further
+    // cell, each but those whose run in the column before meets the
+    // corridor's run there (they were met there); so each edge is read
+    // about once per walk (any edge that crosses the segment is an answer,
+    // wherever it was found).
+    int32_t before0 = 0, before1 = -1;  // the run of the column before
+    auto visit = [&](int32_t cx, int32_t cy0, int32_t cy1, bool top, bool first, bool forward) {
+        if (first) {
+            before0 = INT16_MAX;
+            before1 = INT16_MIN;
+            top = false;  // any pivot will do
+        }
+        auto met = [&](const EdgeEntry &en) {
+            return forward ? en.leftLo <= before1 && en.leftHi >= before0
+                           : en.rightLo <= before1 && en.rightHi >= before0;
+        };
+        auto scan = [&](const EdgeEntry *en, const EdgeEntry *end) {
+            for (; en != end; ++en)
+                if (!met(*en) && test(en->id))
                     return true;
-        return false;
+            return false;
+        };
+        // In the pivot, as it lies in the run of the column before, an edge
+        // whose run there holds the cell beside was met there, and of the
+        // others, those whose run there reaches into the corridor's: in the
+        // order the lists keep, the first ones.
+        const EdgeCell &pc = edgeCells_[(top ? cy1 : cy0) * nx_ + cx];
+        bool hit;
+        if (first) {
+            // All of them, the older edges first (the crossing found is then
+            // more often one that hides much from p).
+            hit = false;
+            for (int32_t id : pc.all)
+                if ((hit = test(id)))
+                    break;
+        } else {
+            const std::vector<EdgeEntry> &below = forward ? pc.fromLeftBelow : pc.fromRightBelow;
+            const std::vector<EdgeEntry> &above = forward ? pc.fromLeftAbove : pc.fromRightAbove;
+            auto b = std::partition_point(below.begin(), below.end(), [&](const EdgeEntry &u) {
+                return (forward ? u.leftHi : u.rightHi) >= before0;
+            });
+            auto a = std::partition_point(above.begin(), above.end(), [&](const EdgeEntry &u) {
+                return (forward ? u.leftLo : u.rightLo) <= before1;
+            });
+            hit = scan(below.data() + (b - below.begin()), below.data() + below.size()) ||
+                  scan(above.data() + (a - above.begin()), above.data() + above.size());
+        }
+        if (top) {
+            for (int32_t cy = cy0; cy < cy1 && !hit; ++cy) {
+                const std::vector<EdgeEntry> &list = edgeCells_[cy * nx_ + cx].ends;
+                hit = scan(list.data(), list.data() + list.size());
+            }
+        } else {
+            for (int32_t cy = cy0 + 1; cy <= cy1 && !hit; ++cy) {
+                const std::vector<EdgeEntry> &list = edgeCells_[cy * nx_ + cx].starts;
+                hit = scan(list.data(), list.data() + list.size());
+            }
+        }
+        before0 = cy0;
+        before1 = cy1;
+        return hit;
     };
-    if (fromQ)
-        VisitCorridor(q, p, kCrossMargin, visit);
-    else
-        VisitCorridor(p, q, kCrossMargin, visit);
+    const int32_t from = fromQ ? q : p, to = fromQ ? p : q;
+    const bool forward = X[from] <= X[to];
+    VisitCorridor(from, to, kCrossMargin, [&](int32_t cx, int32_t cy0, int32_t cy1, bool top, bool first) {
+        return visit(cx, cy0, cy1, top, first, forward);
+    });
     keep();
     return found;
 }
@@ -856,10 +968,12 @@ int32_t Searches::FirstCandidate(int32_t a, int32_t b, const std::function<bool(
         double dy = std::max({nd.y0 - my, 0.0, my - nd.y1});
         return dx * dx + dy * dy;
     };
-    using Near = std::pair<double, int32_t>;
-    auto nearer = [](const Near &u, const Near &v) { return u.first > v.first; };
+    // A box is tested again when taken out only if the regions or the
+    // dominators grew since it was let in (they only ever grow).
+    auto version = [&]() { return static_cast<int32_t>(regions_.size() + dominators_.size()); };
+    auto nearer = [](const Near &u, const Near &v) { return u.distance > v.distance; };
     heap_.clear();
-    heap_.push_back({0.0, 0});
+    heap_.push_back({0.0, 0, -1});
     found_.clear();
     bool outsideOk = true;
     for (int32_t k : outsidePoints_)
@@ -868,15 +982,16 @@ int32_t Searches::FirstCandidate(int32_t a, int32_t b, const std::function<bool(
     int32_t budget = 24;
     while (!heap_.empty() && budget-- > 0) {
         std::pop_heap(heap_.begin(), heap_.end(), nearer);
-        const Node &nd = nodes_[heap_.back().second];
+        const Node &nd = nodes_[heap_.back().node];
+        const bool same = heap_.back().version == version();
         heap_.pop_back();
-        if (nd.unused == 0 || Pruned(nd, a, b))
+        if (nd.unused == 0 || (!same && Pruned(nd, a, b)))
             continue;
         if (nd.left >= 0) {
             for (int32_t c : {nd.left, nd.right}) {
                 if (nodes_[c].unused == 0 || Pruned(nodes_[c], a, b))
                     continue;
-                heap_.push_back({distance(nodes_[c]), c});
+                heap_.push_back({distance(nodes_[c]), c, version()});
                 std::push_heap(heap_.begin(), heap_.end(), nearer);
             }
             continue;
@@ -896,30 +1011,31 @@ int32_t Searches::FirstCandidate(int32_t a, int32_t b, const std::function<bool(
     }
     // Else boxes and points in the order of the lowest unused index they
     // hold, so the points come out in index order and the first that passes
-    // is the answer. A point is queued as -1 - its index.
-    using Entry = std::pair<int32_t, int32_t>;
-    auto lower = [](const Entry &u, const Entry &v) { return u.first > v.first; };
-    order_heap_.clear();
-    auto push = [&](int32_t key, int32_t item) {
-        order_heap_.push_back({key, item});
-        std::push_heap(order_heap_.begin(), order_heap_.end(), lower);
-    };
+    // is the answer. A point is queued as -1 - its index. The keys waiting
+    // are distinct (the boxes waiting are disjoint, and a point waits only
+    // once its leaf was opened) and never below the last one taken out (a
+    // box's children and points hold no lower index than it), so a set of
+    // indexes serves as the queue.
+    if (ordered_.Empty() && g_.n > 0)
+        ordered_.Reset(g_.n);
+    auto push = [&](int32_t key, int32_t item) { ordered_.Push(key, item, version()); };
     for (int32_t k : outsidePoints_)
         if (!used_[k] && !excluded_[k])
             push(k, -1 - k);
-    push(nodes_[0].minUnused, 0);
-    while (!order_heap_.empty()) {
-        std::pop_heap(order_heap_.begin(), order_heap_.end(), lower);
-        Entry top = order_heap_.back();
-        order_heap_.pop_back();
-        if (top.second < 0) {
-            int32_t k = -1 - top.second;
-            if (Visible(a, b, k) && accept(k))
+    if (nodes_[0].unused > 0)
+        ordered_.Push(nodes_[0].minUnused, 0, -1);
+    IndexQueue::Entry top;
+    while (ordered_.Pop(&top)) {
+        if (top.item < 0) {
+            int32_t k = -1 - top.item;
+            if (Visible(a, b, k) && accept(k)) {
+                ordered_.Clear();
                 return k;
+            }
             continue;
         }
-        const Node &nd = nodes_[top.second];
-        if (nd.unused == 0 || Pruned(nd, a, b))
+        const Node &nd = nodes_[top.item];
+        if (nd.unused == 0 || (top.version != version() && Pruned(nd, a, b)))
             continue;
         if (nd.left >= 0) {
             for (int32_t c : {nd.left, nd.right})

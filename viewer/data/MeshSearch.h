@@ -114,8 +114,83 @@ private:
     std::vector<int32_t> order_;
     std::vector<int32_t> leafOf_;
     mutable std::vector<int32_t> stack_;
-    std::vector<std::pair<double, int32_t>> heap_;
-    std::vector<std::pair<int32_t, int32_t>> order_heap_;
+    // FirstCandidate's queues: boxes by distance, and boxes and points by
+    // the lowest unused index they hold, each with the count of regions
+    // and dominators when it was let in.
+    struct Near {
+        double distance;
+        int32_t node, version;
+    };
+    std::vector<Near> heap_;
+    // A queue of distinct keys 0 .. n-1, each pushed no lower than the last
+    // popped: a two-level bit set, with each key's item and version.
+    class IndexQueue {
+    public:
+        struct Entry {
+            int32_t item, version;
+        };
+        bool Empty() const { return bits_.empty(); }
+        void Reset(int32_t n)
+        {
+            bits_.assign((static_cast<size_t>(n) + 63) / 64, 0);
+            summary_.assign((bits_.size() + 63) / 64, 0);
+            entries_.assign(static_cast<size_t>(n), {});
+            from_ = 0;
+        }
+        void Push(int32_t key, int32_t item, int32_t version)
+        {
+            entries_[key] = {item, version};
+            bits_[key >> 6] |= uint64_t(1) << (key & 63);
+            summary_[key >> 12] |= uint64_t(1) << ((key >> 6) & 63);
+        }
+        // Takes out the lowest key; false when none is left.
+        bool Pop(Entry *e)
+        {
+            size_t w = from_ >> 6;
+            uint64_t word = w < bits_.size() ? bits_[w] & (~uint64_t(0) << (from_ & 63)) : 0;
+            if (!word) {
+                size_t s = (w + 1) >> 6;
+                if (s >= summary_.size())
+                    return Drained();
+                uint64_t sw = (w + 1) & 63 ? summary_[s] & (~uint64_t(0) << ((w + 1) & 63)) : summary_[s];
+                while (!sw) {
+                    if (++s >= summary_.size())
+                        return Drained();
+                    sw = summary_[s];
+                }
+                w = (s << 6) + __builtin_ctzll(sw);
+                word = bits_[w];
+            }
+            const size_t key = (w << 6) + __builtin_ctzll(word);
+            bits_[w] &= ~(uint64_t(1) << (key & 63));
+            if (!bits_[w])
+                summary_[w >> 6] &= ~(uint64_t(1) << (w & 63));
+            from_ = key;
+            *e = entries_[key];
+            return true;
+        }
+        // Takes out every key left.
+        void Clear()
+        {
+            for (size_t s = 0; s < summary_.size(); ++s) {
+                for (uint64_t sw = summary_[s]; sw; sw &= sw - 1)
+                    bits_[(s << 6) + __builtin_ctzll(sw)] = 0;
+                summary_[s] = 0;
+            }
+            from_ = 0;
+        }
+
+    private:
+        bool Drained()
+        {
+            from_ = 0;
+            return false;
+        }
+        std::vector<uint64_t> bits_, summary_;
+        std::vector<Entry> entries_;
+        size_t from_ = 0;
+    };
+    IndexQueue ordered_;
     std::vector<int32_t> dominators_, found_, witnesses_;
     std::vector<uint32_t> seen_;  // the search that tested each point last
     std::vector<char> visible_;   // its answer
@@ -127,14 +202,35 @@ private:
     double ox_ = 0, oy_ = 0, size_ = 1;
     int32_t nx_ = 1, ny_ = 1;
     std::vector<int32_t> cellStart_, cellPoints_;
-    std::vector<std::vector<int32_t>> edgeCells_;
-    std::vector<std::vector<int32_t>> edgeStarts_;  // per cell: the edges whose cells in its column begin there
+    // An edge filed in a cell, with its runs of cells in the columns to
+    // the left and to the right (an empty run, lo > hi, where it has none).
+    struct EdgeEntry {
+        int32_t id;
+        int16_t leftLo, leftHi, rightLo, rightHi;
+    };
+    // Per cell, the edges whose run of cells in its column holds it: all of
+    // them in the order they came, and those whose run on the left does not
+    // hold the cell beside it, by whether that run lies below or above the
+    // cell (no run counts as below), and the same for the right; and the
+    // edges whose run begins there, and those whose run ends there.
+    struct EdgeCell {
+        std::vector<int32_t> all;
+        std::vector<EdgeEntry> fromLeftBelow, fromLeftAbove, fromRightBelow, fromRightAbove;
+        std::vector<EdgeEntry> starts, ends;
+    };
+    void File(std::vector<EdgeEntry> *list, const EdgeEntry &en, bool left, bool below);
+    std::vector<EdgeCell> edgeCells_;
+    struct Run {
+        int32_t cx, cy0, cy1;
+    };
+    std::vector<Run> runs_;  // AddEdge's work space
     std::vector<int32_t> outsideEdges_;
-    std::vector<uint32_t> stamps_;
-    // Per edge, its ends' coordinates side by side, as the crossing test
-    // reads them.
+    // Per edge, its ends' coordinates and indexes side by side, as the
+    // crossing test reads them, and the search that looked at it last.
     struct EdgeEnds {
         float ax, ay, bx, by;
+        int32_t a, b;
+        uint32_t stamp;
     };
     std::vector<EdgeEnds> ends_;
     // The answers of CrossingEdge per segment (p << 32 | q): the edge found,

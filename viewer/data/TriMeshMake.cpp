@@ -200,6 +200,168 @@ bool SharesEdge(const Triangle &ti, const Triangle &tj, int32_t *s0, int32_t *s1
 
 // ------------------------------------------------------------------- flips
 
+namespace {
+
+// The edges of a manifold mesh, as keys only, in an open-addressing table of
+// a fixed size: a flip takes one edge away and puts one in, so the count
+// stays below half the table. Up to 65,536 points a key takes 32 bits, so
+// the table takes half the cache.
+class EdgeSet {
+public:
+    EdgeSet(size_t edges, int32_t points) : narrow_(points <= 65536)
+    {
+        size_t size = 16;
+        while (size < 2 * edges) {
+            size *= 2;
+            --shift_;
+        }
+        if (narrow_)
+            keys32_.assign(size, ~uint32_t(0));
+        else
+            keys64_.assign(size, ~uint64_t(0));
+    }
+    // Adds edge u-v; true (and no change) when it is there already.
+    bool Insert(int32_t u, int32_t v)
+    {
+        return narrow_ ? Insert(&keys32_, Key32(u, v)) : Insert(&keys64_, Key64(u, v));
+    }
+    // Removes edge u-v if present.
+    void Erase(int32_t u, int32_t v)
+    {
+        if (narrow_)
+            Erase(&keys32_, Key32(u, v));
+        else
+            Erase(&keys64_, Key64(u, v));
+    }
+    // Asks for the cache line where the search for edge u-v starts.
+    void Prefetch(int32_t u, int32_t v) const
+    {
+        if (narrow_)
+            __builtin_prefetch(&keys32_[Home(Key32(u, v))]);
+        else
+            __builtin_prefetch(&keys64_[Home(Key64(u, v))]);
+    }
+
+private:
+    static uint32_t Key32(int32_t u, int32_t v)
+    {
+        return u < v ? (uint32_t(u) << 16) | uint32_t(v) : (uint32_t(v) << 16) | uint32_t(u);
+    }
+    static uint64_t Key64(int32_t u, int32_t v)
+    {
+        if (u > v)
+            std::swap(u, v);
+        return (uint64_t(uint32_t(u)) << 32) | uint32_t(v);
+    }
+    size_t Home(uint64_t k) const { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_); }
+    template <class K>
+    bool Insert(std::vector<K> *table, K k)
+    {
+        std::vector<K> &keys = *table;
+        const size_t mask = keys.size() - 1;
+        for (size_t i = Home(k);; i = (i + 1) & mask) {
+            if (keys[i] == k)
+                return true;
+            if (keys[i] == K(~K(0))) {
+                keys[i] = k;
+                return false;
+            }
+        }
+    }
+    // Linear probing with backward shift, as in EdgeSlots.
+    template <class K>
+    void Erase(std::vector<K> *table, K k)
+    {
+        std::vector<K> &keys = *table;
+        const K empty = ~K(0);
+        const size_t mask = keys.size() - 1;
+        size_t i = Home(k);
+        while (keys[i] != k) {
+            if (keys[i] == empty)
+                return;
+            i = (i + 1) & mask;
+        }
+        for (size_t j = (i + 1) & mask;; j = (j + 1) & mask) {
+            if (keys[j] == empty)
+                break;
+            size_t home = Home(keys[j]);
+            bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (stays)
+                continue;
+            keys[i] = keys[j];
+            i = j;
+        }
+        keys[i] = empty;
+    }
+    bool narrow_;
+    std::vector<uint32_t> keys32_;  // (u << 16) | v, u < v; all ones when empty
+    std::vector<uint64_t> keys64_;  // (u << 32) | v, u < v; all ones when empty
+    int shift_ = 60;                // 64 - log2 of the table size
+};
+
+// A triangle and its neighbours while the mesh is manifold, in one record so
+// that a visit reads one or two cache lines: across[e] is 4 * t + f when
+// side f of triangle t is this triangle's side e (from corner e to the
+// next), -1 on the rim.
+struct Cell {
+    int32_t v[3];
+    int32_t across[3];
+};
+
+// For side e of a cell: its corners in the cell's order (kFirst, kSecond),
+// the corner opposite it, the side after it; and, for the flip, the other
+// side at the first corner (kSideA) and at the second (kSideB).
+constexpr int kFirst[3] = {0, 1, 0}, kSecond[3] = {1, 2, 2}, kOpposite[3] = {2, 0, 1}, kNext[3] = {1, 2, 0};
+constexpr int kSideA[3] = {2, 0, 0}, kSideB[3] = {1, 2, 1};
+
+// Whether the diagonal pi-pj of the quadrilateral of two triangles on side
+// s0-s1 replaces that side: it is strictly shorter, crosses the side and
+// passes no point (neither s0 nor s1 blocks it). The tests of MeshGeometry
+// (SquaredDistance, SegmentsCross, Blocks) in one, with the same arithmetic
+// in the same order, each coordinate read once; they have no side effects,
+// so the cheapest goes first.
+[[gnu::always_inline]] inline bool FlipWanted(const MeshGeometry &g, int32_t pi, int32_t pj, int32_t s0,
+                                              int32_t s1)
+{
+    const float xi = g.X[pi], yi = g.Y[pi], xj = g.X[pj], yj = g.Y[pj];
+    const float x0 = g.X[s0], y0 = g.Y[s0], x1 = g.X[s1], y1 = g.Y[s1];
+    auto squared = [](double ax, double ay, float bx, float by) {
+        double dx = ax - bx, dy = ay - by;
+        return Narrow(dx * dx + dy * dy);
+    };
+    const float l = squared(xi, yi, xj, yj);
+    if (!(l < squared(x0, y0, x1, y1)))
+        return false;
+    // SegmentsCross(pi, pj, s0, s1)
+    if ((xi == x0 && yi == y0) || (xi == x1 && yi == y1) || (x0 == xj && y0 == yj) || (x1 == xj && y1 == yj))
+        return false;
+    {
+        const double xp = xi, yp = yi;
+        const double dxq = xj - xp, dyq = yj - yp;
+        const double dxs = double(x1) - x0, dys = double(y1) - y0;
+        const double u = dxq * dys - dyq * dxs;
+        if (u == 0 || std::isnan(u))
+            return false;
+        const double prx = xp - x0, pry = yp - y0;
+        const double t = Narrow((dxs * pry - dys * prx) / u);
+        const double w = Narrow((dxq * pry - dyq * prx) / u);
+        if (!(t >= 0 && t <= 1 && w >= 0 && w <= 1))
+            return false;
+    }
+    // Blocks(k, pi, pj) for k = s0, s1: k within the span of pi-pj and
+    // closer than 0.02 pixel to it.
+    auto blocks = [&](float xk, float yk) {
+        if (!(squared(xi, yi, xk, yk) < l) || !(squared(xj, yj, xk, yk) < l))
+            return false;
+        const double a =
+            Narrow(0.5 * ((xj - double(xi)) * (yk - double(yi)) - (xk - double(xi)) * (yj - double(yi))));
+        return 10000.0 * a * a < l;
+    };
+    return !blocks(x0, y0) && !blocks(x1, y1);
+}
+
+}  // namespace
+
 void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMeshProgress *progress)
 {
     std::vector<Triangle> &tri = *triangles;
@@ -263,24 +425,37 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
     };
     fillTable();
     manifold = manifold && more.empty();
-    // While the mesh is manifold, the neighbour across each side (side e runs
-    // from corner e to the next), kept through the flips without the table.
-    std::vector<std::array<int32_t, 3>> across;
-    auto sideOf = [&](int32_t t, int32_t u, int32_t w) {
-        const int32_t *v = tri[t].v;
-        for (int e = 0; e < 3; ++e)
-            if ((v[e] == u && v[(e + 1) % 3] == w) || (v[e] == w && v[(e + 1) % 3] == u))
-                return e;
-        return -1;
-    };
+    // While the mesh is manifold the triangles live in `cell` with their
+    // neighbours, kept through the flips, and `edges` holds the edges only
+    // (to see whether a flip would make an edge that exists already).
+    std::vector<Cell> cell;
+    EdgeSet edges(0, 0);
+    manifold = manifold && count < (1 << 29);  // 4 * t + f fits an int32_t
     if (manifold) {
-        across.resize(tri.size());
+        cell.resize(tri.size());
+        size_t edgeCount = 0;
         for (int32_t t = 0; t < count; ++t) {
+            const int32_t *v = tri[t].v;
             for (int e = 0; e < 3; ++e) {
-                const int32_t *s = at.Find(key(tri[t].v[e], tri[t].v[(e + 1) % 3]), false);
-                across[t][e] = s[0] == t ? s[1] : s[0];
+                cell[t].v[e] = v[e];
+                const int32_t u = v[e], w = v[(e + 1) % 3];
+                const int32_t *s = at.Find(key(u, w), false);
+                const int32_t o = s[0] == t ? s[1] : s[0];
+                cell[t].across[e] = -1;
+                edgeCount += o < 0 || o > t;
+                if (o < 0)
+                    continue;
+                for (int f = 0; f < 3; ++f) {
+                    const int32_t a = tri[o].v[f], b = tri[o].v[(f + 1) % 3];
+                    if ((a == u && b == w) || (a == w && b == u))
+                        cell[t].across[e] = 4 * o + f;
+                }
             }
         }
+        edges = EdgeSet(edgeCount + 1, g.n);
+        for (int32_t t = 0; t < count; ++t)
+            for (int e = 0; e < 3; ++e)
+                edges.Insert(tri[t].v[e], tri[t].v[(e + 1) % 3]);
     }
     ShowProgress(progress, text::kMeshFitting, 0, count, progress ? progress->ProgressBar1 : 0, 0);
     std::vector<int32_t> neighbours;
@@ -288,44 +463,52 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
     do {
         flips = 0;
         for (int32_t i = nextActive(0); i < count; i = nextActive(i + 1)) {
-            // The neighbours that share exactly one side, in index order,
-            // with that side's corners (s0, s1 in i's order) and the corners
-            // opposite it (pi of i, pj of j), as SharesEdge gives them.
+            // The flip made: the neighbour j, the corners of the shared side
+            // (s0, s1 in i's order), those opposite it (pi of i, pj of j),
+            // as SharesEdge gives them, and (while manifold) the side's
+            // number in i and in j. The neighbours that share exactly one
+            // side are tried in index order.
             struct Near {
                 int32_t j, s0, s1, pi, pj;
+                int e, f;
             };
-            Near near[3];
-            int nn = 0;
+            Near hit;
+            bool flipped = false;
             if (manifold) {
-                // The neighbour across each side, from the kept table.
-                const int32_t *v = tri[i].v;
-                for (int e = 0; e < 3; ++e) {
-                    const int32_t j = across[i][e];
-                    if (j < 0 || j == i)
+                // The sides ordered by their neighbour's index (a rim side,
+                // -1, last); two sides with one neighbour share all three
+                // corners with it and are passed over.
+                const Cell &c = cell[i];
+                uint64_t o0 = (uint64_t(uint32_t(c.across[0])) << 2) | 0;
+                uint64_t o1 = (uint64_t(uint32_t(c.across[1])) << 2) | 1;
+                uint64_t o2 = (uint64_t(uint32_t(c.across[2])) << 2) | 2;
+                const uint64_t lo = std::min(o0, o1), hi = std::max(o0, o1);
+                const uint64_t mid = std::min(hi, o2);
+                o2 = std::max(hi, o2);
+                o0 = std::min(lo, mid);
+                o1 = std::max(lo, mid);
+                for (uint64_t o : {o0, o1, o2}) {
+                    const int32_t a = static_cast<int32_t>(uint32_t(o >> 2));
+                    if (a < 0)
+                        break;
+                    const int e = static_cast<int>(o & 3), f = a & 3;
+                    const int32_t j = a >> 2;
+                    if (j == i)
                         continue;
-                    const int32_t *w = tri[j].v;
-                    bool in[3];
-                    int shared = 0;
-                    for (int c = 0; c < 3; ++c) {
-                        in[c] = v[c] == w[0] || v[c] == w[1] || v[c] == w[2];
-                        shared += in[c];
+                    const int32_t pi = c.v[kOpposite[e]], pj = cell[j].v[kOpposite[f]];
+                    if (pi == pj)
+                        continue;  // the same three corners
+                    const int32_t s0 = c.v[kFirst[e]], s1 = c.v[kSecond[e]];
+                    // A flip looks up both diagonals; the loads start
+                    // while the geometric tests run.
+                    edges.Prefetch(pi, pj);
+                    edges.Prefetch(s0, s1);
+                    if (FlipWanted(g, pi, pj, s0, s1)) {
+                        hit = {j, s0, s1, pi, pj, e, f};
+                        flipped = true;
+                        break;
                     }
-                    if (shared != 2)
-                        continue;
-                    Near n;
-                    n.j = j;
-                    n.s0 = in[0] ? v[0] : v[1];
-                    n.s1 = in[2] ? v[2] : v[1];
-                    n.pi = !in[0] ? v[0] : !in[1] ? v[1] : v[2];
-                    n.pj = -1;
-                    for (int c = 0; c < 3; ++c)
-                        if (w[c] != n.s0 && w[c] != n.s1)
-                            n.pj = w[c];
-                    near[nn++] = n;
                 }
-                for (int x = 1; x < nn; ++x)
-                    for (int y = x; y > 0 && near[y - 1].j > near[y].j; --y)
-                        std::swap(near[y - 1], near[y]);
             } else {
                 neighbours.clear();
                 auto candidate = [&](int32_t j) {
@@ -349,69 +532,72 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
                 std::sort(neighbours.begin(), neighbours.end());
                 neighbours.erase(std::unique(neighbours.begin(), neighbours.end()), neighbours.end());
                 // The first three are all that are tried.
-                for (size_t x = 0; x < neighbours.size() && nn < 3; ++x) {
+                for (size_t x = 0; x < neighbours.size() && x < 3; ++x) {
                     Near n;
                     n.j = neighbours[x];
                     SharesEdge(tri[i], tri[n.j], &n.s0, &n.s1, &n.pi, &n.pj);
-                    near[nn++] = n;
+                    if (FlipWanted(g, n.pi, n.pj, n.s0, n.s1)) {
+                        hit = n;
+                        flipped = true;
+                        break;
+                    }
                 }
             }
-            bool flipped = false;
-            for (int x = 0; x < nn; ++x) {
-                const int32_t j = near[x].j, s0 = near[x].s0, s1 = near[x].s1, pi = near[x].pi, pj = near[x].pj;
-                float l = g.SquaredDistance(pi, pj);
-                if (g.SegmentsCross(pi, pj, s0, s1) && l < g.SquaredDistance(s0, s1) &&
-                    !g.Blocks(s0, pi, pj) && !g.Blocks(s1, pi, pj)) {
-                    if (manifold) {
+            if (flipped) {
+                const int32_t j = hit.j, s0 = hit.s0, s1 = hit.s1, pi = hit.pi, pj = hit.pj;
+                if (manifold) {
+                    if (edges.Insert(pi, pj)) {
                         // A new side that some triangle has already would
-                        // make the mesh non-manifold: the table takes over.
-                        const int32_t *s = at.Find(key(pi, pj), false);
-                        if (s && (s[0] >= 0 || s[1] >= 0)) {
-                            // While the mesh was manifold only the edges'
-                            // presence was kept: the triangles at each edge
-                            // are taken again from the mesh as it stands.
-                            manifold = false;
-                            at = EdgeSlots(static_cast<size_t>(count) * 2);
-                            more.clear();
-                            fillTable();
-                        } else {
-                            int32_t A = across[i][sideOf(i, s0, pi)], B = across[i][sideOf(i, s1, pi)];
-                            int32_t C = across[j][sideOf(j, s0, pj)], D = across[j][sideOf(j, s1, pj)];
-                            if (B >= 0)
-                                across[B][sideOf(B, s1, pi)] = j;
-                            if (C >= 0)
-                                across[C][sideOf(C, s0, pj)] = i;
-                            across[i] = {j, C, A};
-                            across[j] = {i, D, B};
-                        }
+                        // make the mesh non-manifold: the table of the
+                        // triangles at each edge takes over, built from the
+                        // mesh as it stands.
+                        manifold = false;
+                        for (int32_t t = 0; t < count; ++t)
+                            tri[t] = {{cell[t].v[0], cell[t].v[1], cell[t].v[2]}};
+                        std::vector<Cell>().swap(cell);
+                        at = EdgeSlots(static_cast<size_t>(count) * 2);
+                        more.clear();
+                        fillTable();
+                    } else {
+                        edges.Erase(s0, s1);
+                        // The sides of i and j beside the new diagonal: A
+                        // (s0-pi) and B (s1-pi) of i, C (s0-pj) and D
+                        // (s1-pj) of j; they become sides 2 and 1 of the
+                        // new i (pi, pj, s0) and sides 2 and 1 of the new j
+                        // (pi, pj, s1).
+                        Cell &ci = cell[i], &cj = cell[j];
+                        const int e = hit.e, f = hit.f;
+                        const bool f0 = cj.v[f] == s0;
+                        const int32_t A = ci.across[kSideA[e]], B = ci.across[kSideB[e]];
+                        const int32_t C = cj.across[f0 ? kOpposite[f] : kNext[f]];
+                        const int32_t D = cj.across[f0 ? kNext[f] : kOpposite[f]];
+                        ci = {{pi, pj, s0}, {4 * j, C, A}};
+                        cj = {{pi, pj, s1}, {4 * i, D, B}};
+                        if (A >= 0)
+                            cell[A >> 2].across[A & 3] = 4 * i + 2;
+                        if (C >= 0)
+                            cell[C >> 2].across[C & 3] = 4 * i + 1;
+                        if (B >= 0)
+                            cell[B >> 2].across[B & 3] = 4 * j + 2;
+                        if (D >= 0)
+                            cell[D >> 2].across[D & 3] = 4 * j + 1;
                     }
+                }
+                if (!manifold) {
                     // Four sides change hands: s0-s1 goes, pi-pj comes,
                     // s1-pi passes from i to j and s0-pj from j to i.
-                    if (manifold) {
-                        int32_t *gone = at.Find(key(s0, s1), false);
-                        gone[0] = gone[1] = -1;
+                    replace(key(s0, s1), i, -1);
+                    replace(key(s0, s1), j, -1);
+                    if (more.empty())
                         at.EraseIfEmpty(key(s0, s1));
-                        int32_t *made = at.Find(key(pi, pj), true);
-                        made[0] = i;
-                        made[1] = j;
-                    } else {
-                        replace(key(s0, s1), i, -1);
-                        replace(key(s0, s1), j, -1);
-                        if (more.empty())
-                            at.EraseIfEmpty(key(s0, s1));
-                        replace(key(pi, pj), -1, i);
-                        replace(key(pi, pj), -1, j);
-                    }
-                    if (!manifold) {
-                        replace(key(s1, pi), i, j);
-                        replace(key(s0, pj), j, i);
-                    }
+                    replace(key(pi, pj), -1, i);
+                    replace(key(pi, pj), -1, j);
+                    replace(key(s1, pi), i, j);
+                    replace(key(s0, pj), j, i);
                     tri[i] = {{pi, pj, s0}};
                     tri[j] = {{pi, pj, s1}};
-                    active[j >> 6] |= uint64_t(1) << (j & 63);
-                    flipped = true;
-                    break;
                 }
+                active[j >> 6] |= uint64_t(1) << (j & 63);
             }
             if (flipped)
                 ++flips;
@@ -421,6 +607,9 @@ void FlipDiagonals(const MeshGeometry &g, std::vector<Triangle> *triangles, TMes
         int32_t pct = count ? Percent(100.0 * (count - flips) / count) : 100;
         ShowProgress(progress, text::kMeshFitting, count - flips, count, pct + 200, pct);
     } while (flips > 0);
+    if (manifold)
+        for (int32_t t = 0; t < count; ++t)
+            tri[t] = {{cell[t].v[0], cell[t].v[1], cell[t].v[2]}};
     ShowProgress(progress, nullptr, 0, 0, 300, progress ? progress->ProgressBar2 : 0);
     for (Triangle &t : tri)
         g.OrientCCW(t);

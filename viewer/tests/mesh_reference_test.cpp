@@ -230,19 +230,25 @@ TEST(MeshReference, AdversarialSetsGiveTheSameTriangles)
 // The flips on lists that are no mesh: random triangles over a few points,
 // where edges have three or more triangles from the start, or come to have
 // them through a flip (the list starts with at most two at each edge), so
-// the neighbours must be found through the table of edges.
+// the neighbours must be found through the table of edges. In one round of
+// five the points come after 70,000 others that no triangle uses (past
+// 65,536 points the flips keep their edges in wider keys).
 TEST(MeshReference, FlipsOnTriangleSoupsAreTheReferenceFlips)
 {
     std::mt19937 rng(77);
     std::uniform_real_distribution<float> d(0, 20);
     int manifoldAtStart = 0;
+    Points far;
+    for (int32_t k = 0; k < 70000; ++k)
+        far.Add(1e6f + static_cast<float>(k), 1e6f);
     for (int round = 0; round < 3000; ++round) {
         const int32_t n = 5 + round % 6;
-        Points p;
+        Points p = round % 5 == 4 ? far : Points{};
+        const int32_t base = p.n();
         for (int32_t k = 0; k < n; ++k)
             p.Add(std::round(d(rng)), std::round(d(rng)));
-        MeshGeometry g(p.x.data(), p.y.data(), n);
-        std::uniform_int_distribution<int32_t> pick(0, n - 1);
+        MeshGeometry g(p.x.data(), p.y.data(), p.n());
+        std::uniform_int_distribution<int32_t> pick(base, base + n - 1);
         const bool manifold = round % 2 == 0;
         std::vector<Triangle> tris;
         std::map<std::pair<int32_t, int32_t>, int> sides;
