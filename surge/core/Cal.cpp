@@ -210,6 +210,8 @@ bool CAL_Begin(SurgeState* s, const std::string& dir, SurgePool* pool, CalRun* r
     run->pool = pool;
     run->files.dir = dir;
     run->files.files.clear();
+    run->dumped = false;
+    run->held.reset();
     if (c.NT >= 1 && c.ICC >= 2) {
         // A snapshot is due at step 1: make sure its folder is there before
         // the first file is opened, and that every snapshot gets a name.
@@ -232,6 +234,28 @@ bool CAL_Begin(SurgeState* s, const std::string& dir, SurgePool* pool, CalRun* r
     if (pool)
         RunFile_StartWriter(&run->files);
     Sweep_Prepare(s, &run->plan, pool);
+    return true;
+}
+
+// The dump of the levels and fluxes: the first written at once, a later one
+// kept (see CalRun).
+static bool Dump(const SurgeState* s, CalRun* run, SurgeError* err)
+{
+    if (!run->dumped) {
+        run->dumped = true;
+        return Out_WriteTemps(s, &run->files, run->pool, err);
+    }
+    if (!run->held)
+        run->held.reset(new CalDump());
+    CalDump* d = run->held.get();
+    const std::size_t n = (std::size_t)s->set.NY * sizeof(float);
+    ForColumns(s, run->pool, [&](int, int a, int b) {
+        for (int I = a; I <= b; ++I) {
+            std::memcpy(&d->E(3, I), &s->ETAH(3, I), n);
+            std::memcpy(&d->P(3, I), &s->N(3, I), n);
+            std::memcpy(&d->Q(3, I), &s->M(3, I), n);
+        }
+    });
     return true;
 }
 
@@ -261,13 +285,19 @@ bool CAL_Step(SurgeState* s, CalRun* run, std::FILE* con, SurgeError* err)
     if (s->NSTEP % 10 == 0)
         CAL_Extremes(s, pool);
     if (s->NSTEP % 50 == 0)
-        return Out_WriteTemps(s, &run->files, pool, err);
+        return Dump(s, run, err);
     return true;
 }
 
 bool CAL_Finish(SurgeState* s, CalRun* run, SurgeError* err)
 {
-    bool ok = Out_WriteExtremes(s, &run->files, run->pool, err);
+    bool ok = true;
+    if (run->held) {
+        const CalDump* d = run->held.get();
+        ok = Out_WriteTempGrids(s, d->E, d->P, d->Q, &run->files, run->pool, err);
+        run->held.reset();
+    }
+    ok = ok && Out_WriteExtremes(s, &run->files, run->pool, err);
     std::FILE* mon = run->mon;
     run->mon = nullptr;
     if (!RunFile_Close(mon, "e_mon.out", ok ? err : nullptr))

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "core/Model.h"
@@ -49,13 +50,23 @@ constexpr float SURGE_MAXLEVEL = SWEEP_MAXLEVEL;
 // whatever the pool, and the one Sweep_BadLevel names after a fused step.
 bool CAL_FindBadLevel(const SurgeState* s, SurgePool* pool, int* J, int* I);
 
+// The levels and fluxes of a dump (tempE, tempP, tempQ) kept for the end.
+struct CalDump {
+    FGrid E, P, Q;
+};
+
 // A run in progress: its threads, the fused sweeps, the files it has
-// written (under temporary names) and the open monitor file.
+// written (under temporary names), the open monitor file and the dump kept.
+// Of the dumps every 50 steps only the last reaches the files: the first is
+// written at once (a name that cannot be written stops the run there), each
+// later one is kept and the last kept is written when the run ends.
 struct CalRun {
     SurgePool* pool = nullptr;   // not owned; null: the calling thread
     SweepPlan plan;
     RunFiles files;
     std::FILE* mon = nullptr;    // e_mon.out (temporary name)
+    bool dumped = false;         // the first dump has been written
+    std::unique_ptr<CalDump> held;   // the last dump since, if any
 };
 
 // Starts a run in folder dir ("" = working directory): CAL_Init, then
@@ -65,12 +76,14 @@ struct CalRun {
 bool CAL_Begin(SurgeState* s, const std::string& dir, SurgePool* pool, CalRun* run, SurgeError* err);
 
 // Step s->NSTEP + 1 with its output: advance, the level check, snapshot,
-// monitor record, extremes, dumps. Returns false with *err filled when a
+// monitor record, extremes, dumps (the first written, later ones kept for
+// CAL_Finish). Returns false with *err filled when a
 // level leaves the model's range (naming the step, the cell and the likely
 // cause) or a file cannot be written; the run must then be abandoned.
 bool CAL_Step(SurgeState* s, CalRun* run, std::FILE* con, SurgeError* err);
 
-// Ends a run after its last step: etamax and etamin, then every file of the
+// Ends a run after its last step: the last dump kept, etamax and etamin,
+// then every file of the
 // run put in place. On failure *err is filled and nothing of the run stays.
 bool CAL_Finish(SurgeState* s, CalRun* run, SurgeError* err);
 

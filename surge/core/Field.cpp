@@ -60,14 +60,6 @@ static inline double Pow10(int k)
     return kPow10[k + 64];
 }
 
-// Eight characters as one little-endian word, first character lowest.
-static inline uint64_t Chars8(const unsigned char c[8])
-{
-    uint64_t u = 0;
-    for (int i = 7; i >= 0; --i)
-        u = (u << 8) | c[i];
-    return u;
-}
 static const uint64_t kBlanks8 = 0x2020202020202020ull;
 
 // Rounds y (> 0, below 2^31, within a few units in the last place of an
@@ -103,6 +95,8 @@ static DecadeTable MakeDecades()
     return t;
 }
 
+static const DecadeTable kDecades = MakeDecades();
+
 // d significant digits of |v| (finite, not zero) and the exponent of the
 // 0.ddd form, rounded to nearest on the exact value: the quick way through
 // one double product. False when the quick way cannot be sure (a near tie,
@@ -119,7 +113,6 @@ static inline bool QuickDigitsE(float v, int d, char* digits, int* exp10)
         return false;                            // subnormal: the exact path
     // floor(log10(x)): the decade of 2^e2, one more when x reaches the next
     // power of ten (a binary octave crosses at most one).
-    static const DecadeTable kDecades = MakeDecades();
     int k = kDecades.k0[e2 + 127];
     if (k < -50 || k > 40)
         return false;
@@ -177,11 +170,49 @@ static bool QuickFixed(float v, int d, char* buf, int* len)
     return true;
 }
 
+// Digit texts: three digits of 0..999 and two of 0..99, first character
+// lowest, and the decimal digits of 0..999 right-aligned in four characters
+// (blanks before) with the position of the first digit.
+namespace {
+struct DigitTables {
+    uint32_t three[1000];
+    uint16_t two[100];
+    uint32_t int4[1000];
+    uint8_t first[1000];
+};
+constexpr DigitTables MakeDigitTables()
+{
+    DigitTables t{};
+    for (uint32_t u = 0; u < 1000; ++u) {
+        t.three[u] = ('0' + u / 100) | ('0' + (u / 10) % 10) << 8 | ('0' + u % 10) << 16;
+        uint32_t c = 0x20202020u;
+        int first = 3;
+        c = (c & ~(0xffu << 24)) | ('0' + u % 10) << 24;
+        if (u >= 10) {
+            c = (c & ~(0xffu << 16)) | ('0' + (u / 10) % 10) << 16;
+            first = 2;
+        }
+        if (u >= 100) {
+            c = (c & ~(0xffu << 8)) | ('0' + u / 100) << 8;
+            first = 1;
+        }
+        t.int4[u] = c;
+        t.first[u] = (uint8_t)first;
+    }
+    for (uint32_t u = 0; u < 100; ++u)
+        t.two[u] = (uint16_t)(('0' + u / 10) | ('0' + u % 10) << 8);
+    return t;
+}
+constexpr DigitTables kDigits = MakeDigitTables();
+}  // namespace
+
 // Fw.3 of a finite v the quick way, when the text fits w (8..16 characters)
 // with at most three digits before the point: the number of characters
 // written (w), or 0 when the caller must take the general path. Two
-// overlapping 8-character stores as in QuickFieldE3 ("-ddd.fff" last).
-static inline int QuickFieldF3(char* out, float v, int w)
+// overlapping 8-character stores: blanks, then "-ddd.fff" (the integer
+// digits right-aligned, the sign just before the first) last. No branch
+// depends on the digits.
+static inline __attribute__((always_inline)) int QuickFieldF3(char* out, float v, int w)
 {
     if (w < 8 || w > 16)
         return 0;
@@ -192,22 +223,11 @@ static inline int QuickFieldF3(char* out, float v, int w)
     if (!RoundClear(y, &r))
         return 0;
     uint32_t u = (uint32_t)r, ip = u / 1000, fp = u % 1000;
-    unsigned char c[8] = {' ', ' ', ' ', ' ', '.', (unsigned char)('0' + fp / 100),
-                          (unsigned char)('0' + (fp / 10) % 10), (unsigned char)('0' + fp % 10)};
-    // ip < 1000: its digits end at c[3], the sign just before the first.
-    c[3] = (unsigned char)('0' + ip % 10);
-    int first = 3;
-    if (ip >= 10) {
-        c[2] = (unsigned char)('0' + (ip / 10) % 10);
-        first = 2;
-    }
-    if (ip >= 100) {
-        c[1] = (unsigned char)('0' + ip / 100);
-        first = 1;
-    }
-    if (std::signbit(v))
-        c[first - 1] = '-';
-    uint64_t t = Chars8(c);
+    uint64_t lo = kDigits.int4[ip];
+    // The sign replaces the blank before the first digit.
+    const uint64_t neg = std::signbit(v) ? 1 : 0;
+    lo += (neg * (uint64_t)('-' - ' ')) << (8 * (kDigits.first[ip] - 1));
+    uint64_t t = lo | (uint64_t)'.' << 32 | (uint64_t)kDigits.three[fp] << 40;
     std::memcpy(out, &kBlanks8, 8);
     std::memcpy(out + w - 8, &t, 8);
     return w;
@@ -253,26 +273,46 @@ int Field_F(char* out, float v, int w, int d)
     return Place(out, w, buf, n);
 }
 
-// Ew.3 of a finite, non-zero v the quick way (the fields the result files
-// use), when the text fits w (11..16 characters) and the exponent has two
-// digits: the number of characters written (w), or 0 when the caller must
-// take the general path. The text goes out as two overlapping 8-character
-// stores (blanks, sign and "0" first, then ".dddE+xx"), so the sign and the
-// padding cost no branches.
-static inline int QuickFieldE3(char* out, float v, int w)
+// Ew.3 of a finite v the quick way (the fields the result files use), when
+// the text fits w (11..16 characters) and the exponent has two digits: the
+// number of characters written (w), or 0 when the caller must take the
+// general path. The digits are found as QuickDigitsE finds them; the text
+// goes out as two overlapping 8-character stores (blanks, sign and "0"
+// first, then ".dddE+xx") built from tables, so the sign, the padding and
+// the digits cost no branches.
+static inline __attribute__((always_inline)) int QuickFieldE3(char* out, float v, int w)
 {
     if (w < 11 || w > 16)
         return 0;
-    char digits[4];
-    int exp10;
-    if (!QuickDigitsE(v, 3, digits, &exp10))
-        return 0;
-    int ae = exp10 < 0 ? -exp10 : exp10;
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const uint32_t be = (bits >> 23) & 0xff;
+    uint32_t r = 0;
+    int exp10 = 0;
+    if ((bits & 0x7fffffffu) != 0) {   // zero is "0.000E+00"
+        if (be == 0)
+            return 0;                  // subnormal: the exact path
+        int k = kDecades.k0[be];
+        if (k < -50 || k > 40)
+            return 0;
+        const double x = std::fabs((double)v);
+        k += x >= Pow10(k + 1) ? 1 : 0;
+        long long q;
+        if (!RoundClear(x * Pow10(2 - k), &q))
+            return 0;
+        const int carry = q == 1000 ? 1 : 0;   // rounding carried into the next power of ten
+        q -= 900 * carry;
+        k += carry;
+        if (q < 100 || q > 999)
+            return 0;
+        r = (uint32_t)q;
+        exp10 = k + 1;
+    }
+    const uint32_t ae = (uint32_t)(exp10 < 0 ? -exp10 : exp10);
     if (ae > 99)
         return 0;
-    const unsigned char tail[8] = {'.', (unsigned char)digits[0], (unsigned char)digits[1],
-                                   (unsigned char)digits[2], 'E', (unsigned char)(exp10 < 0 ? '-' : '+'),
-                                   (unsigned char)('0' + ae / 10), (unsigned char)('0' + ae % 10)};
+    const uint64_t t = (uint64_t)'.' | (uint64_t)kDigits.three[r] << 8 | (uint64_t)'E' << 32
+                       | (uint64_t)(exp10 < 0 ? '-' : '+') << 40 | (uint64_t)kDigits.two[ae] << 48;
     // The head: w - 8 characters, "0" last and the sign (or a blank) before it.
     uint64_t head = kBlanks8;
     const int h = w - 8;   // 3..8
@@ -280,7 +320,6 @@ static inline int QuickFieldE3(char* out, float v, int w)
     head |= (uint64_t)'0' << (8 * (h - 1));
     head &= ~(0xffull << (8 * (h - 2)));
     head |= (uint64_t)(std::signbit(v) ? '-' : ' ') << (8 * (h - 2));
-    uint64_t t = Chars8(tail);
     std::memcpy(out, &head, 8);
     std::memcpy(out + w - 8, &t, 8);
     return w;
@@ -288,7 +327,7 @@ static inline int QuickFieldE3(char* out, float v, int w)
 
 int Field_E(char* out, float v, int w, int d)
 {
-    if (d == 3 && std::isfinite(v) && v != 0.0f) {
+    if (d == 3 && std::isfinite(v)) {
         int n = QuickFieldE3(out, v, w);
         if (n > 0)
             return n;
@@ -350,6 +389,20 @@ int Field_E(char* out, float v, int w, int d)
         --n;
     }
     return Place(out, w, t, n);
+}
+
+void Field_FColumn(char* out, std::ptrdiff_t step, const float* v, int n, int w, int d)
+{
+    for (int k = 0; k < n; ++k, out += step)
+        if (d != 3 || !std::isfinite(v[k]) || QuickFieldF3(out, v[k], w) == 0)
+            Field_F(out, v[k], w, d);
+}
+
+void Field_EColumn(char* out, std::ptrdiff_t step, const float* v, int n, int w, int d)
+{
+    for (int k = 0; k < n; ++k, out += step)
+        if (d != 3 || !std::isfinite(v[k]) || QuickFieldE3(out, v[k], w) == 0)
+            Field_E(out, v[k], w, d);
 }
 
 void Field_AppendF(std::string* s, float v, int w, int d)

@@ -11,6 +11,7 @@
 // NaN prints as "NaN" and infinities as "Infinity"/"Inf" with their sign.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Writes exactly w characters to out (no terminator) and returns w.
@@ -18,6 +19,11 @@
 // field is filled with asterisks.
 int Field_F(char* out, float v, int w, int d);
 int Field_E(char* out, float v, int w, int d);
+
+// The fields of v[0..n-1], each w characters: v[k]'s at out + k * step (as
+// Field_F and Field_E write them, one value after the other).
+void Field_FColumn(char* out, std::ptrdiff_t step, const float* v, int n, int w, int d);
+void Field_EColumn(char* out, std::ptrdiff_t step, const float* v, int n, int w, int d);
 
 // Appends the field to a string.
 void Field_AppendF(std::string* s, float v, int w, int d);

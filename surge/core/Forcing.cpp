@@ -100,9 +100,37 @@ static inline void SinCos(float a, float* s, float* c)
 #endif
 }
 
+// The loops of plain arithmetic stay out of line, each built also for AVX2
+// and AVX-512 (the widest the processor has is chosen when the program
+// starts). Division and square root are exactly rounded at every vector
+// width and nothing is contracted into fused multiply-adds, so every variant
+// gives the same bits; the calls of the C library stay in the scalar loops.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(SURGE_NO_CLONES)
+#define FC_KERNEL static __attribute__((noinline, target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#else
+#define FC_KERNEL static __attribute__((noinline))
+#endif
+
+// Distances r of nj cells of a column at x from the centre (yj the offsets
+// along the column), with the arguments of the two exponentials of r and the
+// ratio sr of the powers.
+FC_KERNEL void ColumnArgs(int nj, float x, float R, const float* __restrict y, float* __restrict r,
+                          float* __restrict ea, float* __restrict ma, float* __restrict sr)
+{
+    for (int j = 0; j < nj; ++j) {
+        float rr = std::sqrt(x * x + y[j] * y[j]);
+        float rj = 1.0f > rr ? 1.0f : rr;
+        r[j] = rj;
+        ea[j] = -R / rj;
+        ma[j] = -SURGE_PI * rj / 500000.0f;
+        sr[j] = 2.0f * rj / R;
+    }
+}
+
 // The fields of nj cells of a column from the staged values (see
 // TYWIND_Cell for the formulas); plain arithmetic only, so it vectorises.
-static void CellFields(int nj, const TyphoonPoint& p, float diag, const float* __restrict r,
+// mv holds exp(-pi r / 500000), not yet scaled by 0.7.
+FC_KERNEL void CellFields(int nj, const TyphoonPoint& p, float diag, const float* __restrict r,
                        const float* __restrict e, const float* __restrict cs, const float* __restrict sn,
                        const float* __restrict p15, const float* __restrict ex, const float* __restrict mv,
                        float* __restrict PA, float* __restrict WI, float* __restrict WJ, float* __restrict WS,
@@ -114,8 +142,9 @@ static void CellFields(int nj, const TyphoonPoint& p, float diag, const float* _
         PA[j] = PC + DP * ej;
         float vg = rj * (std::sqrt(SURGE_F2SQ + 100.0f * DP / SURGE_RHOA * R * ej / (rj * rj * rj)) - SURGE_F2);
         float g = SURGE_TWOTHIRDS + (GP - SURGE_TWOTHIRDS) * p15[j] * ex[j];
-        float u = mv[j] * VX + g * vg * cs[j];
-        float v = mv[j] * VY - g * vg * sn[j];
+        float m = 0.7f * mv[j];
+        float u = m * VX + g * vg * cs[j];
+        float v = m * VY - g * vg * sn[j];
         float wv = std::sqrt(u * u + v * v);
         WI[j] = u;
         WJ[j] = v;
@@ -126,15 +155,19 @@ static void CellFields(int nj, const TyphoonPoint& p, float diag, const float* _
     }
 }
 
-// Columns a..b of the pressure, wind and stress grids.
+// Columns a..b of the pressure, wind and stress grids. The arithmetic
+// between the calls (the divisions above all) goes in loops of its own,
+// which vectorise; the loops of calls hold nothing else.
 static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a, int b)
 {
     const SurgeSettings& c = s->set;
     const int nj = c.NY + 4;
     ColumnWork work;
     ColumnWork* w = &work;
-    float *y = w->y, *r = w->r, *e = w->e, *th = w->th, *cs = w->cs, *sn = w->sn, *p15 = w->p15,
-          *p25 = w->p25, *ex = w->ex, *mv = w->mv;
+    float *__restrict y = w->y, *__restrict r = w->r, *__restrict e = w->e, *__restrict th = w->th,
+          *__restrict cs = w->cs, *__restrict sn = w->sn, *__restrict p15 = w->p15, *__restrict p25 = w->p25,
+          *__restrict ex = w->ex, *__restrict mv = w->mv;
+    const float R = p.R;
     for (int j = 0; j < nj; ++j)
         y[j] = (float)(j + 1 - 3) * c.DY - p.YC;
     for (int I = a; I <= b; ++I) {
@@ -146,42 +179,49 @@ static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a
         float* WS = s->WS.data() + o;
         float* TX = s->TX.data() + o;
         float* TY = s->TY.data() + o;
-        for (int j = 0; j < nj; ++j) {
-            float rr = std::sqrt(x * x + y[j] * y[j]);
-            r[j] = 1.0f > rr ? 1.0f : rr;
+        const bool xzero = std::fabs(x) <= 1e-10f;
+        ColumnArgs(nj, x, R, y, r, e, mv, p15);   // e, mv: arguments; p15: sr
+        for (int j = 0; j < nj; ++j)
+            e[j] = std::exp(e[j]);
+        for (int j = 0; j < nj; ++j)
+            mv[j] = std::exp(mv[j]);
+        if (xzero) {
+            for (int j = 0; j < nj; ++j)
+                th[j] = (std::fabs(y[j]) <= 1e-10f ? SURGE_PI / 2.0f : std::atan2(x, y[j])) - SURGE_CROSS;
+        } else {
+            for (int j = 0; j < nj; ++j)
+                th[j] = std::atan2(x, y[j]) - SURGE_CROSS;
         }
         for (int j = 0; j < nj; ++j)
-            e[j] = std::exp(-p.R / r[j]);
+            SinCos(th[j], &sn[j], &cs[j]);
         for (int j = 0; j < nj; ++j)
-            th[j] = (std::fabs(x) <= 1e-10f && std::fabs(y[j]) <= 1e-10f) ? SURGE_PI / 2.0f : std::atan2(x, y[j]);
+            p25[j] = 0.6f * (1.0f - std::pow(p15[j], 2.5f));   // the argument of ex's exp
         for (int j = 0; j < nj; ++j)
-            SinCos(th[j] - SURGE_CROSS, &sn[j], &cs[j]);
-        for (int j = 0; j < nj; ++j) {
-            float sr = 2.0f * r[j] / p.R;
-            p15[j] = std::pow(sr, 1.5f);
-            p25[j] = std::pow(sr, 2.5f);
-        }
+            p15[j] = std::pow(p15[j], 1.5f);
         for (int j = 0; j < nj; ++j)
-            ex[j] = std::exp(0.6f * (1.0f - p25[j]));
-        for (int j = 0; j < nj; ++j)
-            mv[j] = 0.7f * std::exp(-SURGE_PI * r[j] / 500000.0f);
+            ex[j] = std::exp(p25[j]);
         CellFields(nj, p, diag, r, e, cs, sn, p15, ex, mv, PA, WI, WJ, WS, TX, TY);
     }
 }
 
-// Face gradients in Pa/m of columns a..b (a >= 2).
+// Face gradients in Pa/m of one column, cells J = 2..nj: PA the column's
+// pressure from J = 1, PW the column's to the west.
+FC_KERNEL void GradientColumn(int nj, float DX, float DY, const float* __restrict PA, const float* __restrict PW,
+                              float* __restrict PX, float* __restrict PY)
+{
+    for (int j = 1; j < nj; ++j) {
+        PX[j] = (PA[j] - PW[j]) * 100.0f / DX;
+        PY[j] = (PA[j] - PA[j - 1]) * 100.0f / DY;
+    }
+}
+
+// Face gradients of columns a..b (a >= 2).
 static void GradientColumns(SurgeState* s, int a, int b)
 {
     const SurgeSettings& c = s->set;
-    const float* PA = s->PA.data();
-    float* PX = s->PX.data();
-    float* PY = s->PY.data();
     for (int I = a; I <= b; ++I)
-        for (int J = 2; J <= c.NY + 4; ++J) {
-            std::size_t o = SG(J, I);
-            PX[o] = (PA[o] - PA[SG(J, I - 1)]) * 100.0f / c.DX;
-            PY[o] = (PA[o] - PA[SG(J - 1, I)]) * 100.0f / c.DY;
-        }
+        GradientColumn(c.NY + 4, c.DX, c.DY, s->PA.data() + SG(1, I), s->PA.data() + SG(1, I - 1),
+                       s->PX.data() + SG(1, I), s->PY.data() + SG(1, I));
 }
 
 void TYWIND(SurgeState* s, float t, SurgePool* pool)

@@ -1,5 +1,7 @@
 #include "core/Output.h"
 
+#include <cstring>
+
 #include "core/Field.h"
 #include "core/Input.h"
 #include "core/Pool.h"
@@ -57,50 +59,84 @@ static std::string Join(const std::vector<std::string>& parts)
     return t;
 }
 
-// Snapshot lines of columns a..b: I outer, J south to north.
+// Snapshot lines of columns a..b: I outer, J south to north. Every line
+// has the same five 12-character fields, so each field is written down a
+// whole column at once; x is the same text for a column, y for a row.
 static std::vector<std::string> SnapshotParts(const SurgeState* s, SurgePool* pool)
 {
     const int NY = s->set.NY, NX = s->set.NX;
     const float tide = s->set.TIDE;
+    constexpr int kLine = 61;
+    std::vector<char> ytext((std::size_t)NY * 12);
+    for (int k = 0; k < NY; ++k)   // line k of a column: J = NY + 2 - k, y = k
+        Field_E(&ytext[(std::size_t)k * 12], (float)k, 12, 3);
     return Parts(pool, 3, NX + 2, [&](int a, int b, std::string* t) {
-        t->resize((std::size_t)(b - a + 1) * NY * 61);
-        char* rec = &(*t)[0];
-        for (int I = a; I <= b; ++I)
-            for (int J = NY + 2; J >= 3; --J) {
-                int n = 0;
-                n += Field_E(rec + n, (float)(I - 2), 12, 3);
-                n += Field_E(rec + n, (float)(NY + 2 - J), 12, 3);
-                n += Field_E(rec + n, s->ES(J, I) + tide, 12, 3);
-                n += Field_E(rec + n, s->WI(J, I), 12, 3);
-                n += Field_E(rec + n, -s->WJ(J, I), 12, 3);
-                rec[n++] = '\n';
-                rec += n;
+        t->resize((std::size_t)(b - a + 1) * NY * kLine);
+        float v[SURGE_LJ];
+        for (int I = a; I <= b; ++I) {
+            char* col = &(*t)[(std::size_t)(I - a) * NY * kLine];
+            char x[12];
+            Field_E(x, (float)(I - 2), 12, 3);
+            for (int k = 0; k < NY; ++k) {
+                char* rec = col + (std::size_t)k * kLine;
+                std::memcpy(rec, x, 12);
+                std::memcpy(rec + 12, &ytext[(std::size_t)k * 12], 12);
+                rec[60] = '\n';
             }
+            const float* ES = &s->ES(1, I);
+            const float* WI = &s->WI(1, I);
+            const float* WJ = &s->WJ(1, I);
+            for (int k = 0; k < NY; ++k)
+                v[k] = ES[NY + 1 - k] + tide;
+            Field_EColumn(col + 24, kLine, v, NY, 12, 3);
+            for (int k = 0; k < NY; ++k)
+                v[k] = WI[NY + 1 - k];
+            Field_EColumn(col + 36, kLine, v, NY, 12, 3);
+            for (int k = 0; k < NY; ++k)
+                v[k] = -WJ[NY + 1 - k];
+            Field_EColumn(col + 48, kLine, v, NY, 12, 3);
+        }
     });
 }
 
 // Rows a..b of a grid per interior row, north row first: w-wide fields of
-// value(J, I), Fw.d (fixed) or Ew.d.
+// value(J, I), Fw.d (fixed) or Ew.d. Every line has NX fields of w
+// characters, so each column's fields are written at once down the rows
+// (the grids hold a column's cells one after the other).
 template <typename Value>
 static std::vector<std::string> RowParts(const SurgeState* s, SurgePool* pool, bool fixed, int w, int d,
                                          Value value)
 {
     const int NX = s->set.NX;
     return Parts(pool, 3, s->set.NY + 2, [&](int a, int b, std::string* t) {
-        t->resize((std::size_t)(b - a + 1) * ((std::size_t)NX * w + 1));
+        const std::size_t line = (std::size_t)NX * w + 1;
+        const int n = b - a + 1;
+        t->resize((std::size_t)n * line);
         char* f = &(*t)[0];
-        for (int J = a; J <= b; ++J) {
-            for (int I = 3; I <= NX + 2; ++I)
-                f += fixed ? Field_F(f, value(J, I), w, d) : Field_E(f, value(J, I), w, d);
-            *f++ = '\n';
+        float v[SURGE_LJ];
+        for (int I = 3; I <= NX + 2; ++I) {
+            for (int k = 0; k < n; ++k)
+                v[k] = value(a + k, I);
+            char* o = f + (std::size_t)(I - 3) * w;
+            if (fixed)
+                Field_FColumn(o, (std::ptrdiff_t)line, v, n, w, d);
+            else
+                Field_EColumn(o, (std::ptrdiff_t)line, v, n, w, d);
         }
+        for (int k = 0; k < n; ++k)
+            f[(std::size_t)k * line + line - 1] = '\n';
     });
 }
 
-static std::vector<std::string> TempParts(const SurgeState* s, char which, SurgePool* pool)
+// tempE (which 'E': F9.3) or tempP, tempQ (E11.3) of grid g.
+static std::vector<std::string> TempParts(const SurgeState* s, const FGrid& g, char which, SurgePool* pool)
 {
-    const FGrid& g = which == 'E' ? s->ETAH : which == 'P' ? s->N : s->M;
     return RowParts(s, pool, which == 'E', which == 'E' ? 9 : 11, 3, [&](int J, int I) { return g(J, I); });
+}
+
+static const FGrid& TempGrid(const SurgeState* s, char which)
+{
+    return which == 'E' ? s->ETAH : which == 'P' ? s->N : s->M;
 }
 
 static std::vector<std::string> ExtremeParts(const SurgeState* s, bool max, SurgePool* pool)
@@ -117,7 +153,7 @@ std::string Out_SnapshotText(const SurgeState* s, SurgePool* pool)
 
 std::string Out_TempText(const SurgeState* s, char which, SurgePool* pool)
 {
-    return Join(TempParts(s, which, pool));
+    return Join(TempParts(s, TempGrid(s, which), which, pool));
 }
 
 std::string Out_ExtremeText(const SurgeState* s, bool max, SurgePool* pool)
@@ -138,9 +174,15 @@ bool Out_WriteSnapshot(const SurgeState* s, RunFiles* r, const std::string& name
 
 bool Out_WriteTemps(const SurgeState* s, RunFiles* r, SurgePool* pool, SurgeError* err)
 {
-    return WriteParts(r, "tempE.dat", TempParts(s, 'E', pool), err)
-           && WriteParts(r, "tempP.dat", TempParts(s, 'P', pool), err)
-           && WriteParts(r, "tempQ.dat", TempParts(s, 'Q', pool), err);
+    return Out_WriteTempGrids(s, s->ETAH, s->N, s->M, r, pool, err);
+}
+
+bool Out_WriteTempGrids(const SurgeState* s, const FGrid& E, const FGrid& P, const FGrid& Q, RunFiles* r,
+                        SurgePool* pool, SurgeError* err)
+{
+    return WriteParts(r, "tempE.dat", TempParts(s, E, 'E', pool), err)
+           && WriteParts(r, "tempP.dat", TempParts(s, P, 'P', pool), err)
+           && WriteParts(r, "tempQ.dat", TempParts(s, Q, 'Q', pool), err);
 }
 
 bool Out_WriteExtremes(const SurgeState* s, RunFiles* r, SurgePool* pool, SurgeError* err)

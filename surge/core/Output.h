@@ -52,4 +52,8 @@ std::string Out_ExtremeText(const SurgeState* s, bool max, SurgePool* pool = nul
 bool Out_WriteSnapshot(const SurgeState* s, RunFiles* r, const std::string& name, SurgePool* pool,
                        SurgeError* err);
 bool Out_WriteTemps(const SurgeState* s, RunFiles* r, SurgePool* pool, SurgeError* err);
+// The three dumps of the levels E and the fluxes P (N) and Q (M), grids
+// laid out as the state's (the sizes are s's).
+bool Out_WriteTempGrids(const SurgeState* s, const FGrid& E, const FGrid& P, const FGrid& Q, RunFiles* r,
+                        SurgePool* pool, SurgeError* err);
 bool Out_WriteExtremes(const SurgeState* s, RunFiles* r, SurgePool* pool, SurgeError* err);

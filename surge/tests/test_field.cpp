@@ -116,7 +116,7 @@ std::string ReferenceE(float v, int w, int d)
         e = 0;
     std::string t = std::signbit(v) ? "-0." : "0.";
     t += digits;
-    char x[8];
+    char x[16];
     if (std::abs(e) <= 99)
         std::snprintf(x, sizeof x, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
     else
@@ -162,7 +162,7 @@ TEST(Field, AgreesWithExactConversion)
     for (int j = -4096; j <= 4096; ++j)
         for (float scale : {1.0f / 16, 1.0f / 1024, 1.0f / 65536, 1.0f, 1000.0f})
             values.push_back((float)j * scale);   // exact halves of the last digit among them
-    for (float v : {0.0625f, 0.0005f, 0.125f, 2.5f, 9.9995f, 9.9996f, 999.5f, 1e-38f, 1e-45f, 3.4e38f})
+    for (float v : {0.0f, 0.0625f, 0.0005f, 0.125f, 2.5f, 9.9995f, 9.9996f, 999.5f, 1e-38f, 1e-45f, 3.4e38f})
         for (float s : {1.0f, -1.0f})
             values.push_back(v * s);
     struct Format {
@@ -182,4 +182,15 @@ TEST(Field, AgreesWithExactConversion)
                               << "\", want \"" << want << "\"";
         }
     EXPECT_EQ(failures, 0);
+    // The column forms write the same fields, each at its place (a blank
+    // between them stays untouched).
+    for (const Format& f : formats) {
+        const std::size_t step = (std::size_t)f.w + 1;
+        std::string col(values.size() * step, '|'), one(values.size() * step, '|');
+        auto column = f.kind == 'E' ? Field_EColumn : Field_FColumn;
+        column(&col[0], (std::ptrdiff_t)step, values.data(), (int)values.size(), f.w, f.d);
+        for (std::size_t k = 0; k < values.size(); ++k)
+            (f.kind == 'E' ? Field_E : Field_F)(&one[k * step], values[k], f.w, f.d);
+        EXPECT_TRUE(col == one) << f.kind << f.w << "." << f.d;
+    }
 }

@@ -2,14 +2,17 @@
 // engine's identification, record scan and read, then the conversion of the
 // array into dataset values) on a 4000 x 4000 float32 raw file and a
 // 4000 x 4000 float32 HDF data set, beside numpy.fromfile and pyhdf's
-// SD(...).select(...).get() on the same files in the same run. Each side
-// reads its file once untimed (so both find it in the page cache), then
-// the mean of the runs is printed.
+// SD(...).select(...).get() on the same files in the same run. The runs
+// alternate in rounds of five, ours then the peer's, each side reading its
+// file once untimed per round (so both find it in the page cache); the
+// medians of every run are printed, and the ratio is the median of the
+// rounds' ratios, so a drift of the machine's speed hits both sides alike.
 //   readers_bench [runs [side]]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,53 +70,83 @@ static double open_once(const std::string &path, int type, int side)
     return ok ? t : -1;
 }
 
-// The mean seconds of the peer's runs, printed by python.
-static double peer(const std::string &code, const std::string &path, int runs)
+// The seconds of each of the peer's runs, printed by python after one
+// untimed read; false when the peer cannot run.
+static bool peer(const std::string &code, const std::string &path, int runs, std::vector<double> *out)
 {
     const std::string cmd = python() + " -c \"import sys,time\n" + code +
-                            "\nrd(sys.argv[1])\nts=[]\nfor i in range(int(sys.argv[2])):\n t=time.perf_counter(); rd(sys.argv[1]); "
-                            "ts.append(time.perf_counter()-t)\nprint(sum(ts)/len(ts))\" '" + path + "' " +
-                            std::to_string(runs) + " 2>/dev/null";
+                            "\nrd(sys.argv[1])\nfor i in range(int(sys.argv[2])):\n t=time.perf_counter(); rd(sys.argv[1]); "
+                            "print(time.perf_counter()-t)\" '" + path + "' " + std::to_string(runs) + " 2>/dev/null";
     FILE *p = popen(cmd.c_str(), "r");
-    double t = -1;
-    if (!p || std::fscanf(p, "%lf", &t) != 1)
-        t = -1;
-    if (p)
-        pclose(p);
-    return t;
+    if (!p)
+        return false;
+    int got = 0;
+    double t;
+    while (got < runs && std::fscanf(p, "%lf", &t) == 1) {
+        out->push_back(t);
+        ++got;
+    }
+    pclose(p);
+    return got == runs;
 }
 
-static void report(const char *what, double ours, const char *peer_name, double theirs)
+static double median(std::vector<double> v)
 {
-    std::printf("%s\n  reader as File > Open runs it: %.4f s (mean)\n", what, ours);
-    if (theirs <= 0) {
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Our runs of path as type beside the peer's, in alternating rounds; prints
+// both medians and the median of the rounds' ratios.
+static void compare(const char *what, const std::string &path, int type, int side, int runs, const char *peer_name,
+                    const std::string &peer_code)
+{
+    enum { ROUND = 5 };
+    std::vector<double> ours, theirs, ratios;
+    bool peer_ok = true;
+    for (int done = 0; done < runs;) {
+        const int n = std::min(int(ROUND), runs - done);
+        if (open_once(path, type, side) < 0) {   // the untimed first read
+            std::printf("%s\n  the reader failed\n", what);
+            return;
+        }
+        std::vector<double> mine, peers;
+        for (int i = 0; i < n; ++i) {
+            const double t = open_once(path, type, side);
+            if (t < 0) {
+                std::printf("%s\n  the reader failed\n", what);
+                return;
+            }
+            mine.push_back(t);
+        }
+        if (peer_ok && peer(peer_code, path, n, &peers)) {
+            ratios.push_back(median(mine) / median(peers));
+            theirs.insert(theirs.end(), peers.begin(), peers.end());
+        } else {
+            peer_ok = false;
+        }
+        ours.insert(ours.end(), mine.begin(), mine.end());
+        done += n;
+    }
+    std::printf("%s\n  reader as File > Open runs it: %.4f s (median)\n", what, median(ours));
+    if (!peer_ok) {
         std::printf("  %s: not available\n", peer_name);
         return;
     }
-    std::printf("  %s: %.4f s (mean)\n", peer_name, theirs);
-    if (ours <= theirs)
-        std::printf("  -> %.2f times faster than %s\n", theirs / ours, peer_name);
+    std::printf("  %s: %.4f s (median)\n", peer_name, median(theirs));
+    const double r = median(ratios);
+    if (r <= 1)
+        std::printf("  -> %.2f times faster than %s (median of %zu rounds)\n", 1 / r, peer_name, ratios.size());
     else
-        std::printf("  -> %.2f times slower than %s\n", ours / theirs, peer_name);
-}
-
-static double mean_open(const std::string &path, int type, int side, int runs)
-{
-    if (open_once(path, type, side) < 0)   // the untimed first read
-        return -1;
-    double sum = 0;
-    for (int i = 0; i < runs; ++i) {
-        double t = open_once(path, type, side);
-        if (t < 0)
-            return -1;
-        sum += t;
-    }
-    return sum / runs;
+        std::printf("  -> %.2f times slower than %s (median of %zu rounds)\n", r, peer_name, ratios.size());
 }
 
 int main(int argc, char **argv)
 {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 25;
     const int side = argc > 2 ? std::atoi(argv[2]) : kSide;
     if (runs < 1 || side < 1)
         return 1;
@@ -137,13 +170,11 @@ int main(int argc, char **argv)
     }
     char what[128];
     std::snprintf(what, sizeof what, "raw float32 %d x %d, %d runs", side, side, runs);
-    double ours = mean_open(raw, IMP_TYPE_BIN_MATRIX, side, runs);
-    double theirs = peer("import numpy\nrd=lambda p: numpy.fromfile(p, dtype='<f4')", raw, runs);
-    report(what, ours, "numpy.fromfile", theirs);
+    compare(what, raw, IMP_TYPE_BIN_MATRIX, side, runs, "numpy.fromfile",
+            "import numpy\nrd=lambda p: numpy.fromfile(p, dtype='<f4')");
     std::snprintf(what, sizeof what, "HDF data set float32 %d x %d, %d runs", side, side, runs);
-    ours = mean_open(hdf, 0, side, runs);
-    theirs = peer("from pyhdf.SD import SD\ndef rd(p):\n s=SD(p); d=s.select(0).get(); s.end()", hdf, runs);
-    report(what, ours, "pyhdf SD(path).select(0).get()", theirs);
+    compare(what, hdf, 0, side, runs, "pyhdf SD(path).select(0).get()",
+            "from pyhdf.SD import SD\ndef rd(p):\n s=SD(p); d=s.select(0).get(); s.end()");
     std::remove(raw.c_str());
     std::remove(hdf.c_str());
     return 0;

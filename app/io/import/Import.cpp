@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <cfloat>
 #include <cmath>
@@ -476,6 +479,41 @@ template <typename T> static void range_typed(const void *data, size_t n, float 
         *max = mx[k] > *max ? mx[k] : *max;
     }
 }
+
+#ifdef __SSE2__
+// Floats, the common case of large files, in four vector registers: MINPS
+// and MAXPS give their second operand when the first is NaN, the same
+// choice as the comparisons above.
+template <> void range_typed<float>(const void *data, size_t n, float *min, float *max)
+{
+    const float *v = static_cast<const float *>(data);
+    __m128 mn[4], mx[4];
+    for (int k = 0; k < 4; ++k) {
+        mn[k] = _mm_set1_ps(*min);
+        mx[k] = _mm_set1_ps(*max);
+    }
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        for (int k = 0; k < 4; ++k) {
+            const __m128 x = _mm_loadu_ps(v + i + 4 * k);
+            mn[k] = _mm_min_ps(x, mn[k]);
+            mx[k] = _mm_max_ps(x, mx[k]);
+        }
+    float lo[16], hi[16];
+    for (int k = 0; k < 4; ++k) {
+        _mm_storeu_ps(lo + 4 * k, mn[k]);
+        _mm_storeu_ps(hi + 4 * k, mx[k]);
+    }
+    for (; i < n; ++i) {
+        lo[0] = v[i] < lo[0] ? v[i] : lo[0];
+        hi[0] = v[i] > hi[0] ? v[i] : hi[0];
+    }
+    for (int k = 0; k < 16; ++k) {
+        *min = lo[k] < *min ? lo[k] : *min;
+        *max = hi[k] > *max ? hi[k] : *max;
+    }
+}
+#endif
 
 static void range_of(const float *v, size_t n, float *min, float *max) { range_typed<float>(v, n, min, max); }
 

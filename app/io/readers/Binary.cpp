@@ -144,6 +144,13 @@ void IMP_ReadBinaryMatrix(ImportJob *job, ImportRequest *r, int fd, int *status)
         const size_t chunk = each * ((size_t(1) << 20) / each);
         float mn = FLT_MAX, mx = -FLT_MAX;
         bool ranged = as_read;
+        if (as_read && a->num_type == NT_FLOAT && n >= (int64_t(4) << 20) &&
+            copy_mapped_floats(fd, size_t(n), static_cast<float *>(buf), &mn, &mx)) {
+            IMP_ArraySetRange(a, mn, mx);
+            job->count++;
+            *status = 0;
+            return;
+        }
         for (size_t at = 0; at < size_t(n); at += chunk) {
             const size_t part = std::min(chunk, size_t(n) - at);
             if (IMP_Read(fd, part, static_cast<uint8_t *>(buf) + at) != 0) {

@@ -5,6 +5,11 @@
 #include <cstring>
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef __SSE2__
+#include <emmintrin.h>
 #endif
 
 #include "core/prefs/FilePath.h"
@@ -71,17 +76,91 @@ void *alloc_bytes(int64_t n)
 {
     if (n < 0 || uint64_t(n) > SIZE_MAX / 2)
         return nullptr;
-    void *p = std::malloc(n ? size_t(n) : 1);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     // Large buffers are filled at once by one read: huge pages spare most
-    // of the page faults of the first touch.
-    const uintptr_t page = 2u << 20;
-    if (p && n >= int64_t(4 * page)) {
-        uintptr_t from = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
-        uintptr_t to = (reinterpret_cast<uintptr_t>(p) + uintptr_t(n)) & ~(page - 1);
-        if (to > from)
-            madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+    // of the page faults of the first touch. The buffer starts on a huge
+    // page so that the whole of it can be one (it is freed with free()).
+    const size_t page = size_t(2) << 20;
+    if (n >= int64_t(4 * page)) {
+        const size_t whole = (size_t(n) + page - 1) & ~(page - 1);
+        void *p = std::aligned_alloc(page, whole);
+        if (p)
+            madvise(p, whole, MADV_HUGEPAGE);
+        return p;
     }
 #endif
-    return p;
+    return std::malloc(n ? size_t(n) : 1);
+}
+
+// Copies count floats and widens the range, as IMP_RangeOf compares them.
+static void copy_range(float *out, const float *in, size_t count, float *mn, float *mx)
+{
+    size_t i = 0;
+    float lo = *mn, hi = *mx;
+#ifdef __SSE2__
+    __m128 vlo[4], vhi[4];
+    for (int k = 0; k < 4; ++k) {
+        vlo[k] = _mm_set1_ps(lo);
+        vhi[k] = _mm_set1_ps(hi);
+    }
+    for (; i + 16 <= count; i += 16)
+        for (int k = 0; k < 4; ++k) {
+            const __m128 x = _mm_loadu_ps(in + i + 4 * k);
+            _mm_storeu_ps(out + i + 4 * k, x);
+            vlo[k] = _mm_min_ps(x, vlo[k]);   // the second operand for NaN
+            vhi[k] = _mm_max_ps(x, vhi[k]);
+        }
+    float l[16], h[16];
+    for (int k = 0; k < 4; ++k) {
+        _mm_storeu_ps(l + 4 * k, vlo[k]);
+        _mm_storeu_ps(h + 4 * k, vhi[k]);
+    }
+    for (int k = 0; k < 16; ++k) {
+        lo = l[k] < lo ? l[k] : lo;
+        hi = h[k] > hi ? h[k] : hi;
+    }
+#endif
+    for (; i < count; ++i) {
+        const float x = in[i];
+        out[i] = x;
+        lo = x < lo ? x : lo;
+        hi = x > hi ? x : hi;
+    }
+    *mn = lo;
+    *mx = hi;
+}
+
+bool copy_mapped_floats(int fd, size_t n, float *out, float *mn, float *mx)
+{
+#if defined(__linux__)
+    // The kernel's copy of a read leaves the values out of the cache, so a
+    // range pass after it reads them from memory a second time; copying
+    // them out of a mapping takes the range on the way.
+    struct stat st;
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    if (n == 0 || at < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < at ||
+        uint64_t(st.st_size - at) < n)
+        return false;
+    const long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0)
+        return false;
+    const off_t base = at - at % page;
+    const size_t lead = size_t(at - base);
+    void *map = mmap(nullptr, n + lead, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, base);
+    if (map == MAP_FAILED)
+        return false;
+    const uint8_t *from = static_cast<const uint8_t *>(map) + lead;
+    if (reinterpret_cast<uintptr_t>(from) % alignof(float) == 0) {
+        copy_range(out, reinterpret_cast<const float *>(from), n / sizeof(float), mn, mx);
+    } else {
+        std::memcpy(out, from, n);   // an odd offset: copy, then range
+        IMP_RangeOf(out, NT_FLOAT, n / sizeof(float), mn, mx);
+    }
+    munmap(map, n + lead);
+    lseek(fd, at + off_t(n), SEEK_SET);
+    return true;
+#else
+    (void)fd, (void)n, (void)out, (void)mn, (void)mx;
+    return false;
+#endif
 }

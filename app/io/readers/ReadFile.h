@@ -32,8 +32,15 @@ int64_t size_product(int64_t x, int64_t y, int64_t z, int64_t s);
 
 // The array's name: the base name of path, cut to fit.
 void set_base_name(ImportedArray *a, const char *path);
-// malloc of n bytes (at least 1); null when n is negative or too large.
+// A buffer of n bytes (at least 1) for free(); null when n is negative or
+// too large.
 void *alloc_bytes(int64_t n);
+// Copies n bytes of floats from the descriptor's offset into out through a
+// mapping of the file, widening [*mn, *mx] with their range in the same
+// pass (NaN is skipped), and moves the offset past them. False, with the
+// offset, out and the range untouched, when the file cannot be mapped (not
+// a regular file, fewer than n bytes left): the caller then reads instead.
+bool copy_mapped_floats(int fd, size_t n, float *out, float *mn, float *mx);
 // Element count fits the arrays' 32-bit count and the engine's f32 copy.
 inline bool count_fits(int64_t n) { return n >= 0 && n <= 0x7FFFFFFF / 4; }
 

@@ -229,8 +229,17 @@ TEST_F(ReadersTest, FilesOfTheFormatsToolsReadAsTheirReferenceReadersSee)
             IMP_ArrayToFloat(a, got.data());
             std::vector<double> v = read_doubles(ref);
             ASSERT_EQ(n, v.size());
-            for (size_t i = 0; i < n; ++i)
-                EXPECT_FLOAT_EQ(float(v[i]), got[i]) << i;
+            for (size_t i = 0; i < n; ++i) {
+                if (std::isnan(v[i]))
+                    EXPECT_TRUE(std::isnan(got[i])) << i;
+                else
+                    EXPECT_FLOAT_EQ(float(v[i]), got[i]) << i;
+            }
+            const std::vector<double> range = read_doubles(g_dir + "/" + c.name + "." + std::to_string(k) + ".range");
+            if (range.size() == 2) {
+                EXPECT_FLOAT_EQ(float(range[0]), a->data_min);
+                EXPECT_FLOAT_EQ(float(range[1]), a->data_max);
+            }
             const std::vector<uint8_t> pal = read_bytes(g_dir + "/" + c.name + "." + std::to_string(k) + ".pal");
             if (!pal.empty()) {
                 ASSERT_NE(nullptr, a->palette);

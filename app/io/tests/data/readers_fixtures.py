@@ -216,6 +216,21 @@ case('raw_fewer', 'm.bin', 8, 'x=3,y=2,z=3,skip=10,num=2,swap=1',
 f = np.linspace(-3, 3, 20).astype('<f4').reshape(4, 5)
 f.tofile(path('f.bin'))
 case('raw_f32', 'f.bin', 8, 'x=5,y=4,num=6', 'values', [('f.bin', 5, 4)], [np.frombuffer(f.tobytes(), '<f4').reshape(4, 5)])
+# Large float files go through a mapping of the file; at an offset that is
+# not a multiple of 4 too. NaN takes no part in the range (file.K.range:
+# numpy's nanmin and nanmax).
+bigf = np.random.default_rng(7).normal(0, 1e3, (1100, 1200)).astype('<f4')
+bigf[3, 5] = np.nan
+bigf[1099, 1199] = np.nan
+bigf[700, 11] = -9e4
+bigf[700, 27] = np.nan   # the extreme's own vector lane meets a NaN next
+for name, skip in (('raw_f32_big', 0), ('raw_f32_big_odd', 6)):
+    open(path(name + '.bin'), 'wb').write(b'Z' * skip + bigf.tobytes())
+    case(name, name + '.bin', 8, 'x=1200,y=1100,num=6,skip=%d' % skip, 'values', [(name + '.bin', 1200, 1100)],
+         [np.frombuffer(open(path(name + '.bin'), 'rb').read()[skip:], '<f4').reshape(1100, 1200)])
+    np.array([np.nanmin(bigf), np.nanmax(bigf)], np.float64).tofile(path(name + '.0.range'))
+case('raw_f32_big_fewer', 'raw_f32_big.bin', 8, 'x=1200,y=1101,num=6',
+     'refuse=File contains fewer data than were requested to read', [])
 dbl = (np.arange(6) * 1.25 - 2).astype('>f8').reshape(2, 3)
 dbl.tofile(path('d.bin'))
 case('raw_f64_swap', 'd.bin', 8, 'x=3,y=2,num=7,swap=1', 'values', [('d.bin', 3, 2)], [np.frombuffer(dbl.tobytes(), '>f8').reshape(2, 3)])
