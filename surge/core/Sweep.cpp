@@ -4,6 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#ifndef MADV_COLLAPSE
+#define MADV_COLLAPSE 25   // synchronous collapse into huge pages (Linux 6.1)
+#endif
+#endif
+
 #include "core/Face.h"
 #include "core/Pool.h"
 #include "core/Solver.h"
@@ -27,8 +34,66 @@ static inline float FaceMaxDepth(float e0, float e1, float z0, float z1, float d
     return Face_Max(Face_Max(e0, e1) - Face_Max(z0, z1), d0);
 }
 
+// Rows of row chunk c whose every face flag the chunk's preparation needs:
+// the row before the chunk (for its edge) and the rows beside excluded
+// cells (for their segments), as the span *lo..*hi; false when none.
+static bool RowTableSpan(const SurgeState* s, const SweepPlan* p, int c, int* lo, int* hi)
+{
+    const int a = p->rowStart[(std::size_t)c], b = p->rowStart[(std::size_t)c + 1] - 1;
+    *lo = a > 3 ? a - 1 : SURGE_LJ;
+    *hi = a > 3 ? a - 1 : 0;
+    for (int J = a; J <= b; ++J)
+        if (p->rowCopies[J]) {
+            *lo = std::min(*lo, J);
+            *hi = std::max(*hi, J);
+        }
+    (void)s;
+    return *lo <= *hi;
+}
+
+// The row solves read each of a dozen grids a short run at a time, 3 KB
+// apart, so with ordinary pages nearly every access of a row block needs a
+// page entry of its own and the processor's page cache overflows. Asks the
+// system to back the grids with 2 MB pages where it can (the grids' bytes
+// stay as they are; nothing changes when the system declines).
+template <typename T>
+static void HugePages(const SurgeGrid<T>& g)
+{
+#if defined(__linux__) && defined(MADV_COLLAPSE)
+    const uintptr_t huge = (uintptr_t)2 << 20;
+    const uintptr_t a = (uintptr_t)g.v.data() / huge * huge;
+    const uintptr_t b = ((uintptr_t)(g.v.data() + g.v.size()) + huge - 1) / huge * huge;
+    (void)madvise(reinterpret_cast<void*>(a), b - a, MADV_COLLAPSE);
+#else
+    (void)g;
+#endif
+}
+
+// The cells along lines 3..lines+2 (those with copies) for which before or
+// after holds, position * 4 + 1 (before) + 2 (after), line by line; at[L]
+// is line L's first entry, at[L+1] ends them.
+template <typename Before, typename After>
+static void ExcludedBeside(int lines, int n, const std::vector<uint8_t>& copies, Before before, After after,
+                           std::vector<uint32_t>* list, std::vector<uint32_t>* at)
+{
+    list->clear();
+    at->assign(copies.size() + 1, 0);
+    for (std::size_t L = 0; L < copies.size(); ++L) {
+        (*at)[L] = (uint32_t)list->size();
+        if ((int)L < 3 || (int)L > lines + 2 || !copies[L])
+            continue;
+        for (int k = 3; k <= n + 2; ++k) {
+            uint32_t bits = (before((int)L, k) ? 1u : 0u) | (after((int)L, k) ? 2u : 0u);
+            if (bits)
+                list->push_back((uint32_t)k * 4 + bits);
+        }
+    }
+    (*at)[copies.size()] = (uint32_t)list->size();
+}
+
 bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
 {
+
     const int NY = s->set.NY, NX = s->set.NX;
     p->usable = false;
     if (NY < 1 || NX < 1 || NY > SURGE_MAXNY || NX > SURGE_MAXNX)
@@ -51,6 +116,22 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
             if (s->H0(J, I - 1) < -500.0f || s->H0(J, I + 1) < -500.0f)
                 p->colCopies[I] = 1;
         }
+    // The excluded cells (the copies' only targets) beside the lines with
+    // copies, in order along each line: I * 4 + bit 0 the cell north of
+    // face I, bit 1 the one south of it (rows); J * 4 + bit 0 the cell west,
+    // bit 1 the one east (columns).
+    ExcludedBeside(NY, NX, p->rowCopies, [&](int J, int I) { return s->H0(J - 1, I) < -500.0f; },
+                   [&](int J, int I) { return s->H0(J + 1, I) < -500.0f; }, &p->rowExcl, &p->rowExclAt);
+    ExcludedBeside(NX, NY, p->colCopies, [&](int I, int J) { return s->H0(J, I - 1) < -500.0f; },
+                   [&](int I, int J) { return s->H0(J, I + 1) < -500.0f; }, &p->colExcl, &p->colExclAt);
+    // End cells that copies may change (excluded ones): their end values
+    // are taken in line order, the others' beforehand by the chunks.
+    p->rowEndExcl.assign(SURGE_LJ + 1, 0);
+    for (int J = 3; J <= NY + 2; ++J)
+        p->rowEndExcl[J] = (s->H0(J, 3) < -500.0f ? 1 : 0) | (s->H0(J, NX + 2) < -500.0f ? 2 : 0);
+    p->colEndExcl.assign(SURGE_LI + 1, 0);
+    for (int I = 3; I <= NX + 2; ++I)
+        p->colEndExcl[I] = s->H0(NY + 2, I) < -500.0f ? 1 : 0;
     p->westEnd.assign(SURGE_LJ + 1, 0.0f);
     p->eastEnd.assign(SURGE_LJ + 1, 0.0f);
     p->southEnd.assign(SURGE_LI + 1, 0.0f);
@@ -72,31 +153,55 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
                         &w.tkind, &w.vbuf})
             v->assign(groupCells, 0.0f);
         w.vSouth.assign(SWEEP_COLS, 0.0f);
-        w.mup.assign(4 * SWEEP_BLOCK, 0.0f);   // row above, next values, zeros, row below
+        w.mup.assign(4 * SWEEP_BLOCK_AREA, 0.0f);   // row above, next values, zeros, row below
         w.zeroFlags.assign(SWEEP_BLOCK, 0);
     }
-    // Row chunks: the size that keeps the slowest thread's share of rows
-    // (with a little for each chunk's own cost) smallest, among those that
-    // give every thread two chunks to take, so a thread that starts late or
-    // is held up by the machine leaves its share to the others.
+    // Row chunks: whole units of 16 rows (a unit starts a cache line of
+    // every grid column, so two threads never write the same line), in
+    // contiguous runs whose unit counts differ by at most one. A chunk is
+    // solved in blocks of up to SWEEP_BLOCK rows, one after the other, so
+    // the fewer and longer the chunks the less each row costs (the per-column
+    // work of a block and the edges of a chunk are shared by more rows);
+    // with threads, a few chunks per thread let those that come free take
+    // over the share of one the machine holds up.
     const int threads = Pool_Threads(pool);
-    int bestCost = -1;
-    p->rowsPerChunk = 16;
-    for (int R = 16; R <= SWEEP_BLOCK; R += 16) {
-        int chunks = (NY + R - 1) / R, rounds = (chunks + threads - 1) / threads;
-        int cost = rounds * (R + 2);
-        if ((chunks >= 2 * threads || threads == 1) && (bestCost < 0 || cost <= bestCost)) {
-            bestCost = cost;
-            p->rowsPerChunk = R;
-        }
+    const int units = (NY + 15) / 16;
+    int chunks = threads == 1 ? 1 : SWEEP_ROWCHUNKS_PER_THREAD * threads;
+    p->rowChunks = std::max(1, std::min(chunks, units));
+    p->rowStart.assign((std::size_t)p->rowChunks + 1, 0);
+    for (int c = 0; c < p->rowChunks; ++c) {
+        int u0, u1;
+        Pool_Split(0, units - 1, c, p->rowChunks, &u0, &u1);
+        p->rowStart[(std::size_t)c] = 3 + 16 * u0;
     }
-    p->rowChunks = (NY + p->rowsPerChunk - 1) / p->rowsPerChunk;
-    p->colChunks = (NX + SWEEP_COLS - 1) / SWEEP_COLS;
+    p->rowStart[(std::size_t)p->rowChunks] = NY + 3;
+    std::size_t table = 1;
+    for (int c = 0; c < p->rowChunks; ++c) {
+        int lo, hi;
+        if (RowTableSpan(s, p, c, &lo, &hi))
+            table = std::max(table, (std::size_t)(hi - lo + 1) * (SURGE_LI + 1));
+    }
+    for (SweepWork& w : p->work)
+        w.rowWet.assign(table, 0);
+    // Column chunks: contiguous runs of columns whose lengths differ by at
+    // most one (a chunk's last group of SWEEP_COLS may be short), so each
+    // thread gets the same share of columns - while that leaves chunks of
+    // two groups or more; else whole groups, shared out as evenly (a group
+    // of a few columns costs nearly as much as a full one).
+    p->colChunks = threads == 1 ? 1 : SWEEP_COLCHUNKS_PER_THREAD * threads;
+    p->colUnits = 0;
+    if (p->colChunks > 1 && NX / p->colChunks < 2 * SWEEP_COLS) {
+        p->colUnits = (NX + SWEEP_COLS - 1) / SWEEP_COLS;
+        p->colChunks = std::min(p->colChunks, p->colUnits);
+    }
     p->colWest.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);
     p->colEast.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);
     p->rowAbove.assign((std::size_t)p->rowChunks * (SURGE_LI + 1), 0.0f);
     p->rowBelow.assign((std::size_t)p->rowChunks * (SURGE_LI + 1), 0.0f);
     p->badLevel.assign((std::size_t)p->rowChunks, -1);
+    for (const FGrid* g : {&s->ETAH, &s->Z0, &s->H0, &s->M, &s->N, &s->TX, &s->TY, &s->PX, &s->PY})
+        HugePages(*g);
+    HugePages(s->MAP);
     p->usable = true;
     return true;
 }
@@ -139,6 +244,56 @@ static void RestoreKept(SurgeState* s, SweepPlan* p)
         E[p->keepIdx[n]] = p->keepVal[n];
 }
 
+// Restores the kept levels; true when one of them lies on the interior's
+// edge, where the halo copies read it.
+static bool RestoreKeptEdge(SurgeState* s, SweepPlan* p)
+{
+    RestoreKept(s, p);
+    const int NY = s->set.NY, NX = s->set.NX;
+    for (uint32_t o : p->keepIdx) {
+        int j = (int)(o % SURGE_LD) + 1, i = (int)(o / SURGE_LD) + 1;
+        if (j == 3 || j == NY + 2 || i == 3 || i == NX + 2)
+            return true;
+    }
+    return false;
+}
+
+// The halo copies of HaloLevels that column I takes part in: its two halo
+// rows, and the halo column beside it when it is the first or the last.
+// Run after column I's continuity, in any order of the columns, they give
+// HaloLevels' values, unless a kept level on the edge changes afterwards.
+static void HaloOfColumn(SurgeState* s, int I)
+{
+    const int NY = s->set.NY, NX = s->set.NX;
+    s->ETAH(2, I) = s->ETAH(3, I);
+    s->ETAH(NY + 3, I) = s->ETAH(NY + 2, I);
+    if (I == 3)
+        for (int J = 2; J <= NY + 3; ++J)
+            s->ETAH(J, 2) = s->ETAH(J, 3);
+    if (I == NX + 2)
+        for (int J = 2; J <= NY + 3; ++J)
+            s->ETAH(J, NX + 3) = s->ETAH(J, NX + 2);
+}
+
+// The halo copies of HaloLevels that rows a..b take part in (after their
+// continuity): the halo columns beside them, and the halo row beside the
+// first or the last row with its corners.
+static void HaloOfRows(SurgeState* s, int a, int b)
+{
+    const int NY = s->set.NY, NX = s->set.NX;
+    if (a == 3)
+        for (int I = 3; I <= NX + 2; ++I)
+            s->ETAH(2, I) = s->ETAH(3, I);
+    if (b == NY + 2)
+        for (int I = 3; I <= NX + 2; ++I)
+            s->ETAH(NY + 3, I) = s->ETAH(NY + 2, I);
+    const int j0 = a == 3 ? 2 : a, j1 = b == NY + 2 ? NY + 3 : b;
+    for (int J = j0; J <= j1; ++J) {
+        s->ETAH(J, 2) = s->ETAH(J, 3);
+        s->ETAH(J, NX + 3) = s->ETAH(J, NX + 2);
+    }
+}
+
 // Halo copies that close CONTI.
 static void HaloLevels(SurgeState* s)
 {
@@ -171,11 +326,38 @@ static bool WetColFace(const SurgeState* s, int I, int F, float d0)
     return FaceMaxDepth(s->ETAH(F - 1, I), s->ETAH(F, I), s->Z0(F - 1, I), s->Z0(F, I), d0) > s->set.HMIN;
 }
 
-// Wet flags of faces 4 and NX+2 of rows a..b, and the segments of those
-// beside excluded cells, from the levels before any copy.
-static void RowFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b)
+// Wet flags of faces 3..NX+2 of rows lo..hi: T[F * (hi-lo+1) + J-lo], the
+// rows of one face side by side so that the loops run along the columns'
+// storage.
+static void RowWetTable(const SurgeState* s, float d0, int lo, int hi, uint8_t* T)
 {
-    const int NX = s->set.NX;
+    const int NX = s->set.NX, n = hi - lo + 1;
+    const float hmin = s->set.HMIN;
+    const float* E = s->ETAH.data();
+    const float* Z = s->Z0.data();
+    const int32_t* MP = s->MAP.data();
+    {
+        const std::size_t o3 = SG(lo, 3), o2 = SG(lo, 2);
+        uint8_t* t = T + (std::size_t)3 * n;
+        for (int q = 0; q < n; ++q) {
+            float dc = CellDepth(MP[o3 + q], E[o3 + q], Z[o3 + q], d0);
+            t[q] = FaceAvgDepth(MP[o2 + q], MP[o3 + q], dc, dc, d0) > hmin;
+        }
+    }
+    for (int F = 4; F <= NX + 2; ++F) {
+        const std::size_t o = SG(lo, F), om = SG(lo, F - 1);
+        uint8_t* t = T + (std::size_t)F * n;
+        for (int q = 0; q < n; ++q)
+            t[q] = FaceMaxDepth(E[om + q], E[o + q], Z[om + q], Z[o + q], d0) > hmin;
+    }
+}
+
+// Wet flags of faces 4 and NX+2 of rows a..b, and the segments of those
+// beside excluded cells, from the levels before any copy; T: the flag
+// table of rows lo..hi (RowWetTable), which holds every such row.
+static void RowFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b, const uint8_t* T, int lo, int hi)
+{
+    const int NX = s->set.NX, n = hi - lo + 1;
     for (int J = a; J <= b; ++J) {
         uint8_t f = 0;
         if (NX >= 2 && WetRowFace(s, J, 4, d0))
@@ -183,52 +365,69 @@ static void RowFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b)
         if (WetRowFace(s, J, NX + 2, d0))
             f |= 2;
         p->rowFlags[J] = f;
-        if (p->rowCopies[J])
-            Solver_LineSegments(NX, [&](int F) { return WetRowFace(s, J, F, d0); }, &s->segI, J);
+        if (p->rowCopies[J]) {
+            const uint8_t* t = T + (J - lo);
+            Solver_LineSegments(NX, [&](int F) { return t[(std::size_t)F * n] != 0; }, &s->segI, J);
+        }
     }
 }
 
-// End values and level copies of every row, in row order (after RowFlags).
+// End values of rows a..b whose end cells no copy changes (after
+// RowFlags); the others are left to EndsAndCopiesRows.
+static void RowEnds(SurgeState* s, SweepPlan* p, int a, int b)
+{
+    const int NX = s->set.NX;
+    const float* E = s->ETAH.data();
+    const float* H0 = s->H0.data();
+    for (int J = a; J <= b; ++J) {
+        uint8_t f = p->rowFlags[J], x = p->rowEndExcl[J];
+        if (!(x & 1))
+            p->westEnd[J] = (f & 1) ? -Face_Radiation(H0[SG(J, 3)], E[SG(J, 3)]) : 0.0f;
+        if (!(x & 2))
+            p->eastEnd[J] = (f & 2) ? Face_Radiation(H0[SG(J, NX + 2)], E[SG(J, NX + 2)]) : 0.0f;
+    }
+}
+
+// The remaining end values and the level copies of every row, in row
+// order (after RowFlags and RowEnds). A copy goes only into an excluded
+// cell, so only the end cells that are excluded can see one.
 static void EndsAndCopiesRows(SurgeState* s, SweepPlan* p)
 {
     const int NY = s->set.NY, NX = s->set.NX;
     float* E = s->ETAH.data();
     const float* H0 = s->H0.data();
     for (int J = 3; J <= NY + 2; ++J) {
-        uint8_t f = p->rowFlags[J];
-        p->westEnd[J] = (f & 1) ? -Face_Radiation(H0[SG(J, 3)], E[SG(J, 3)]) : 0.0f;
-        p->eastEnd[J] = (f & 2) ? Face_Radiation(H0[SG(J, NX + 2)], E[SG(J, NX + 2)]) : 0.0f;
+        uint8_t f = p->rowFlags[J], x = p->rowEndExcl[J];
+        if (x & 1)
+            p->westEnd[J] = (f & 1) ? -Face_Radiation(H0[SG(J, 3)], E[SG(J, 3)]) : 0.0f;
+        if (x & 2)
+            p->eastEnd[J] = (f & 2) ? Face_Radiation(H0[SG(J, NX + 2)], E[SG(J, NX + 2)]) : 0.0f;
         if (!p->rowCopies[J])
             continue;
+        // The excluded cells beside the row, in column order.
+        const uint32_t* x0 = p->rowExcl.data() + p->rowExclAt[(std::size_t)J];
+        const uint32_t* x1 = p->rowExcl.data() + p->rowExclAt[(std::size_t)J + 1];
         for (int k = 0; k < s->segI.NSEG[J]; ++k) {
             int IS = s->segI.start(J, k), IE = s->segI.end(J, k);
             if (IS >= IE - 1)
                 continue;
-            for (int I = IS + 1; I <= IE - 1; ++I) {
-                if (H0[SG(J - 1, I)] < -500.0f)
+            const uint32_t* c = std::lower_bound(x0, x1, (uint32_t)(IS + 1) * 4);
+            for (; c < x1 && (int)(*c >> 2) <= IE - 1; ++c) {
+                const int I = (int)(*c >> 2);
+                if (*c & 1)
                     Put(p, E, SG(J - 1, I), E[SG(J, I)]);
-                if (H0[SG(J + 1, I)] < -500.0f)
+                if (*c & 2)
                     Put(p, E, SG(J + 1, I), E[SG(J, I)]);
             }
-            for (int I = IS; I <= IE - 2; ++I) {
-                if (H0[SG(J - 1, I)] < -500.0f)
+            c = std::lower_bound(x0, x1, (uint32_t)IS * 4);
+            for (; c < x1 && (int)(*c >> 2) <= IE - 2; ++c) {
+                const int I = (int)(*c >> 2);
+                if (*c & 1)
                     Put(p, E, SG(J - 1, I), E[SG(J, I)]);
-                if (H0[SG(J + 1, I)] < -500.0f)
+                if (*c & 2)
                     Put(p, E, SG(J + 1, I), E[SG(J + 1, I + 1)]);
             }
         }
-    }
-}
-
-// Wet flag of face NY+2 of columns a..b, and the segments of those beside
-// excluded cells, from the levels before any copy.
-static void ColumnFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b)
-{
-    const int NY = s->set.NY;
-    for (int I = a; I <= b; ++I) {
-        p->colFlags[I] = WetColFace(s, I, NY + 2, d0) ? 2 : 0;
-        if (p->colCopies[I])
-            Solver_LineSegments(NY, [&](int F) { return WetColFace(s, I, F, d0); }, &s->segJ, I);
     }
 }
 
@@ -240,17 +439,23 @@ static void EndsAndCopiesColumns(SurgeState* s, SweepPlan* p)
     float* E = s->ETAH.data();
     const float* H0 = s->H0.data();
     for (int I = 3; I <= NX + 2; ++I) {
-        p->southEnd[I] = (p->colFlags[I] & 2) ? Face_Radiation(H0[SG(NY + 2, I)], E[SG(NY + 2, I)]) : 0.0f;
+        if (p->colEndExcl[I])
+            p->southEnd[I] = (p->colFlags[I] & 2) ? Face_Radiation(H0[SG(NY + 2, I)], E[SG(NY + 2, I)]) : 0.0f;
         if (!p->colCopies[I])
             continue;
+        // The excluded cells beside the column, in row order.
+        const uint32_t* x0 = p->colExcl.data() + p->colExclAt[(std::size_t)I];
+        const uint32_t* x1 = p->colExcl.data() + p->colExclAt[(std::size_t)I + 1];
         for (int k = 0; k < s->segJ.NSEG[I]; ++k) {
             int JS = s->segJ.start(I, k), JE = s->segJ.end(I, k);
             if (JS >= JE - 1)
                 continue;
-            for (int J = JS; J <= JE - 1; ++J) {
-                if (H0[SG(J, I - 1)] < -500.0f)
+            const uint32_t* c = std::lower_bound(x0, x1, (uint32_t)JS * 4);
+            for (; c < x1 && (int)(*c >> 2) <= JE - 1; ++c) {
+                const int J = (int)(*c >> 2);
+                if (*c & 1)
                     Put(p, E, SG(J, I - 1), E[SG(J, I)]);
-                if (H0[SG(J, I + 1)] < -500.0f)
+                if (*c & 2)
                     Put(p, E, SG(J, I + 1), E[SG(J, I)]);
             }
         }
@@ -288,6 +493,26 @@ SW_KERNEL void ColumnWet(int NY, float d0, float hmin, int32_t map2, const float
     for (int J = 4; J <= NY + 2; ++J)
         wet[J] = FaceMaxDepth(Ec[J - 1], Ec[J], Zc[J - 1], Zc[J], d0) > hmin;
     wet[NY + 3] = 0;
+}
+
+// Wet flag of face NY+2 of columns a..b, and the segments of those beside
+// excluded cells, from the levels before any copy.
+static void ColumnFlags(SurgeState* s, SweepPlan* p, float d0, int a, int b, int32_t* wet)
+{
+    const int NY = s->set.NY;
+    for (int I = a; I <= b; ++I) {
+        p->colFlags[I] = WetColFace(s, I, NY + 2, d0) ? 2 : 0;
+        // The end value, unless a copy may change the end cell (then
+        // EndsAndCopiesColumns takes it in column order).
+        if (!p->colEndExcl[I])
+            p->southEnd[I] = (p->colFlags[I] & 2) ? Face_Radiation(s->H0(NY + 2, I), s->ETAH(NY + 2, I)) : 0.0f;
+        if (p->colCopies[I]) {
+            const std::size_t o = SG(1, I) - 1;
+            ColumnWet(NY, d0, s->set.HMIN, s->MAP(2, I), s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o,
+                      wet);
+            Solver_LineSegments(NY, [&](int F) { return wet[F] != 0; }, &s->segJ, I);
+        }
+    }
 }
 
 // Coefficients of the faces J = 4..NY+2 of one column: a, b, c, the
@@ -335,13 +560,16 @@ static_assert(SWEEP_COLS == 16, "the transpose below is written for 16 columns")
 #define SW_HI(a, b) __builtin_shufflevector(a, b, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31)
 
 // dst[J * 16 + c] = src[c * ld + J] for J < 16 * blocks: four rounds of
-// pairwise interleaving transpose each 16 x 16 block.
-SW_KERNEL void Transpose16(int blocks, const float* SW_R src, std::size_t ld, float* SW_R dst)
+// pairwise interleaving transpose each 16 x 16 block. With back set, the
+// other way: dst[c * ld + J] = src[J * 16 + c].
+SW_KERNEL void Transpose16(int blocks, const float* SW_R src, std::size_t ld, float* SW_R dst, bool back = false)
 {
+    const std::size_t inStride = back ? 16 : ld, inBlock = back ? 256 : 16;
+    const std::size_t outStride = back ? ld : 16, outBlock = back ? 16 : 256;
     for (int k = 0; k < blocks; ++k) {
         SwVec r[16], t[16];
         for (int c = 0; c < 16; ++c)
-            std::memcpy(&r[c], src + c * ld + 16 * k, sizeof(SwVec));
+            std::memcpy(&r[c], src + c * inStride + inBlock * k, sizeof(SwVec));
         for (int round = 0; round < 4; ++round) {
             for (int i = 0; i < 8; ++i) {
                 t[2 * i] = SW_LO(r[i], r[i + 8]);
@@ -351,7 +579,7 @@ SW_KERNEL void Transpose16(int blocks, const float* SW_R src, std::size_t ld, fl
                 r[i] = t[i];
         }
         for (int j = 0; j < 16; ++j)
-            std::memcpy(dst + (16 * k + j) * 16, &r[j], sizeof(SwVec));
+            std::memcpy(dst + j * outStride + outBlock * k, &r[j], sizeof(SwVec));
     }
 }
 
@@ -493,26 +721,35 @@ static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, f
             Transpose16(blocks, col[a], ld, tr[a]);
         ColumnEliminate(NY, tr[0], tr[1], tr[2], tr[3], tr[4], wk->P.data(), wk->Q.data());
         ColumnBack(NY, v0, tr[5], wk->P.data(), wk->Q.data(), wk->vbuf.data());
-        const float* vb = wk->vbuf.data();
+        // The new fluxes back in column order (the coefficient arrays are
+        // free by now), then into N.
+        float* vcol = col[0];
+        Transpose16(blocks, wk->vbuf.data(), ld, vcol, true);
         for (int q = 0; q < g; ++q) {
             float* Nc = N + SG(1, I0 + q) - 1;
             Nc[NY + 3] = v0[q];
-            for (int J = 4; J <= NY + 2; ++J)
-                Nc[J] = vb[(std::size_t)J * G + q];
+            std::memcpy(Nc + 4, vcol + q * ld + 4, sizeof(float) * (std::size_t)(NY - 1));
             Nc[3] = 0.0f;
         }
         for (int q = 0; q < g; ++q) {
             const std::size_t b = SG(1, I0 + q) - 1;
             ColumnContinuity(NY, hdt, c.DX, c.DY, E + b, Z + b, MP + b, M + b, M + b + SURGE_LD, N + b);
+            HaloOfColumn(s, I0 + q);
         }
     }
 }
 
 // Columns a..b of column chunk c.
-static void ColumnChunk(const SurgeState* s, int c, int* a, int* b)
+static void ColumnChunk(const SurgeState* s, const SweepPlan* p, int c, int* a, int* b)
 {
-    *a = 3 + c * SWEEP_COLS;
-    *b = std::min(s->set.NX + 2, *a + SWEEP_COLS - 1);
+    if (!p->colUnits) {
+        Pool_Split(3, s->set.NX + 2, c, p->colChunks, a, b);
+        return;
+    }
+    int u0, u1;
+    Pool_Split(0, p->colUnits - 1, c, p->colChunks, &u0, &u1);
+    *a = 3 + SWEEP_COLS * u0;
+    *b = std::min(s->set.NX + 2, 2 + SWEEP_COLS * (u1 + 1));
 }
 
 // The fluxes beside column chunk c as its first and last columns read them
@@ -523,7 +760,7 @@ static void ColumnEdges(const SurgeState* s, SweepPlan* p, float d0, int c, int 
     const float* N = s->N.data();
     const std::size_t ld = SURGE_LJ + 2;
     int a, b;
-    ColumnChunk(s, c, &a, &b);
+    ColumnChunk(s, p, c, &a, &b);
     float* west = p->colWest.data() + (std::size_t)c * ld;
     if (a == 3) {
         for (int J = 1; J <= NY + 4; ++J)
@@ -545,7 +782,7 @@ static void SolveColumnChunk(SurgeState* s, SweepPlan* p, float d0, int c, int t
 {
     const std::size_t ld = SURGE_LJ + 2;
     int a, b;
-    ColumnChunk(s, c, &a, &b);
+    ColumnChunk(s, p, c, &a, &b);
     SolveColumnRange(s, p, &p->work[(std::size_t)t], d0, a, b, p->colWest.data() + (std::size_t)c * ld,
                      p->colEast.data() + (std::size_t)c * ld);
 }
@@ -586,12 +823,13 @@ SW_KERNEL int RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R Z
     // The block's rows of one grid column are a short run (a few cache
     // lines) and the next column is 3 KB away, a pattern the hardware
     // prefetchers follow poorly: fetch the columns a few steps ahead.
+    // Only the lines the block's rows lie on: a line beyond them may be
+    // one that another thread is writing.
     constexpr int PF = 4;
-    const int lines = (nb * 4 + 63) / 64 + 1;
     auto prefetch = [&](const void* p) {
-        const char* c = static_cast<const char*>(p);
-        for (int l = 0; l < lines; ++l)
-            __builtin_prefetch(c + 64 * l);
+        const uintptr_t a = (uintptr_t)p / 64 * 64, b = ((uintptr_t)p + 4 * (uintptr_t)nb - 1) / 64 * 64;
+        for (uintptr_t l = a; l <= b; l += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(l));
     };
 
     // Wet faces; face 3 goes by the average-based depth.
@@ -641,20 +879,22 @@ SW_KERNEL int RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R Z
             prefetch(E + f);
             prefetch(Z + f);
         }
-        // M of the row above, with the zero that row's dry segment end leaves.
-        mup[0] = msave[I];
-        for (int q = 1; q < nb; ++q) {
-            int z = (wp[q - 1] != 0) & (wc[q - 1] == 0);
-            float m = M[o + q - 1];
-            mup[q] = z ? 0.0f : m;
+        // M of the row above, with the zero that row's dry segment end
+        // leaves (mup[q] for row q; the loops run over whole rows of the
+        // block so that they vectorise without a remainder).
+        for (int r = 0; r < nb; ++r) {
+            int z = (wp[r] != 0) & (wc[r] == 0);
+            float m = M[o + r];
+            mup[r + 1] = z ? 0.0f : m;
         }
+        mup[0] = msave[I];
         // M of the row below.
         const float* Mdn = M + o + 1;
         if (below) {
-            for (int q = 0; q + 1 < nb; ++q)
-                mdn[q] = M[o + q + 1];
-            mdn[nb - 1] = below[I];
-            Mdn = mdn;
+            for (int r = 0; r < nb; ++r)
+                mdn[r] = M[o + r];
+            mdn[nb] = below[I];
+            Mdn = mdn + 1;
         }
         for (int q = 0; q < nb; ++q) {
             const std::size_t x = o + q, xm = om + q;
@@ -736,14 +976,15 @@ SW_KERNEL int RowBlock(const RowBlockArgs& A, float* SW_R E, const float* SW_R Z
 }
 
 // Rows a..b of row chunk c.
-static void RowChunk(const SurgeState* s, const SweepPlan* p, int c, int* a, int* b)
+static void RowChunk(const SurgeState*, const SweepPlan* p, int c, int* a, int* b)
 {
-    *a = 3 + c * p->rowsPerChunk;
-    *b = std::min(s->set.NY + 2, *a + p->rowsPerChunk - 1);
+    *a = p->rowStart[(std::size_t)c];
+    *b = p->rowStart[(std::size_t)c + 1] - 1;
 }
 
-// The fluxes beside row chunk c as its first and last rows read them.
-static void RowEdges(const SurgeState* s, SweepPlan* p, float d0, int c)
+// The fluxes beside row chunk c as its first and last rows read them; T:
+// the flag table of rows lo..hi, which holds the row before the chunk.
+static void RowEdges(const SurgeState* s, SweepPlan* p, int c, const uint8_t* T, int lo, int hi)
 {
     const int NY = s->set.NY, NX = s->set.NX;
     const std::size_t ld = SURGE_LI + 1;
@@ -755,13 +996,11 @@ static void RowEdges(const SurgeState* s, SweepPlan* p, float d0, int c)
     for (int I = 1; I <= NX + 4; ++I)
         ms[I] = s->M(a - 1, I);
     if (a > 3) {
-        bool prev = WetRowFace(s, a - 1, 3, d0);
-        for (int I = 4; I <= NX + 2; ++I) {
-            bool cur = WetRowFace(s, a - 1, I, d0);
-            if (prev && !cur)
+        const int n = hi - lo + 1;
+        const uint8_t* t = T + (a - 1 - lo);
+        for (int I = 4; I <= NX + 2; ++I)
+            if (t[(std::size_t)(I - 1) * n] && !t[(std::size_t)I * n])
                 ms[I] = 0.0f;
-            prev = cur;
-        }
     }
     if (b < NY + 2) {
         float* below = p->rowBelow.data() + (std::size_t)c * ld;
@@ -770,7 +1009,7 @@ static void RowEdges(const SurgeState* s, SweepPlan* p, float d0, int c)
     }
 }
 
-// Row chunk c on thread t's work areas (one block of rows), then the check
+// Row chunk c on thread t's work areas (blocks of rows), then the check
 // of its new levels: p->badLevel[c] is the offset of its first cell (in
 // column order, MAP = 2 cells aside) whose level is NaN or beyond
 // SWEEP_MAXLEVEL, or -1.
@@ -778,7 +1017,6 @@ static void SolveRowChunk(SurgeState* s, SweepPlan* p, float d0, int c, int t)
 {
     const SurgeSettings& cs = s->set;
     const int NY = cs.NY, NX = cs.NX;
-    constexpr int BJ = SWEEP_BLOCK;
     RowBlockArgs A;
     A.NX = NX;
     A.d0 = d0;
@@ -800,25 +1038,35 @@ static void SolveRowChunk(SurgeState* s, SweepPlan* p, float d0, int c, int t)
     SweepWork& w = p->work[(std::size_t)t];
     std::memcpy(w.mSave.data(), p->rowAbove.data() + (std::size_t)c * ld, sizeof(float) * ld);
     float* mup = w.mup.data();
-    A.nb = b - a + 1;
-    const float* below = b < NY + 2 ? p->rowBelow.data() + (std::size_t)c * ld : nullptr;
-    const std::size_t o = SG(a, 1);
-    int bad = RowBlock(A, s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o, s->M.data() + o,
-                       s->N.data() + o, s->TX.data() + o, s->PX.data() + o, p->westEnd.data() + a,
-                       p->eastEnd.data() + a, w.mSave.data(), below, w.wet.data(), w.P.data(), w.Q.data(), mup,
-                       mup + BJ, mup + 3 * BJ, mup + 2 * BJ, w.zeroFlags.data());
+    // The blocks one after the other: msave carries each block's last row
+    // to the next, and a block reads the row after it straight from M until
+    // the chunk's last block, which reads the kept row.
+    int bad = 0;
+    for (int j0 = a; j0 <= b; j0 += SWEEP_BLOCK) {
+        const int j1 = std::min(b, j0 + SWEEP_BLOCK - 1);
+        A.nb = j1 - j0 + 1;
+        const float* below = j1 == b && b < NY + 2 ? p->rowBelow.data() + (std::size_t)c * ld : nullptr;
+        const std::size_t o = SG(j0, 1);
+        bad |= RowBlock(A, s->ETAH.data() + o, s->Z0.data() + o, s->MAP.data() + o, s->M.data() + o,
+                        s->N.data() + o, s->TX.data() + o, s->PX.data() + o, p->westEnd.data() + j0,
+                        p->eastEnd.data() + j0, w.mSave.data(), below, w.wet.data(), w.P.data(), w.Q.data(),
+                        mup, mup + SWEEP_BLOCK_AREA, mup + 3 * SWEEP_BLOCK_AREA, mup + 2 * SWEEP_BLOCK_AREA,
+                        w.zeroFlags.data());
+    }
+    HaloOfRows(s, a, b);
     p->badLevel[(std::size_t)c] = -1;
     if (!bad)
         return;
+    const int nr = b - a + 1;
     for (int I = 3; I <= NX + 2; ++I) {
         const float* E = s->ETAH.data() + SG(a, I);
         const int32_t* MP = s->MAP.data() + SG(a, I);
-        int bad = 0;
-        for (int q = 0; q < A.nb; ++q)
-            bad |= (MP[q] != 2) & !(std::fabs(E[q]) <= SWEEP_MAXLEVEL);
-        if (!bad)
+        int any = 0;
+        for (int q = 0; q < nr; ++q)
+            any |= (MP[q] != 2) & !(std::fabs(E[q]) <= SWEEP_MAXLEVEL);
+        if (!any)
             continue;
-        for (int q = 0; q < A.nb; ++q)
+        for (int q = 0; q < nr; ++q)
             if (MP[q] != 2 && !(std::fabs(E[q]) <= SWEEP_MAXLEVEL)) {
                 p->badLevel[(std::size_t)c] = (long)SG(a + q, I);
                 return;
@@ -838,8 +1086,8 @@ void Sweep_Step(SurgeState* s, SweepPlan* p)
     // column order, then the solves.
     auto columnPrep = [&](int c, int t) {
         int a, b;
-        ColumnChunk(s, c, &a, &b);
-        ColumnFlags(s, p, d0, a, b);
+        ColumnChunk(s, p, c, &a, &b);
+        ColumnFlags(s, p, d0, a, b, p->work[(std::size_t)t].wet.data());
         ColumnEdges(s, p, d0, c, t);
     };
     Pool_For(p->pool, p->colChunks, columnPrep);
@@ -847,22 +1095,26 @@ void Sweep_Step(SurgeState* s, SweepPlan* p)
     UndoCopies(s, p);
     auto columnSolve = [&](int c, int t) { SolveColumnChunk(s, p, d0, c, t); };
     Pool_For(p->pool, p->colChunks, columnSolve);
-    RestoreKept(s, p);
-    HaloLevels(s);
+    if (RestoreKeptEdge(s, p))
+        HaloLevels(s);
     // Row half step, the same way, with the check of the new levels.
-    auto rowPrep = [&](int c, int) {
-        int a, b;
+    auto rowPrep = [&](int c, int t) {
+        int a, b, lo, hi;
         RowChunk(s, p, c, &a, &b);
-        RowFlags(s, p, d0, a, b);
-        RowEdges(s, p, d0, c);
+        uint8_t* T = p->work[(std::size_t)t].rowWet.data();
+        if (RowTableSpan(s, p, c, &lo, &hi))
+            RowWetTable(s, d0, lo, hi, T);
+        RowFlags(s, p, d0, a, b, T, lo, hi);
+        RowEnds(s, p, a, b);
+        RowEdges(s, p, c, T, lo, hi);
     };
     Pool_For(p->pool, p->rowChunks, rowPrep);
     EndsAndCopiesRows(s, p);
     UndoCopies(s, p);
     auto rowSolve = [&](int c, int t) { SolveRowChunk(s, p, d0, c, t); };
     Pool_For(p->pool, p->rowChunks, rowSolve);
-    RestoreKept(s, p);
-    HaloLevels(s);
+    if (RestoreKeptEdge(s, p))
+        HaloLevels(s);
 }
 
 bool Sweep_BadLevel(const SweepPlan* p, int* J, int* I)

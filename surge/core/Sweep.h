@@ -26,10 +26,14 @@
 //   old values the next line still reads (with the zero the line-by-line form
 //   writes at a dry segment end) are kept in a line buffer.
 // - Columns, and rows, are solved in fixed chunks that the threads share
-//   out. A line's solve reads the old fluxes of the lines beside it, so the
+//   out (a few per thread, as equal as the lines allow; row chunks hold
+//   whole units of 16 rows and are solved in blocks of up to SWEEP_BLOCK
+//   rows). A line's solve reads the old fluxes of the lines beside it, so the
 //   fluxes beside each chunk (with the zeros of their dry segment ends) are
 //   kept before any chunk is solved; every line then gets the very same
-//   operations on the same values whichever thread solves it.
+//   operations on the same values whichever thread solves it and however
+//   the lines are cut into chunks. The end values of lines whose end cells
+//   no level copy can reach, and the halo copies, are made by the chunks too.
 // - The kernels are built for SSE2, AVX2 and AVX-512 and the widest the
 //   processor has is chosen at start; all give the same bits.
 // ETA, MN, NN, DC, DMF, DMX, DNA and DNX are left as they were; the segment
@@ -46,6 +50,12 @@ struct SurgePool;
 // Rows per block of the row solves; columns per group of the column solves.
 constexpr int SWEEP_BLOCK = 64;
 constexpr int SWEEP_COLS = 16;
+// Length of each of a block's per-row line buffers (one more than a block).
+// Row chunks per thread of a pool.
+constexpr int SWEEP_ROWCHUNKS_PER_THREAD = 2;
+// Column chunks per thread of a pool.
+constexpr int SWEEP_COLCHUNKS_PER_THREAD = 2;
+constexpr int SWEEP_BLOCK_AREA = SWEEP_BLOCK + 16;
 
 // Work areas of one thread.
 struct SweepWork {
@@ -59,6 +69,7 @@ struct SweepWork {
     std::vector<float> vbuf, vSouth;         // new fluxes of a group (transposed), south end values
     std::vector<float> mup;                  // block: M of the row above, next values, zeros, M of the row below
     std::vector<int32_t> zeroFlags;          // block: all 0
+    std::vector<uint8_t> rowWet;             // row preparation: face flags of some rows [F][J]
 };
 
 struct SweepPlan {
@@ -66,6 +77,12 @@ struct SweepPlan {
     float ah = 0, frcm = 0, frcn = 0, spg = 0;   // the uniform coefficients
     std::vector<uint8_t> rowCopies;   // [J]: row J has an excluded cell beside it
     std::vector<uint8_t> colCopies;   // [I]: column I has an excluded cell beside it
+    std::vector<uint32_t> rowExcl;    // excluded cells beside the rows with copies (I * 4 + north 1, south 2)
+    std::vector<uint32_t> rowExclAt;  // [J]: row J's first entry of rowExcl; [J+1] ends them
+    std::vector<uint32_t> colExcl;    // the same beside the columns (J * 4 + west 1, east 2)
+    std::vector<uint32_t> colExclAt;
+    std::vector<uint8_t> rowEndExcl;  // [J]: bit 0 cell (J, 3), bit 1 cell (J, NX+2) excluded
+    std::vector<uint8_t> colEndExcl;  // [I]: cell (NY+2, I) excluded
     std::vector<float> westEnd, eastEnd;     // per row: radiation end values
     std::vector<float> southEnd;             // per column
     std::vector<uint8_t> rowFlags, colFlags; // per line: bit 0 face 4 solved, bit 1 last face wet
@@ -75,10 +92,13 @@ struct SweepPlan {
     std::vector<float> keepVal;
     SurgePool* pool = nullptr;               // threads of the solves (null: the calling thread)
     std::vector<SweepWork> work;             // one per thread
-    // Chunks: the lines are solved in fixed chunks of SWEEP_COLS columns and
-    // of rowsPerChunk rows; the old fluxes beside each chunk, as its first
-    // and last lines read them, are kept before any chunk is solved.
-    int colChunks = 0, rowChunks = 0, rowsPerChunk = SWEEP_BLOCK;
+    // Chunks: the lines are solved in fixed chunks of columns (Pool_Split of
+    // the columns into colChunks) and of rows starting at rowStart; the old
+    // fluxes beside each chunk, as its first and last lines read them, are
+    // kept before any chunk is solved.
+    int colChunks = 0, rowChunks = 0;
+    int colUnits = 0;                        // 0: columns split evenly; else chunks of whole groups (this many)
+    std::vector<int> rowStart;               // first row of each row chunk; then NY+3
     std::vector<float> colWest, colEast;     // [chunk * (SURGE_LJ + 2) + J]
     std::vector<float> rowAbove, rowBelow;   // [chunk * (SURGE_LI + 1) + I]
     std::vector<long> badLevel;              // per row chunk: its first bad level (see Sweep_BadLevel)

@@ -9,6 +9,7 @@
 #include "CaseBuilder.h"
 #include "core/Cal.h"
 #include "core/Forcing.h"
+#include "core/Pool.h"
 #include "core/Solver.h"
 #include "core/Sweep.h"
 
@@ -354,20 +355,29 @@ TEST(Solver, ExcludedCellTakesTheLevelBesideIt)
 }
 
 // The fused sweeps against the line-by-line form, bit for bit, on grids
-// whose rows fill several blocks, part of one, and degenerate lines.
-class SweepMatches : public ::testing::TestWithParam<std::pair<int, int>> {};
+// whose rows fill several blocks, part of one, and degenerate lines; with
+// threads, on grids whose row chunks hold several blocks and whose column
+// chunks are whole groups or equal runs of columns ending in a short group.
+struct SweepGrid {
+    int NY, NX, threads;
+};
+class SweepMatches : public ::testing::TestWithParam<SweepGrid> {};
 
 TEST_P(SweepMatches, LineByLineForm)
 {
-    const int NY = GetParam().first, NX = GetParam().second;
+    const int NY = GetParam().NY, NX = GetParam().NX;
+    std::unique_ptr<SurgePool, void (*)(SurgePool*)> pool(
+        GetParam().threads > 1 ? Pool_Create(GetParam().threads) : nullptr, Pool_Destroy);
     TestCase t = StormCoast(NY, NX);
+    if (NY > 200)
+        t.DT = 10;   // the tall grid's deep sea needs a shorter step
     SurgeError err;
     auto a = Case_Build(t, &err);
     ASSERT_TRUE(a) << Status_Message(err);
     CAL_Init(a.get());
     std::unique_ptr<SurgeState> b(new SurgeState(*a));
     SweepPlan plan;
-    ASSERT_TRUE(Sweep_Prepare(a.get(), &plan));
+    ASSERT_TRUE(Sweep_Prepare(a.get(), &plan, pool.get()));
     const int steps = std::min(a->set.NT, 200);
     // Cells that were wet (deeper than HMIN) at some check and dry at another.
     std::vector<uint8_t> seen((std::size_t)(NY + 4) * (NX + 4), 0);
@@ -405,6 +415,7 @@ TEST_P(SweepMatches, LineByLineForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, SweepMatches,
-                         ::testing::Values(std::make_pair(70, 40), std::make_pair(130, 17), std::make_pair(64, 9),
-                                           std::make_pair(5, 6), std::make_pair(1, 1), std::make_pair(1, 9),
-                                           std::make_pair(9, 1), std::make_pair(2, 2)));
+                         ::testing::Values(SweepGrid{70, 40, 1}, SweepGrid{130, 17, 1}, SweepGrid{64, 9, 1},
+                                           SweepGrid{5, 6, 1}, SweepGrid{1, 1, 1}, SweepGrid{1, 9, 1},
+                                           SweepGrid{9, 1, 1}, SweepGrid{2, 2, 1}, SweepGrid{300, 37, 2},
+                                           SweepGrid{203, 140, 2}, SweepGrid{203, 70, 3}));

@@ -10,12 +10,15 @@
 //      beyond every distance, since gstat's linear model has no sill), on `global_samples`
 //      (1000) samples, with the largest differences of the predictions and
 //      variances (global_samples 0 leaves these out).
-// Each side's time is the median of `runs` (3) calls of the kriging routine
+// Ours runs on the number of workers the programs use by default
+// (KrigThreads_DefaultWorkers; KRIG_BENCH_WORKERS set in the environment
+// takes another), printed in the heading. Each side's time is the median of `runs` (3) calls of the kriging routine
 // alone (reading the samples is left out on both sides). Without Rscript
 // and gstat (Debian r-cran-gstat) only our times are printed; with
 // --install-peer the bench installs r-cran-gstat through apt-get first;
 // KRIG_BENCH_NO_PEER set in the environment leaves the peer out.
 #include "macro/numerics/Krig.h"
+#include "macro/numerics/KrigThreads.h"
 
 #include <algorithm>
 #include <chrono>
@@ -186,8 +189,14 @@ int main(int argc, char **argv)
     const bool peer = have_gstat();
     if (!peer)
         std::printf("Rscript with gstat not found (Debian r-cran-gstat): our times only\n");
-    std::printf("kriging onto %d x %d cells with variances, spherical unless told; median of %d runs\n", grid, grid,
-                runs);
+    int workers = KrigThreads_DefaultWorkers();
+    if (const char *w = std::getenv("KRIG_BENCH_WORKERS"))
+        workers = std::max(1, std::atoi(w));
+    KrigThreads_Install(workers);
+    std::printf("kriging onto %d x %d cells with variances, spherical unless told; median of %d runs; ours on %d "
+                "worker%s%s\n",
+                grid, grid, runs, workers, workers == 1 ? "" : "s",
+                std::getenv("KRIG_BENCH_WORKERS") ? "" : " (the programs' default)");
     std::vector<double> ref;
     const Samples local = make_samples(n, 1);
     const Ours o1 = run_ours(local, grid, 30, 1, 0.3, runs);

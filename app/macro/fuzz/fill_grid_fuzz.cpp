@@ -1,11 +1,12 @@
 // Fuzz target of the fills and kriging on raw grids: the input chooses a
 // small grid (up to 12 x 12), its scales (even, uneven, reversed, equal
 // ends), its values from a small alphabet (the missing value 0, NaN,
-// infinities, ordinary numbers), the method and the kriging settings; then
-// Fill_Grid runs with variances. Every read and write must stay inside the
+// infinities, ordinary numbers), the method and the kriging settings and
+// whether kriging runs on three workers; then Fill_Grid runs with variances. Every read and write must stay inside the
 // arrays, and every run must end.
 #include "macro/numerics/Fill.h"
 #include "macro/numerics/Krig.h"
+#include "macro/numerics/KrigThreads.h"
 
 #include <cmath>
 #include <cstdint>
@@ -60,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ys[j] = scales & 2 ? 3.0f : static_cast<float>(j);
     for (float &x : v)
         x = value_of(in.byte());
+    KrigThreads_Install(scales & 4 ? 3 : 1);
     Fill_MissingRange(&p);
     Fill_ScanGrid(&p, nullptr, v.data(), cols, rows, xs.data(), ys.data());
     Fill_Grid(v.data(), cols, rows, xs.data(), ys.data(), &p, var.data());

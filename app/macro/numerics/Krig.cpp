@@ -1,6 +1,7 @@
 #include "macro/numerics/Krig.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 namespace {
 
 KrigStatsHandler g_stats_handler = nullptr;
+KrigRunner g_runner = nullptr;
+int g_workers = 1;
 KrigStats g_last_stats = {};
 
 // A window in positions: inclusive bounds on each axis; an axis that is not
@@ -44,11 +47,14 @@ struct Run {
     double lo[3], hi[3]; // extent of the samples with finite positions
     int finite;          // their count
     SampleIndex index;
-    std::vector<int> candidates;
-    std::vector<char> seen;
-    std::vector<uint64_t> marks; // one bit a sample, clear between gathers
-    std::vector<double> taken[3]; // coordinates of the samples collected so far, per axis
     std::vector<char> has_near;   // per sample: another sample lies near it on every axis (see mark_near)
+};
+
+// What a window's collection writes as it goes: one a worker.
+struct Scratch {
+    std::vector<int> candidates;
+    std::vector<uint64_t> marks;  // one bit a sample, clear between gathers
+    std::vector<double> taken[3]; // coordinates of the samples collected so far, per axis
 };
 
 double coord(const Run &r, int axis, int s)
@@ -232,10 +238,10 @@ void mark_near(Run &r)
 }
 
 // The samples of the buckets the window overlaps, in their given order.
-void gather(Run &r, const Window &w)
+void gather(const Run &r, Scratch &sc, const Window &w)
 {
     const SampleIndex &ix = r.index;
-    r.candidates.clear();
+    sc.candidates.clear();
     int bx0, bx1, by0 = 0, by1 = 0;
     bucket_range(w.lo[0], w.hi[0], ix.x0, ix.bw, ix.gx, &bx0, &bx1);
     if (r.use_y)
@@ -244,10 +250,10 @@ void gather(Run &r, const Window &w)
     // the floor ranges above reach it because hi >= the edge.
     // Each sample is in one bucket: marking them in a bitmap and reading
     // its bits in order gives them sorted.
-    if (r.marks.size() != static_cast<size_t>(r.N + 63) / 64)
-        r.marks.assign(static_cast<size_t>(r.N + 63) / 64, 0);
-    uint64_t *marks = r.marks.data();
-    size_t first = r.marks.size(), last = 0;
+    if (sc.marks.size() != static_cast<size_t>(r.N + 63) / 64)
+        sc.marks.assign(static_cast<size_t>(r.N + 63) / 64, 0);
+    uint64_t *marks = sc.marks.data();
+    size_t first = sc.marks.size(), last = 0;
     for (int by = by0; by <= by1; ++by) {
         const int *q0 = ix.items.data() + ix.start[static_cast<size_t>(by) * ix.gx + bx0];
         const int *q1 = ix.items.data() + ix.start[static_cast<size_t>(by) * ix.gx + bx1 + 1];
@@ -258,17 +264,17 @@ void gather(Run &r, const Window &w)
             last = std::max(last, word);
         }
     }
-    for (size_t word = first; word <= last && word < r.marks.size(); ++word) {
+    for (size_t word = first; word <= last && word < sc.marks.size(); ++word) {
         uint64_t bits = marks[word];
         marks[word] = 0;
         while (bits) {
-            r.candidates.push_back(static_cast<int>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+            sc.candidates.push_back(static_cast<int>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
             bits &= bits - 1;
         }
     }
 }
 
-int count_inside(Run &r, const Window &w)
+int count_inside(const Run &r, const Window &w)
 {
     const SampleIndex &ix = r.index;
     int bx0, bx1, by0 = 0, by1 = 0;
@@ -298,13 +304,13 @@ int count_inside(Run &r, const Window &w)
 }
 
 // The samples inside the window, in order, duplicates skipped, at most m.
-int collect(Run &r, const Window &w, int m, std::vector<int> &out)
+int collect(const Run &r, Scratch &sc, const Window &w, int m, std::vector<int> &out)
 {
-    gather(r, w);
+    gather(r, sc, w);
     out.clear();
-    for (auto &t : r.taken)
+    for (auto &t : sc.taken)
         t.clear();
-    for (int s : r.candidates) {
+    for (int s : sc.candidates) {
         if (static_cast<int>(out.size()) >= m)
             break;
         if (!inside(r, w, s))
@@ -313,7 +319,7 @@ int collect(Run &r, const Window &w, int m, std::vector<int> &out)
             out.push_back(s);
             for (int a = 0; a < 3; ++a)
                 if (axis_used(r, a))
-                    r.taken[a].push_back(coord(r, a, s));
+                    sc.taken[a].push_back(coord(r, a, s));
             continue;
         }
         // Only a sample near s on every axis can be its duplicate: one pass
@@ -322,13 +328,13 @@ int collect(Run &r, const Window &w, int m, std::vector<int> &out)
         {
             const int k = static_cast<int>(out.size());
             const double cx = coord(r, 0, s);
-            const double *tx = r.taken[0].data();
+            const double *tx = sc.taken[0].data();
             if (r.use_y) {
                 const double cy = coord(r, 1, s);
-                const double *ty = r.taken[1].data();
+                const double *ty = sc.taken[1].data();
                 if (r.use_z) {
                     const double cz = coord(r, 2, s);
-                    const double *tz = r.taken[2].data();
+                    const double *tz = sc.taken[2].data();
                     for (int t = 0; t < k; ++t)
                         near |= !(std::fabs(cx - tx[t]) > std::fabs(tx[t]) * 0.0011) &
                                 !(std::fabs(cy - ty[t]) > std::fabs(ty[t]) * 0.0011) &
@@ -365,7 +371,7 @@ int collect(Run &r, const Window &w, int m, std::vector<int> &out)
             out.push_back(s);
             for (int a = 0; a < 3; ++a)
                 if (axis_used(r, a))
-                    r.taken[a].push_back(coord(r, a, s));
+                    sc.taken[a].push_back(coord(r, a, s));
         }
     }
     return static_cast<int>(out.size());
@@ -563,6 +569,379 @@ void cholesky_solve(const double *L, int m, int n, double *r)
     }
 }
 
+// What every block of a run shares.
+struct Plan {
+    int sx, sy, sz;  // block steps
+    int M;           // most samples a block takes
+    int need;        // fewest samples a window must yield (unless it holds every sample)
+    int cap;         // largest system size
+    int model;
+    double c, c0c;        // partial sill, nugget + partial sill
+    double irx, iry, irz; // inverse ranges (0 for an axis out of use)
+};
+
+// One worker's storage: the jobs it runs one after another reuse it.
+struct Worker {
+    Scratch sc;
+    double *work = nullptr; // A, F, u, b, wt, px, py, pz, spare A (see alloc_worker)
+    int *ints = nullptr;    // pivot rows and non-zero entries
+    double *spare_A = nullptr, *prev_A = nullptr;
+    int prev_m = 0;
+    std::vector<int> prev_sel, prev_pos, sel;
+    int growth_hint = 0;
+    int largest = 0, smallest = 0x7fffffff;
+    bool ready = false, failed = false;
+};
+
+bool alloc_worker(Worker &w, const Run &r, const Plan &pl)
+{
+    if (w.ready || w.failed)
+        return w.ready;
+    const size_t cap = static_cast<size_t>(pl.cap), cap2 = cap * cap;
+    w.work = static_cast<double *>(std::malloc(sizeof(double) * (3 * cap2 + 6 * cap)));
+    w.ints = static_cast<int *>(std::malloc(sizeof(int) * 2 * cap));
+    if (!w.work || !w.ints) {
+        w.failed = true;
+        return false;
+    }
+    w.spare_A = w.work + 2 * cap2 + 6 * cap;
+    w.prev_pos.assign(static_cast<size_t>(r.N), -1);
+    w.ready = true;
+    return true;
+}
+
+void free_worker(Worker &w)
+{
+    std::free(w.work);
+    std::free(w.ints);
+    w.work = nullptr;
+    w.ints = nullptr;
+    w.ready = false;
+}
+
+// A run's jobs: job e kriges block row e's part (layer row_k[e], rows from
+// row_j[e], stripe row_stripe[e] of stripes) into results[e]. stop holds the
+// first job that failed (-1 after a cancel, the job count while none has):
+// the jobs after it stop.
+struct RowJobs {
+    const Run *r;
+    const Plan *pl;
+    Worker *workers;
+    int *results;
+    const int *row_k, *row_j, *row_stripe;
+    int stripes;
+    std::atomic<int> *stop;
+};
+
+// A job's result when it stopped (or never started) for an earlier one.
+const int KRIG_NOT_RUN = 100;
+
+// Kriges the blocks of one block row (layer k, rows from j) with worker
+// w's storage; each row starts afresh, so a cell's result does not depend
+// on which rows ran before on the worker. A row split into stripes (one
+// job each) has every stripe solve each block's system and estimate every
+// stripes-th cell of it from the stripe-th on; a block that solves per cell
+// is left to stripe 0. With ticks (on the calling thread) each block ticks
+// the progress first. Returns KRIG_DONE, the failure of the first block
+// that failed (the row's later blocks are not reached), KRIG_CANCELLED, or
+// KRIG_NOT_RUN when an earlier job stopped it.
+int process_row(const RowJobs &rj, Worker &w, int e, bool ticks)
+{
+    const Run &r = *rj.r;
+    const Plan &pl = *rj.pl;
+    const int k = rj.row_k[e], j = rj.row_j[e], stripe = rj.row_stripe[e], stripes = rj.stripes;
+    const KrigGrid *grid = r.g;
+    const int nx = grid->nx, ny = grid->ny, nz = grid->nz, sx = pl.sx, sy = pl.sy, sz = pl.sz;
+    const int M = pl.M, need = pl.need, cap = pl.cap, model = pl.model;
+    const size_t cap2 = static_cast<size_t>(cap) * cap;
+    const double c = pl.c, c0c = pl.c0c, irx = pl.irx, iry = pl.iry, irz = pl.irz;
+    double *work = w.work, *spare_A = w.spare_A;
+    int *ints = w.ints;
+    double *&prev_A = w.prev_A;
+    int &prev_m = w.prev_m;
+    std::vector<int> &prev_sel = w.prev_sel, &prev_pos = w.prev_pos, &sel = w.sel;
+    for (int q : prev_sel)
+        prev_pos[static_cast<size_t>(q)] = -1;
+    prev_sel.clear();
+    prev_A = nullptr;
+    prev_m = 0;
+    int &growth_hint = w.growth_hint;
+    growth_hint = 0;
+    int result = KRIG_DONE;
+    for (int i = 0; i < nx; i += sx) {
+        // An earlier job failed or the user cancelled: stop.
+        if (rj.stop->load(std::memory_order_relaxed) < e)
+            return KRIG_NOT_RUN;
+        if (ticks && MacroHost_ProgressTick(static_cast<int>((static_cast<int64_t>(k) * ny + j) * nx + i))) {
+            rj.stop->store(-1);
+            return KRIG_CANCELLED;
+        }
+        const int b0[3] = {i, j, k};
+        const int b1[3] = {std::min(i + sx, nx), std::min(j + sy, ny), std::min(k + sz, nz)};
+        int i0[3], i1[3];
+        for (int a = 0; a < 3; ++a) {
+            const int wide = (b1[a] - b0[a]) / 2 + 1;
+            i0[a] = b0[a] - wide;
+            i1[a] = b1[a] - 1 + wide;
+        }
+        // The window grows one index a side while it yields fewer
+        // than the wanted samples (at least one), until it holds
+        // every sample. The plain count bounds what the collection
+        // (which skips duplicates) can find, so the collection runs
+        // only on windows that may be enough.
+        // The smallest growth whose count suffices is found from the
+        // growth of the block before (counts only grow with the
+        // window), so neighbouring blocks need few counts.
+        auto grown = [&](int g) {
+            int a0[3], a1[3];
+            for (int a = 0; a < 3; ++a) {
+                a0[a] = i0[a] - g;
+                a1[a] = i1[a] + g;
+            }
+            return make_window(r, a0, a1);
+        };
+        auto enough = [&](int g) {
+            const Window win = grown(g);
+            return covers_all(r, win) || count_inside(r, win) >= need;
+        };
+        int g = growth_hint;
+        if (enough(g)) {
+            while (g > 0 && enough(g - 1))
+                --g;
+        } else {
+            do
+                ++g;
+            while (!enough(g));
+        }
+        int n = 0;
+        for (;; ++g) {
+            const Window win = grown(g);
+            n = collect(r, w.sc, win, M, sel);
+            if (n >= need || covers_all(r, win))
+                break;
+        }
+        growth_hint = g;
+        if (n == 0)
+            return KRIG_NO_SAMPLES;
+        w.largest = std::max(w.largest, n);
+        w.smallest = std::min(w.smallest, n);
+        const int m = n + 1;
+        // The system goes to the buffer the previous block's is not in.
+        double *A = prev_A == work ? spare_A : work;
+        double *F = work + cap2, *u = F + cap2, *b = u + cap, *wt = b + cap;
+        double *px = wt + cap, *py = px + cap, *pz = py + cap;
+        int *pivot = ints, *nonzero = ints + cap;
+        const int64_t block_cells =
+            static_cast<int64_t>(b1[0] - b0[0]) * (b1[1] - b0[1]) * (b1[2] - b0[2]);
+        if (stripe > 0 && block_cells < n + 1)
+            continue; // solved per cell: stripe 0's
+        for (int s = 0; s < n; ++s) {
+            const int q = sel[static_cast<size_t>(s)];
+            px[s] = r.x[q];
+            py[s] = r.use_y ? r.y[q] : 0.0;
+            pz[s] = r.use_z ? r.z[q] : 0.0;
+        }
+        // Each sample's place in the previous system, or -1.
+        int *place = nonzero;
+        for (int s = 0; s < n; ++s)
+            place[s] = prev_pos[static_cast<size_t>(sel[static_cast<size_t>(s)])];
+        for (int s = 0; s < n; ++s) {
+            double *row = A + static_cast<size_t>(s) * m;
+            row[s] = c0c;
+            const int ps = place[s];
+            if (ps < 0 || model <= 1) {
+                // A new sample: its whole row from the formula.
+                covariances_from<false>(model, c, c0c, px[s], py[s], pz[s], px + s + 1, py + s + 1,
+                                        pz + s + 1, irx, iry, irz, n - s - 1, row + s + 1);
+            } else {
+                const double *prev_row = prev_A + static_cast<size_t>(ps) * prev_m;
+                for (int t = s + 1; t < n; ++t) {
+                    const int pt = place[t];
+                    double cv;
+                    if (pt >= 0) {
+                        cv = prev_row[pt];
+                    } else {
+                        const double dx = (px[s] - px[t]) * irx, dy = (py[s] - py[t]) * iry,
+                                     dz = (pz[s] - pz[t]) * irz;
+                        cv = covariance_h2(model, c, dx * dx + dy * dy + dz * dz);
+                    }
+                    row[t] = cv;
+                }
+            }
+            for (int t = s + 1; t < n; ++t)
+                A[static_cast<size_t>(t) * m + s] = row[t];
+            row[n] = 1.0;
+            A[static_cast<size_t>(n) * m + s] = 1.0;
+        }
+        A[static_cast<size_t>(n) * m + n] = 0.0;
+        for (int q : prev_sel)
+            prev_pos[static_cast<size_t>(q)] = -1;
+        prev_sel = sel;
+        for (int e = 0; e < n; ++e)
+            prev_pos[static_cast<size_t>(sel[static_cast<size_t>(e)])] = e;
+        prev_A = A;
+        prev_m = m;
+        // A block of fewer cells than equations solves each cell
+        // from one LU decomposition (cheaper than the inverse, the
+        // same weights); a larger block inverts once.
+        const bool per_cell = block_cells < m;
+        // In a per-cell block a positive definite covariance part
+        // is solved through its Cholesky factor and the border
+        // (w = C^-1 b - mu C^-1 1, mu from 1'w = 1): half the work
+        // of the LU decomposition. u holds C^-1 1, s1 its sum.
+        bool bordered = false, presolved = false;
+        double s1 = 0.0;
+        if (per_cell && cholesky(A, m, n, F)) {
+            for (int e = 0; e < n; ++e)
+                u[e] = 1.0;
+            if (block_cells == 1) {
+                // A block of one cell: its right-hand side goes
+                // through the factor together with the ones.
+                const double cx = grid->xscale[b0[0]], cy = r.use_y ? grid->yscale[b0[1]] : 0.0,
+                             cz = r.use_z ? grid->zscale[b0[2]] : 0.0;
+                right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
+                b[n] = 1.0;
+                std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
+                cholesky_solve2(F, m, n, u, wt);
+                presolved = true;
+            } else {
+                cholesky_solve(F, m, n, u);
+            }
+            for (int e = 0; e < n; ++e)
+                s1 += u[e];
+            bordered = std::fabs(s1) > 1e-300;
+        }
+        if (per_cell && !bordered) {
+            double parity;
+            std::memcpy(F, A, sizeof(double) * static_cast<size_t>(m) * m);
+            if (MAT_LUDecompose(F, m, pivot, &parity) != 0) {
+                return KRIG_FAILED;
+            }
+        } else if (!per_cell) {
+            if (!MAT_Invert(F, A, m)) {
+                return KRIG_FAILED;
+            }
+            // The inverse check: every diagonal entry of A A^-1 within
+            // 0.001 of 1.
+            for (int d = 0; d < m && result == KRIG_DONE; ++d) {
+                double s = 0.0;
+                const double *row = A + static_cast<size_t>(d) * m;
+                for (int e = 0; e < m; ++e)
+                    s += row[e] * F[static_cast<size_t>(e) * m + d];
+                if (std::fabs(s - 1.0) > 0.001)
+                    result = KRIG_BAD_MATRIX;
+            }
+            if (result != KRIG_DONE)
+                return result;
+            // estimate = sum_i (A^-1 b)_i v_i = b . u with u = A^-T (v, 0).
+            for (int e = 0; e < m; ++e)
+                u[e] = 0.0;
+            for (int s = 0; s < n; ++s) {
+                const double vs = r.v[sel[static_cast<size_t>(s)]];
+                const double *row = F + static_cast<size_t>(s) * m;
+                for (int e = 0; e < m; ++e)
+                    u[e] += row[e] * vs;
+            }
+        }
+        int64_t cell_no = -1;
+        for (int kk = b0[2]; kk < b1[2] && result == KRIG_DONE; ++kk) {
+            const double cz = r.use_z ? grid->zscale[kk] : 0.0;
+            for (int jj = b0[1]; jj < b1[1] && result == KRIG_DONE; ++jj) {
+                const double cy = r.use_y ? grid->yscale[jj] : 0.0;
+                for (int ii = b0[0]; ii < b1[0]; ++ii) {
+                    if (++cell_no % stripes != stripe)
+                        continue;
+                    const double cx = grid->xscale[ii];
+                    // The right-hand side; beyond the range it is 0,
+                    // so only its non-zero entries take part.
+                    if (!presolved) {
+                        right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
+                        b[n] = 1.0;
+                    }
+                    int nnz = 0;
+                    if (!per_cell) {
+                        for (int s = 0; s <= n; ++s)
+                            if (b[s] != 0.0)
+                                nonzero[nnz++] = s;
+                    }
+                    const int64_t cell = (static_cast<int64_t>(kk) * ny + jj) * nx + ii;
+                    double est = 0.0, var = 0.0;
+                    if (per_cell) {
+                        if (!(bordered && presolved))
+                            std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
+                        if (bordered) {
+                            if (!presolved)
+                                cholesky_solve(F, m, n, wt);
+                            double sum = 0.0;
+                            for (int e = 0; e < n; ++e)
+                                sum += wt[e];
+                            const double mu = (sum - 1.0) / s1;
+                            for (int e = 0; e < n; ++e)
+                                wt[e] -= mu * u[e];
+                            wt[n] = mu;
+                        } else {
+                            MAT_LUSolve(F, m, pivot, wt);
+                        }
+                        // The system's check, on the block's first
+                        // cell: A w reproduces b within 0.001 (the
+                        // bound of the inverse check).
+                        if (ii == b0[0] && jj == b0[1] && kk == b0[2]) {
+                            int d = 0;
+                            for (; d + 2 <= m; d += 2) {
+                                const double *row = A + static_cast<size_t>(d) * m;
+                                double got0, got1;
+                                dot2(row, row + m, wt, m, &got0, &got1);
+                                if (!(std::fabs(got0 - b[d]) <= 0.001) || !(std::fabs(got1 - b[d + 1]) <= 0.001))
+                                    result = KRIG_BAD_MATRIX;
+                            }
+                            if (d < m && !(std::fabs(dot(A + static_cast<size_t>(d) * m, wt, m) - b[d]) <= 0.001))
+                                result = KRIG_BAD_MATRIX;
+                        }
+                        for (int s = 0; s < n; ++s)
+                            est += wt[s] * r.v[sel[static_cast<size_t>(s)]];
+                        var = dot(wt, b, m);
+                    } else {
+                        for (int e = 0; e < nnz; ++e)
+                            est += b[nonzero[e]] * u[nonzero[e]];
+                        // b' A^-1 b from the lower triangle of the
+                        // (symmetric) inverse: half the products.
+                        if (grid->variances && nnz == m) {
+                            for (int e = 0; e < m; ++e) {
+                                const double *row = F + static_cast<size_t>(e) * m;
+                                var += b[e] * (row[e] * b[e] + 2.0 * dot(row, b, e));
+                            }
+                        } else if (grid->variances) {
+                            for (int e = 0; e < nnz; ++e) {
+                                const int ne = nonzero[e];
+                                const double *row = F + static_cast<size_t>(ne) * m;
+                                double s = 0.0;
+                                for (int f = 0; f < e; ++f)
+                                    s += row[nonzero[f]] * b[nonzero[f]];
+                                var += b[ne] * (row[ne] * b[ne] + 2.0 * s);
+                            }
+                        }
+                    }
+                    if (result != KRIG_DONE)
+                        break;
+                    grid->values[cell] = static_cast<float>(est);
+                    if (grid->variances)
+                        grid->variances[cell] = static_cast<float>(c0c - var);
+                }
+            }
+        }
+        if (result != KRIG_DONE)
+            return result;
+    }
+    return result;
+}
+
+// The default runner: every job in turn on the calling thread.
+void run_in_order(int count, int workers, KrigJob job, void *context)
+{
+    for (int i = 0; i < count; ++i)
+        job(context, i, 0);
+}
+
 int plan_step(int n, int d, int total)
 {
     // In floating point: 100 x 50 / 400 gives 13.
@@ -573,6 +952,14 @@ int plan_step(int n, int d, int total)
 } // namespace
 
 void Krig_SetStatsHandler(KrigStatsHandler handler) { g_stats_handler = handler; }
+
+void Krig_SetRunner(KrigRunner runner, int workers)
+{
+    g_runner = runner;
+    g_workers = runner && workers > 1 ? workers : 1;
+}
+
+int Krig_DefaultWorkers(int processors) { return processors < 1 ? 1 : (processors > 4 ? 4 : processors); }
 
 KrigStats Krig_LastStats(void) { return g_last_stats; }
 
@@ -654,289 +1041,103 @@ int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, co
     const auto t0 = std::chrono::steady_clock::now();
     scope = MacroHost_ProgressPush(1, "Kriging Data...");
     MacroHost_ProgressRange(0, 100, range_total);
-    const int cap = std::min(M, r.finite) + 1;
-    const size_t cap2 = static_cast<size_t>(cap) * cap;
-    // One block of work storage: the matrix, its inverse or LU factors,
-    // u = A^-T (v, 0), the right-hand side, the weights and the sample
-    // positions; pivot indexes and the right-hand side's non-zero entries.
-    double *work = static_cast<double *>(std::malloc(sizeof(double) * (3 * cap2 + 6 * static_cast<size_t>(cap))));
-    // Neighbouring blocks share most of their samples: the covariances of
-    // the previous block's system are kept (prev_A, rows prev_m apart) and
-    // a pair of samples both in it takes its entry (the same value the
-    // same formula gives). prev_pos[sample] is its place there, or -1.
-    double *spare_A = work ? work + 2 * cap2 + 6 * static_cast<size_t>(cap) : nullptr, *prev_A = nullptr;
-    int prev_m = 0;
-    std::vector<int> prev_sel, prev_pos(static_cast<size_t>(r.N), -1);
-    int *ints = static_cast<int *>(std::malloc(sizeof(int) * 2 * static_cast<size_t>(cap)));
-    std::vector<int> sel;
-    int result = work && ints ? KRIG_DONE : KRIG_FAILED;
-    int largest = 0, smallest = 0x7fffffff;
-    const int model = r.p.model;
-    const double c = r.p.sill, c0c = r.p.nugget + r.p.sill;
+    Plan pl;
+    pl.sx = sx;
+    pl.sy = sy;
+    pl.sz = sz;
+    pl.M = M;
+    pl.need = M < r.N ? M : 1;
+    pl.cap = std::min(M, r.finite) + 1;
+    pl.model = r.p.model;
+    pl.c = r.p.sill;
+    pl.c0c = r.p.nugget + r.p.sill;
     // An axis out of use adds nothing (its positions are 0 and so is its factor).
-    const double irx = 1.0 / r.p.col_range, iry = r.use_y ? 1.0 / r.p.row_range : 0.0,
-                 irz = r.use_z ? 1.0 / r.p.layer_range : 0.0;
-    const int need = M < r.N ? M : 1;
-    int growth_hint = 0;
-    for (int k = 0; k < nz && result == KRIG_DONE; k += sz)
-        for (int j = 0; j < ny && result == KRIG_DONE; j += sy)
-            for (int i = 0; i < nx && result == KRIG_DONE; i += sx) {
-                const int b0[3] = {i, j, k};
-                const int b1[3] = {std::min(i + sx, nx), std::min(j + sy, ny), std::min(k + sz, nz)};
-                grid->block_x0 = b0[0];
-                grid->block_y0 = b0[1];
-                grid->block_z0 = b0[2];
-                grid->block_x1 = b1[0];
-                grid->block_y1 = b1[1];
-                grid->block_z1 = b1[2];
-                int i0[3], i1[3];
-                for (int a = 0; a < 3; ++a) {
-                    const int wide = (b1[a] - b0[a]) / 2 + 1;
-                    i0[a] = b0[a] - wide;
-                    i1[a] = b1[a] - 1 + wide;
-                }
-                // The window grows one index a side while it yields fewer
-                // than the wanted samples (at least one), until it holds
-                // every sample. The plain count bounds what the collection
-                // (which skips duplicates) can find, so the collection runs
-                // only on windows that may be enough.
-                // The smallest growth whose count suffices is found from the
-                // growth of the block before (counts only grow with the
-                // window), so neighbouring blocks need few counts.
-                auto grown = [&](int g) {
-                    int a0[3], a1[3];
-                    for (int a = 0; a < 3; ++a) {
-                        a0[a] = i0[a] - g;
-                        a1[a] = i1[a] + g;
-                    }
-                    return make_window(r, a0, a1);
-                };
-                auto enough = [&](int g) {
-                    const Window w = grown(g);
-                    return covers_all(r, w) || count_inside(r, w) >= need;
-                };
-                int g = growth_hint;
-                if (enough(g)) {
-                    while (g > 0 && enough(g - 1))
-                        --g;
-                } else {
-                    do
-                        ++g;
-                    while (!enough(g));
-                }
-                int n = 0;
-                for (;; ++g) {
-                    const Window w = grown(g);
-                    n = collect(r, w, M, sel);
-                    if (n >= need || covers_all(r, w))
-                        break;
-                }
-                growth_hint = g;
-                if (n == 0) {
-                    result = KRIG_NO_SAMPLES;
-                    break;
-                }
-                largest = std::max(largest, n);
-                smallest = std::min(smallest, n);
-                const int m = n + 1;
-                // The system goes to the buffer the previous block's is not in.
-                double *A = prev_A == work ? spare_A : work;
-                double *F = work + cap2, *u = F + cap2, *b = u + cap, *wt = b + cap;
-                double *px = wt + cap, *py = px + cap, *pz = py + cap;
-                int *pivot = ints, *nonzero = ints + cap;
-                for (int s = 0; s < n; ++s) {
-                    const int q = sel[static_cast<size_t>(s)];
-                    px[s] = x[q];
-                    py[s] = r.use_y ? y[q] : 0.0;
-                    pz[s] = r.use_z ? z[q] : 0.0;
-                }
-                // Each sample's place in the previous system, or -1.
-                int *place = nonzero;
-                for (int s = 0; s < n; ++s)
-                    place[s] = prev_pos[static_cast<size_t>(sel[static_cast<size_t>(s)])];
-                for (int s = 0; s < n; ++s) {
-                    double *row = A + static_cast<size_t>(s) * m;
-                    row[s] = c0c;
-                    const int ps = place[s];
-                    if (ps < 0 || model <= 1) {
-                        // A new sample: its whole row from the formula.
-                        covariances_from<false>(model, c, c0c, px[s], py[s], pz[s], px + s + 1, py + s + 1,
-                                                pz + s + 1, irx, iry, irz, n - s - 1, row + s + 1);
-                    } else {
-                        const double *prev_row = prev_A + static_cast<size_t>(ps) * prev_m;
-                        for (int t = s + 1; t < n; ++t) {
-                            const int pt = place[t];
-                            double cv;
-                            if (pt >= 0) {
-                                cv = prev_row[pt];
-                            } else {
-                                const double dx = (px[s] - px[t]) * irx, dy = (py[s] - py[t]) * iry,
-                                             dz = (pz[s] - pz[t]) * irz;
-                                cv = covariance_h2(model, c, dx * dx + dy * dy + dz * dz);
-                            }
-                            row[t] = cv;
-                        }
-                    }
-                    for (int t = s + 1; t < n; ++t)
-                        A[static_cast<size_t>(t) * m + s] = row[t];
-                    row[n] = 1.0;
-                    A[static_cast<size_t>(n) * m + s] = 1.0;
-                }
-                A[static_cast<size_t>(n) * m + n] = 0.0;
-                for (int q : prev_sel)
-                    prev_pos[static_cast<size_t>(q)] = -1;
-                prev_sel = sel;
-                for (int e = 0; e < n; ++e)
-                    prev_pos[static_cast<size_t>(sel[static_cast<size_t>(e)])] = e;
-                prev_A = A;
-                prev_m = m;
-                const int64_t block_cells =
-                    static_cast<int64_t>(b1[0] - b0[0]) * (b1[1] - b0[1]) * (b1[2] - b0[2]);
-                // A block of fewer cells than equations solves each cell
-                // from one LU decomposition (cheaper than the inverse, the
-                // same weights); a larger block inverts once.
-                const bool per_cell = block_cells < m;
-                // In a per-cell block a positive definite covariance part
-                // is solved through its Cholesky factor and the border
-                // (w = C^-1 b - mu C^-1 1, mu from 1'w = 1): half the work
-                // of the LU decomposition. u holds C^-1 1, s1 its sum.
-                bool bordered = false, presolved = false;
-                double s1 = 0.0;
-                if (per_cell && cholesky(A, m, n, F)) {
-                    for (int e = 0; e < n; ++e)
-                        u[e] = 1.0;
-                    if (block_cells == 1) {
-                        // A block of one cell: its right-hand side goes
-                        // through the factor together with the ones.
-                        const double cx = grid->xscale[b0[0]], cy = r.use_y ? grid->yscale[b0[1]] : 0.0,
-                                     cz = r.use_z ? grid->zscale[b0[2]] : 0.0;
-                        right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
-                        b[n] = 1.0;
-                        std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
-                        cholesky_solve2(F, m, n, u, wt);
-                        presolved = true;
-                    } else {
-                        cholesky_solve(F, m, n, u);
-                    }
-                    for (int e = 0; e < n; ++e)
-                        s1 += u[e];
-                    bordered = std::fabs(s1) > 1e-300;
-                }
-                if (per_cell && !bordered) {
-                    double parity;
-                    std::memcpy(F, A, sizeof(double) * static_cast<size_t>(m) * m);
-                    if (MAT_LUDecompose(F, m, pivot, &parity) != 0) {
-                        result = KRIG_FAILED;
-                        break;
-                    }
-                } else if (!per_cell) {
-                    if (!MAT_Invert(F, A, m)) {
-                        result = KRIG_FAILED;
-                        break;
-                    }
-                    // The inverse check: every diagonal entry of A A^-1 within
-                    // 0.001 of 1.
-                    for (int d = 0; d < m && result == KRIG_DONE; ++d) {
-                        double s = 0.0;
-                        const double *row = A + static_cast<size_t>(d) * m;
-                        for (int e = 0; e < m; ++e)
-                            s += row[e] * F[static_cast<size_t>(e) * m + d];
-                        if (std::fabs(s - 1.0) > 0.001)
-                            result = KRIG_BAD_MATRIX;
-                    }
-                    if (result != KRIG_DONE)
-                        break;
-                    // estimate = sum_i (A^-1 b)_i v_i = b . u with u = A^-T (v, 0).
-                    for (int e = 0; e < m; ++e)
-                        u[e] = 0.0;
-                    for (int s = 0; s < n; ++s) {
-                        const double vs = values[sel[static_cast<size_t>(s)]];
-                        const double *row = F + static_cast<size_t>(s) * m;
-                        for (int e = 0; e < m; ++e)
-                            u[e] += row[e] * vs;
-                    }
-                }
-                if (MacroHost_ProgressTick(static_cast<int>((static_cast<int64_t>(k) * ny + j) * nx + i))) {
-                    result = KRIG_CANCELLED;
-                    break;
-                }
-                for (int kk = b0[2]; kk < b1[2] && result == KRIG_DONE; ++kk) {
-                    const double cz = r.use_z ? grid->zscale[kk] : 0.0;
-                    for (int jj = b0[1]; jj < b1[1] && result == KRIG_DONE; ++jj) {
-                        const double cy = r.use_y ? grid->yscale[jj] : 0.0;
-                        for (int ii = b0[0]; ii < b1[0]; ++ii) {
-                            const double cx = grid->xscale[ii];
-                            // The right-hand side; beyond the range it is 0,
-                            // so only its non-zero entries take part.
-                            if (!presolved) {
-                                right_hand_side(model, c, c0c, cx, cy, cz, px, py, pz, irx, iry, irz, n, b);
-                                b[n] = 1.0;
-                            }
-                            int nnz = 0;
-                            if (!per_cell) {
-                                for (int s = 0; s <= n; ++s)
-                                    if (b[s] != 0.0)
-                                        nonzero[nnz++] = s;
-                            }
-                            const int64_t cell = (static_cast<int64_t>(kk) * ny + jj) * nx + ii;
-                            double est = 0.0, var = 0.0;
-                            if (per_cell) {
-                                if (!(bordered && presolved))
-                                    std::memcpy(wt, b, sizeof(double) * static_cast<size_t>(m));
-                                if (bordered) {
-                                    if (!presolved)
-                                        cholesky_solve(F, m, n, wt);
-                                    double sum = 0.0;
-                                    for (int e = 0; e < n; ++e)
-                                        sum += wt[e];
-                                    const double mu = (sum - 1.0) / s1;
-                                    for (int e = 0; e < n; ++e)
-                                        wt[e] -= mu * u[e];
-                                    wt[n] = mu;
-                                } else {
-                                    MAT_LUSolve(F, m, pivot, wt);
-                                }
-                                // The system's check, on the block's first
-                                // cell: A w reproduces b within 0.001 (the
-                                // bound of the inverse check).
-                                if (ii == b0[0] && jj == b0[1] && kk == b0[2]) {
-                                    int d = 0;
-                                    for (; d + 2 <= m; d += 2) {
-                                        const double *row = A + static_cast<size_t>(d) * m;
-                                        double got0, got1;
-                                        dot2(row, row + m, wt, m, &got0, &got1);
-                                        if (!(std::fabs(got0 - b[d]) <= 0.001) || !(std::fabs(got1 - b[d + 1]) <= 0.001))
-                                            result = KRIG_BAD_MATRIX;
-                                    }
-                                    if (d < m && !(std::fabs(dot(A + static_cast<size_t>(d) * m, wt, m) - b[d]) <= 0.001))
-                                        result = KRIG_BAD_MATRIX;
-                                }
-                                for (int s = 0; s < n; ++s)
-                                    est += wt[s] * values[sel[static_cast<size_t>(s)]];
-                                var = dot(wt, b, m);
-                            } else {
-                                for (int e = 0; e < nnz; ++e)
-                                    est += b[nonzero[e]] * u[nonzero[e]];
-                                if (grid->variances)
-                                    for (int e = 0; e < nnz; ++e) {
-                                        const double *row = F + static_cast<size_t>(nonzero[e]) * m;
-                                        double s = 0.0;
-                                        for (int f = 0; f < nnz; ++f)
-                                            s += row[nonzero[f]] * b[nonzero[f]];
-                                        var += b[nonzero[e]] * s;
-                                    }
-                            }
-                            if (result != KRIG_DONE)
-                                break;
-                            grid->values[cell] = static_cast<float>(est);
-                            if (grid->variances)
-                                grid->variances[cell] = static_cast<float>(c0c - var);
-                        }
-                    }
-                }
+    pl.irx = 1.0 / r.p.col_range;
+    pl.iry = r.use_y ? 1.0 / r.p.row_range : 0.0;
+    pl.irz = r.use_z ? 1.0 / r.p.layer_range : 0.0;
+    // The block rows are the jobs, handed to the runner at once; worker 0
+    // (the calling thread) ticks the progress and hears a cancel.
+    // Fewer block rows than workers, of blocks that invert their system
+    // once for many cells: each row is split into stripes, as long as
+    // every worker's storage stays within 512 MB.
+    int rows = 0;
+    for (int k = 0; k < nz; k += sz)
+        for (int j = 0; j < ny; j += sy)
+            ++rows;
+    int stripes = 1;
+    const double storage = 8.0 * 3.0 * pl.cap * static_cast<double>(pl.cap);
+    if (g_runner && rows < g_workers && static_cast<int64_t>(sx) * sy * sz >= pl.cap &&
+        storage * g_workers <= 512e6)
+        stripes = (g_workers + rows - 1) / rows;
+    std::vector<int> row_k, row_j, row_stripe;
+    for (int k = 0; k < nz; k += sz)
+        for (int j = 0; j < ny; j += sy)
+            for (int t = 0; t < stripes; ++t) {
+                row_k.push_back(k);
+                row_j.push_back(j);
+                row_stripe.push_back(t);
             }
-    std::free(work);
-    std::free(ints);
+    const int jobs = static_cast<int>(row_k.size());
+    const KrigRunner runner = g_runner ? g_runner : run_in_order;
+    const int nworkers = g_runner ? std::max(1, std::min(g_workers, jobs)) : 1;
+    std::vector<Worker> workers(static_cast<size_t>(nworkers));
+    std::vector<int> results(static_cast<size_t>(jobs), KRIG_NOT_RUN);
+    std::atomic<int> stop(jobs);
+    RowJobs ctx = {&r, &pl, workers.data(), results.data(), row_k.data(), row_j.data(), row_stripe.data(), stripes,
+                   &stop};
+    const KrigJob job = [](void *context, int e, int worker) {
+        RowJobs &rj = *static_cast<RowJobs *>(context);
+        Worker &w = rj.workers[worker];
+        int got = KRIG_NOT_RUN;
+        if (rj.stop->load(std::memory_order_relaxed) > e)
+            got = alloc_worker(w, *rj.r, *rj.pl) ? process_row(rj, w, e, worker == 0) : KRIG_FAILED;
+        rj.results[e] = got;
+        if (got != KRIG_DONE && got != KRIG_NOT_RUN) {
+            // The jobs after a failed or cancelled one stop.
+            int now = rj.stop->load();
+            while (now > e && !rj.stop->compare_exchange_weak(now, e)) {
+            }
+        }
+    };
+    runner(jobs, nworkers, job, &ctx);
+    int result = KRIG_DONE, last_job = -1, failed = -1;
+    for (int e = 0; e < jobs && failed < 0; ++e) {
+        if (results[static_cast<size_t>(e)] == KRIG_NOT_RUN)
+            results[static_cast<size_t>(e)] = KRIG_CANCELLED; // stopped by a cancel after it
+        last_job = e;
+        if (results[static_cast<size_t>(e)] != KRIG_DONE) {
+            result = results[static_cast<size_t>(e)];
+            failed = e;
+        }
+    }
+    if (failed >= 0 && result != KRIG_CANCELLED) {
+        // The rows after the failed one were not to be reached: their
+        // values go back to 0; a split row's stripes filled parts of it,
+        // which go back to 0 too.
+        const int from = stripes > 1 ? failed - row_stripe[failed] : failed + 1;
+        for (int e = from; e < jobs; ++e) {
+            if (row_stripe[e] > 0)
+                continue;
+            for (int kk = row_k[e]; kk < std::min(row_k[e] + sz, nz); ++kk)
+                for (int jj = row_j[e]; jj < std::min(row_j[e] + sy, ny); ++jj)
+                    std::fill_n(grid->values + (static_cast<int64_t>(kk) * ny + jj) * nx, nx, 0.0f);
+        }
+    }
+    int largest = 0, smallest = 0x7fffffff;
+    for (Worker &w : workers) {
+        largest = std::max(largest, w.largest);
+        smallest = std::min(smallest, w.smallest);
+        free_worker(w);
+    }
+    if (last_job >= 0) {
+        // The work fields name the last block reached.
+        grid->block_x0 = (nx - 1) / sx * sx;
+        grid->block_y0 = row_j[static_cast<size_t>(last_job)];
+        grid->block_z0 = row_k[static_cast<size_t>(last_job)];
+        grid->block_x1 = nx;
+        grid->block_y1 = std::min(grid->block_y0 + sy, ny);
+        grid->block_z1 = std::min(grid->block_z0 + sz, nz);
+    }
     MacroHost_ProgressPop(scope);
     const auto t1 = std::chrono::steady_clock::now();
     g_last_stats.samples = r.N;

@@ -67,6 +67,27 @@ void Krig_SetStatsHandler(KrigStatsHandler handler);
 // caller (c0 + c).
 double Krig_Covariance(int model, double c, double h);
 
+// A job of a run: job(context, index, worker) kriges one block row with the
+// storage of worker number `worker`.
+typedef void (*KrigJob)(void *context, int index, int worker);
+// Runs job(context, i, worker) once for every i below count, each job's
+// index taken in rising order by whichever worker is free, and returns when
+// all have run. Worker numbers are below `workers`; worker 0 is the calling
+// thread, and two jobs of the same worker number never run at the same time.
+typedef void (*KrigRunner)(int count, int workers, KrigJob job, void *context);
+
+// Installs the runner krige_grid spreads its block rows over and its
+// number of workers; null (the default) runs them in turn on the calling
+// thread. The results are the same bits with any runner: every block row
+// starts afresh. Progress, cancel and the statistics box stay on the calling
+// thread (worker 0 ticks the progress before each of its blocks; a cancel or
+// a failure stops the jobs after it).
+void Krig_SetRunner(KrigRunner runner, int workers);
+
+// The number of workers the programs krige with on `processors` processors:
+// all of them up to 4 (at least 1).
+int Krig_DefaultWorkers(int processors);
+
 // Kriges the samples (parallel arrays of params->sample_count values;
 // y or z null when the samples have no such position) onto the grid: every
 // value is first set to 0, then every cell is estimated. Distances use y
@@ -74,7 +95,10 @@ double Krig_Covariance(int model, double c, double h);
 // likewise), the same in the system and the right-hand side. A block whose
 // window holds fewer samples than wanted widens it by one index a side at a
 // time, until it holds the wanted number or every sample (at least one).
-// Works on a copy of params. Returns a KrigResult; the statistics handler
+// Works on a copy of params. On a failure the values of the block rows
+// after the failing block's are 0 (with a row split among workers, its own
+// too); variances of cells not estimated are left as they were. Returns a
+// KrigResult; the statistics handler
 // is called after KRIG_DONE and KRIG_CANCELLED when the statistics flag is
 // set.
 int krige_grid(KrigGrid *grid, const KrigParams *params, const float *values, const float *x, const float *y,

@@ -9,6 +9,7 @@
 #include "macro/lang/MacroStatus.h"
 #include "macro/numerics/Fill.h"
 #include "macro/numerics/Krig.h"
+#include "macro/numerics/KrigThreads.h"
 #include "macro/numerics/Matrix.h"
 #include "macro/numerics/NumWorkers.h"
 
@@ -212,6 +213,59 @@ TEST(Krig, BlockPlanAndClusteredSamples)
     }
 }
 
+// Workers give the same bits as one job at a time, with one-cell blocks,
+// larger ones and one window (whose row the workers split) alike.
+TEST(Krig, WorkersKeepTheResults)
+{
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<float> u(0, 1);
+    const int nx = 80, ny = 60, n = 3000;
+    std::vector<float> v(n), x(n), y(n), xs(nx), ys(ny);
+    for (int i = 0; i < n; ++i) {
+        x[i] = nx * u(gen);
+        y[i] = ny * u(gen);
+        v[i] = std::sin(x[i] / 9) + y[i] / 30 + 0.1f * u(gen);
+    }
+    for (int i = 0; i < nx; ++i)
+        xs[i] = static_cast<float>(i);
+    for (int j = 0; j < ny; ++j)
+        ys[j] = static_cast<float>(j);
+    int samples = n;
+    auto krige = [&](int desired) {
+        KrigParams p = {};
+        p.model = 1;
+        p.sample_count = samples;
+        p.desired = desired;
+        p.nugget = 0.1;
+        p.sill = 1;
+        p.col_range = p.row_range = 25;
+        std::vector<float> out(2 * nx * ny);
+        KrigGrid g = {};
+        g.nx = nx;
+        g.ny = ny;
+        g.nz = 1;
+        g.xscale = xs.data();
+        g.yscale = ys.data();
+        g.values = out.data();
+        g.variances = out.data() + nx * ny;
+        EXPECT_EQ(KRIG_DONE, krige_grid(&g, &p, v.data(), x.data(), y.data(), nullptr));
+        return out;
+    };
+    for (int desired : {20, 400, 300}) {
+        SCOPED_TRACE(desired);
+        samples = desired == 300 ? 300 : n;
+        const std::vector<float> one = krige(desired);
+        if (desired == 20) {
+            EXPECT_EQ(1, Krig_LastStats().block_x);
+            EXPECT_EQ(1, Krig_LastStats().block_y);
+        }
+        KrigThreads_Install(3);
+        const std::vector<float> three = krige(desired);
+        KrigThreads_Install(1);
+        EXPECT_EQ(0, std::memcmp(one.data(), three.data(), sizeof(float) * one.size()));
+    }
+}
+
 // A sample within the duplicate tolerance of one collected before it is
 // left out of the system (the estimates are those without it); one just
 // beyond it, or near on one axis only, is kept.
@@ -268,14 +322,13 @@ TEST(Krig, DuplicateSamplesAreLeftOut)
 TEST(Krig, LuRoutines)
 {
     const double a[9] = {4, 1, 2, 1, 3, 0, 2, 0, 5};
-    double inv[9], prod[9];
+    double inv[9];
     ASSERT_NE(nullptr, MAT_Invert(inv, a, 3));
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             double s = 0;
             for (int k = 0; k < 3; ++k)
                 s += a[i * 3 + k] * inv[k * 3 + j];
-            prod[i * 3 + j] = s;
             EXPECT_NEAR(i == j ? 1.0 : 0.0, s, 1e-12);
         }
     double b[3] = {1, 2, 3}, out[3];

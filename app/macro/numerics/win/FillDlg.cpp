@@ -320,7 +320,11 @@ void show_stats(const KrigStats *s, void *)
 
 } // namespace
 
-void Fill_InstallWin32(void) { Krig_SetStatsHandler(show_stats); }
+void Fill_InstallWin32(void)
+{
+    Krig_SetStatsHandler(show_stats);
+    Krig_InstallWin32Runner();
+}
 
 void DlgKStat_RunDialog(HWND owner, int samples, int largest, int smallest, int col_block, int row_block,
                         int layer_block, unsigned ticks)

@@ -8,8 +8,13 @@ struct FillParameters;
 struct Plan;
 
 // Installs the statistics box as krige_grid's statistics handler (shown
-// only while user_interactive is true, over the frame).
+// only while user_interactive is true, over the frame) and kriging's
+// runner on threads.
 void Fill_InstallWin32(void);
+
+// Installs krige_grid's runner on Win32 threads, Krig_DefaultWorkers of the
+// processors (called by Fill_InstallWin32).
+void Krig_InstallWin32Runner(void);
 
 // Fill Missing Data dialog on a copy of params: mode 1 the dataset fill,
 // mode 0 the column import ("Column Import: Matrix Fill"). On OK the copy
