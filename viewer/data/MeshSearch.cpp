@@ -5,7 +5,6 @@
 #include <cmath>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 
 namespace mirel {
 namespace mesh {
@@ -307,26 +306,29 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
     // segment is cheaper then). Only answers that took a long walk are
     // kept.
     const uint64_t key = (uint64_t(uint32_t(p)) << 32) | uint32_t(q);
-    auto known = crossings_.find(key);
+    Crossing *known = crossings_.Find(key);
     const int32_t total = static_cast<int32_t>(edges_.size());
-    if (known != crossings_.end()) {
-        if (known->second.edge >= 0)
-            return known->second.edge;
-        if (total - known->second.checked <= kFewNewEdges) {
-            for (int32_t id = known->second.checked; id < total; ++id)
+    if (known) {
+        if (known->edge >= 0)
+            return known->edge;
+        if (total - known->checked <= kFewNewEdges) {
+            for (int32_t id = known->checked; id < total; ++id)
                 if (test(id))
                     break;
-            known->second = {found, total};
+            *known = {found, total};
             return found;
         }
     }
-    const bool had = known != crossings_.end();
-    if (crossings_.size() >= kMaxCrossings)
-        crossings_.clear();
+    const bool had = known != nullptr;
+    if (crossings_.Size() >= kMaxCrossings) {
+        crossings_.Clear();
+        known = nullptr;
+    }
     auto keep = [&]() {
-        static const int64_t LW = getenv("LW") ? atoll(getenv("LW")) : kLongWalk;
-        if (looked >= LW || had)
-            crossings_[key] = {found, total};
+        if (known)
+            *known = {found, total};
+        else if (looked >= kLongWalk || had)
+            crossings_.Put(key, {found, total});
     };
     for (int32_t id : outsideEdges_)
         if (test(id)) {

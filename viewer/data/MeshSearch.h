@@ -15,9 +15,9 @@
 // always tested.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "TriMeshMake.h"
@@ -238,7 +238,63 @@ private:
     struct Crossing {
         int32_t edge, checked;
     };
-    std::unordered_map<uint64_t, Crossing> crossings_;
+    // Those answers by segment: open addressing over a power of two of
+    // slots (a key is never all ones: indexes are below 2^31).
+    class CrossingMemo {
+    public:
+        Crossing *Find(uint64_t key)
+        {
+            if (slots_.empty())
+                return nullptr;
+            for (size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+                if (slots_[i].key == key)
+                    return &slots_[i].value;
+                if (slots_[i].key == kEmpty)
+                    return nullptr;
+            }
+        }
+        // Adds an answer not yet there.
+        void Put(uint64_t key, Crossing value)
+        {
+            if (2 * (size_ + 1) > slots_.size())
+                Grow();
+            size_t i = Home(key);
+            while (slots_[i].key != kEmpty)
+                i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = {key, value};
+            ++size_;
+        }
+        size_t Size() const { return size_; }
+        void Clear()
+        {
+            std::fill(slots_.begin(), slots_.end(), Slot{kEmpty, {}});
+            size_ = 0;
+        }
+
+    private:
+        static constexpr uint64_t kEmpty = ~uint64_t(0);
+        struct Slot {
+            uint64_t key;
+            Crossing value;
+        };
+        size_t Home(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> shift_; }
+        void Grow()
+        {
+            std::vector<Slot> old;
+            old.swap(slots_);
+            const size_t cap = old.empty() ? 1024 : 2 * old.size();
+            slots_.assign(cap, Slot{kEmpty, {}});
+            shift_ = 64 - __builtin_ctzll(cap);
+            size_ = 0;
+            for (const Slot &s : old)
+                if (s.key != kEmpty)
+                    Put(s.key, s.value);
+        }
+        std::vector<Slot> slots_;
+        size_t size_ = 0;
+        int shift_ = 64;
+    };
+    CrossingMemo crossings_;
     uint32_t stamp_ = 0;
 };
 
