@@ -17,7 +17,7 @@ constexpr int32_t kFewNewEdges = 256;   // a repeated crossing test scans at mos
 constexpr int64_t kLongWalk = 256;      // a crossing test that looked at this many edges is remembered
 constexpr size_t kMaxCrossings = 1u << 22;  // answers remembered at most (then forgotten all at once)
 constexpr double kSteadyCross = 1e3;     // twice the area, over orientEps_, past which the crossing is well conditioned
-constexpr double kSteadyRatio = 1e-4;   // an end of p-q this much nearer the edge's line than the other is far from its parameter's rounding
+constexpr double kSteadyRatio = 1e-4;   // a segment's end this much nearer the other's line than its other end is far from its parameter's rounding
 constexpr int32_t kLeafSize = 16;
 
 // Twice the signed area of (ax, ay), (bx, by), (cx, cy).
@@ -254,7 +254,12 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
     ++stamp_;
     int32_t found = -1;
     // An edge with both ends on one side of the line through p and q,
-    // beyond the margin, cannot meet the segment: the exact test is spared.
+    // beyond the margin, cannot meet the segment: the exact test is spared,
+    // but only when the nearer end is not far nearer than the other. The
+    // exact test rounds the crossing's parameter along the edge to float,
+    // so an end a little off the line (well beyond the margin) but much
+    // nearer it than the other end has its parameter rounded onto the end
+    // (to 0 or 1) and the exact test says yes.
     const float *X = g_.X, *Y = g_.Y;
     const double A = -(double(Y[q]) - Y[p]), B = double(X[q]) - X[p];
     const double C = -(A * X[p] + B * Y[p]);
@@ -277,7 +282,8 @@ int32_t Searches::CrossingEdge(int32_t p, int32_t q, bool fromQ)
         if (c.a == p || c.a == q || c.b == p || c.b == q)
             return false;
         double o1 = A * c.ax + B * c.ay + C, o2 = A * c.bx + B * c.by + C;
-        if ((o1 > orientEps_ && o2 > orientEps_) || (o1 < -orientEps_ && o2 < -orientEps_))
+        if (((o1 > orientEps_ && o2 > orientEps_) || (o1 < -orientEps_ && o2 < -orientEps_)) &&
+            std::min(std::fabs(o1), std::fabs(o2)) > kSteadyRatio * std::max(std::fabs(o1), std::fabs(o2)))
             return false;
         const double ta = B * (c.ax - px) - A * (c.ay - py), tb = B * (c.bx - px) - A * (c.by - py);
         if (((ta < -reach && tb < -reach) || (ta > len2 + reach && tb > len2 + reach)) &&

@@ -192,6 +192,27 @@ std::vector<Points> AdversarialSets()
             p.Add(200 + 2.7f * i, 300 + 1.3f * i);
         sets.push_back(p);
     }
+    {
+        // Found by fuzzing: duplicates, and points 13, 3 and 7 on one line
+        // but for a float's last bit (in 13), so that segment 13-7 meets
+        // edge 0-3 at its end 3 once the crossing's parameter is rounded to
+        // float; and the same with 6 a last bit below its twin 5, where
+        // segment 7-6 meets edge 3-5 at its end 5.
+        const float xy[][2] = {{1, 7.45f}, {0, 0},     {0, 0},   {1.25f, 2.05f}, {1, 0.25f},
+                               {10, 0.5f}, {10, 0.5f}, {3, 0.75f}, {0, 0},       {0, 0},
+                               {0, 0},     {0, 0},     {1, 0.25f}, {0.375f, 2.7f}};
+        for (int variant = 0; variant < 2; ++variant) {
+            Points p;
+            p.name = variant == 0 ? "a sliver beside a corner" : "a sliver and near twins";
+            for (const auto &q : xy)
+                p.Add(q[0], q[1]);
+            if (variant == 0)
+                p.y[13] = std::nextafter(p.y[13], 0.0f);
+            else
+                p.y[6] = std::nextafter(p.y[6], 0.0f);
+            sets.push_back(p);
+        }
+    }
     return sets;
 }
 
