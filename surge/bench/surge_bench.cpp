@@ -10,6 +10,7 @@
 // the same state and runs the step as the program runs it (CAL_Step: the
 // forcing every 10 steps, both half steps, the level check, extremes every
 // 10 steps, the monitor record every 60 and the three dumps every 50 steps,
+// then the end of the run with its last dump and the extremes files, all
 // written to a scratch folder and removed at the end). Reported per thread
 // count: the mean time per step (and, beside it only, the best 20-step
 // chunk), in ms and in ns per cell and step; the forcing per call and the
@@ -228,7 +229,8 @@ bool Run(const SurgeState& start, int threads, int steps, const std::string& dir
         for (int k = 0; k < chunk && ok; ++k)
             ok = CAL_Step(s.get(), run.get(), nullptr, &err);
         if (ok && done + chunk >= steps)
-            ok = RunFile_Flush(&run->files, &err);   // the files still being written count too
+            ok = CAL_Finish(s.get(), run.get(), &err);   // the end of the run counts too: the last
+                                                         // dump, the extremes and the files' renames
         double t = Seconds(c0, Clock::now());
         total += t;
         best = std::min(best, t / chunk);
