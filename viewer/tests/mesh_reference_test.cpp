@@ -248,6 +248,39 @@ TEST(MeshReference, AdversarialSetsGiveTheSameTriangles)
     }
 }
 
+// Small sets where rounding decides: points on a coarse lattice (so runs
+// are collinear and points coincide), some copied from earlier ones, some
+// moved by one to three float steps off the lattice.
+TEST(MeshReference, SmallSetsNearDegenerateGiveTheSameTriangles)
+{
+    std::mt19937 rng(2024);
+    std::uniform_int_distribution<int> count(4, 40), lattice(0, 40), pick(0, 5), steps(1, 3);
+    for (int set = 0; set < 1500; ++set) {
+        Points p;
+        p.name = "small set " + std::to_string(set);
+        const int n = count(rng);
+        for (int i = 0; i < n; ++i) {
+            float px = lattice(rng) * 0.25f, py = lattice(rng) * 0.25f;
+            const int how = pick(rng);
+            if (how == 0 && i > 0) {
+                const int j = std::uniform_int_distribution<int>(0, i - 1)(rng);
+                px = p.x[j];
+                py = p.y[j];
+            } else if (how == 1 || how == 2) {
+                float &c = how == 1 ? px : py;
+                const float toward = (rng() & 1) ? 1e9f : -1e9f;
+                for (int k = steps(rng); k > 0; --k)
+                    c = std::nextafter(c, toward);
+            }
+            p.Add(px, py);
+        }
+        ExpectSameTriangles(p, mesh_reference::BuildTriangleMesh(p.x.data(), p.y.data(), p.n(), true));
+        ExpectSameTriangles(p, mesh_reference::BuildTriangleMesh(p.x.data(), p.y.data(), p.n(), false));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 // The flips on lists that are no mesh: random triangles over a few points,
 // where edges have three or more triangles from the start, or come to have
 // them through a flip (the list starts with at most two at each edge), so
