@@ -1,5 +1,6 @@
 #include "core/Forcing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Convert.h"
@@ -83,7 +84,8 @@ void TYWIND_Cell(const TyphoonPoint& c, float x, float y, float diag, float* pa,
 namespace {
 struct ColumnWork {
     float y[SURGE_LJ + 1], r[SURGE_LJ + 1], e[SURGE_LJ + 1], th[SURGE_LJ + 1], cs[SURGE_LJ + 1],
-        sn[SURGE_LJ + 1], p15[SURGE_LJ + 1], p25[SURGE_LJ + 1], ex[SURGE_LJ + 1], mv[SURGE_LJ + 1];
+        sn[SURGE_LJ + 1], p15[SURGE_LJ + 1], p25[SURGE_LJ + 1], ex[SURGE_LJ + 1], mv[SURGE_LJ + 1],
+        pw[SURGE_LJ + 1];
 };
 }  // namespace
 
@@ -155,9 +157,41 @@ FC_KERNEL void CellFields(int nj, const TyphoonPoint& p, float diag, const float
     }
 }
 
-// Columns a..b of the pressure, wind and stress grids. The arithmetic
-// between the calls (the divisions above all) goes in loops of its own,
-// which vectorise; the loops of calls hold nothing else.
+// Face gradients in Pa/m of one column, cells J = 2..nj: PA the column's
+// pressure from J = 1, PW the column's to the west.
+FC_KERNEL void GradientColumn(int nj, float DX, float DY, const float* __restrict PA, const float* __restrict PW,
+                              float* __restrict PX, float* __restrict PY)
+{
+    for (int j = 1; j < nj; ++j) {
+        PX[j] = (PA[j] - PW[j]) * 100.0f / DX;
+        PY[j] = (PA[j] - PA[j - 1]) * 100.0f / DY;
+    }
+}
+
+// The pressure of column I alone into pa, the same operations on the same
+// values as ForceColumns (so the same bits), for the gradients of the
+// column east of it; y: the offsets along the column; r, e, mv and p15 of
+// w serve as scratch.
+static void PressureColumn(const SurgeState* s, const TyphoonPoint& p, int I, const float* y, ColumnWork* w,
+                           float* pa)
+{
+    const SurgeSettings& c = s->set;
+    const int nj = c.NY + 4;
+    const float x = (float)(I - 3) * c.DX - p.XC;
+    ColumnArgs(nj, x, p.R, y, w->r, w->e, w->mv, w->p15);
+    for (int j = 0; j < nj; ++j)
+        w->e[j] = std::exp(w->e[j]);
+    const float PC = p.PC, DP = p.DP;
+    for (int j = 0; j < nj; ++j)
+        pa[j] = PC + DP * w->e[j];
+}
+
+// Columns a..b of the pressure, wind and stress grids and the face
+// gradients of the pressure (from column 2 on; column a's west neighbour
+// is computed here again when it belongs to another chunk, so the chunks
+// need not wait for each other). The arithmetic between the calls (the
+// divisions above all) goes in loops of its own, which vectorise; the loops
+// of calls hold nothing else.
 static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a, int b)
 {
     const SurgeSettings& c = s->set;
@@ -170,7 +204,12 @@ static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a
     const float R = p.R;
     for (int j = 0; j < nj; ++j)
         y[j] = (float)(j + 1 - 3) * c.DY - p.YC;
+    const float* west = nullptr;   // the pressure of column I-1
     for (int I = a; I <= b; ++I) {
+        if (!west && I >= 2) {
+            PressureColumn(s, p, I - 1, y, w, w->pw);
+            west = w->pw;
+        }
         const float x = (float)(I - 3) * c.DX - p.XC;
         const std::size_t o = SG(1, I);
         float* PA = s->PA.data() + o;
@@ -201,27 +240,10 @@ static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a
         for (int j = 0; j < nj; ++j)
             ex[j] = std::exp(p25[j]);
         CellFields(nj, p, diag, r, e, cs, sn, p15, ex, mv, PA, WI, WJ, WS, TX, TY);
+        if (west)
+            GradientColumn(nj, c.DX, c.DY, PA, west, s->PX.data() + o, s->PY.data() + o);
+        west = PA;
     }
-}
-
-// Face gradients in Pa/m of one column, cells J = 2..nj: PA the column's
-// pressure from J = 1, PW the column's to the west.
-FC_KERNEL void GradientColumn(int nj, float DX, float DY, const float* __restrict PA, const float* __restrict PW,
-                              float* __restrict PX, float* __restrict PY)
-{
-    for (int j = 1; j < nj; ++j) {
-        PX[j] = (PA[j] - PW[j]) * 100.0f / DX;
-        PY[j] = (PA[j] - PA[j - 1]) * 100.0f / DY;
-    }
-}
-
-// Face gradients of columns a..b (a >= 2).
-static void GradientColumns(SurgeState* s, int a, int b)
-{
-    const SurgeSettings& c = s->set;
-    for (int I = a; I <= b; ++I)
-        GradientColumn(c.NY + 4, c.DX, c.DY, s->PA.data() + SG(1, I), s->PA.data() + SG(1, I - 1),
-                       s->PX.data() + SG(1, I), s->PY.data() + SG(1, I));
 }
 
 void TYWIND(SurgeState* s, float t, SurgePool* pool)
@@ -229,19 +251,17 @@ void TYWIND(SurgeState* s, float t, SurgePool* pool)
     const SurgeSettings& c = s->set;
     const TyphoonPoint p = TYWIND_Centre(s, t);
     const float diag = std::sqrt(c.DX * c.DX + c.DY * c.DY);
-    // The columns are independent; the gradients read the pressure of the
-    // column to the west, so they wait for every column's pressure.
-    const int chunks = Pool_Chunks(pool, c.NX + 4);
+    // The columns are independent (the gradients' west neighbours are
+    // computed again by the chunk that needs them), so one pass with no
+    // wait inside. A call takes milliseconds: small chunks, several per
+    // thread, so the threads end together even when the machine holds one
+    // up for a while.
+    const int threads = Pool_Threads(pool);
+    const int chunks = threads == 1 ? 1 : std::min(FORCING_CHUNKS_PER_THREAD * threads, c.NX + 4);
     auto fields = [&](int k, int) {
         int a, b;
         Pool_Split(1, c.NX + 4, k, chunks, &a, &b);
         ForceColumns(s, p, diag, a, b);
     };
     Pool_For(pool, chunks, fields);
-    auto gradients = [&](int k, int) {
-        int a, b;
-        Pool_Split(2, c.NX + 4, k, chunks, &a, &b);
-        GradientColumns(s, a, b);
-    };
-    Pool_For(pool, chunks, gradients);
 }

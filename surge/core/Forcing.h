@@ -38,6 +38,9 @@ struct TyphoonPoint {
 // NTRK >= 1 and TRK0 > 0 (TRREAD refuses anything else).
 TyphoonPoint TYWIND_Centre(const SurgeState* s, float t);
 
+// Column chunks of TYWIND per thread of a pool.
+constexpr int FORCING_CHUNKS_PER_THREAD = 8;
+
 // Overwrites PA, WI, WJ, WS, TX, TY over J = 1..NY+4, I = 1..NX+4 and PX, PY
 // over J, I >= 2 for model time t (minutes), the columns split among the
 // threads of pool (null: the calling thread); every cell gets the same bits
