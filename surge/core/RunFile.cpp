@@ -244,11 +244,6 @@ static bool StopWriter(RunFiles* r, SurgeError* err)
     return ok;
 }
 
-bool RunFile_Flush(RunFiles* r, SurgeError* err)
-{
-    return !r->writer || WaitWriter(r->writer, err);
-}
-
 bool RunFile_Check(RunFiles* r, SurgeError* err)
 {
     RunWriter* w = r->writer;

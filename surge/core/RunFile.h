@@ -54,16 +54,12 @@ bool RunFile_Write(RunFiles* r, const std::string& name, const std::string* piec
 // file of the same name still being written is waited for first), else at
 // once. False with *err filled when the name cannot be written, or a write
 // handed over before has failed (a failure of this one shows in a later
-// call, RunFile_Check, RunFile_Flush or RunFile_Commit).
+// call, RunFile_Check or RunFile_Commit).
 bool RunFile_WriteLater(RunFiles* r, const std::string& name, std::vector<std::string> pieces, SurgeError* err);
 
 // Starts the writer of r (a thread of its own). False when it cannot be
 // started; the files are then written at once.
 bool RunFile_StartWriter(RunFiles* r);
-
-// Waits until the writer has written everything handed to it. False with
-// *err filled (naming the file) when one of those writes failed.
-bool RunFile_Flush(RunFiles* r, SurgeError* err);
 
 // Without waiting: false with *err filled when a write handed to the writer
 // has failed so far.
