@@ -480,40 +480,57 @@ template <typename T> static void range_typed(const void *data, size_t n, float 
     }
 }
 
-#ifdef __SSE2__
-// Floats, the common case of large files, in four vector registers: MINPS
-// and MAXPS give their second operand when the first is NaN, the same
-// choice as the comparisons above.
-template <> void range_typed<float>(const void *data, size_t n, float *min, float *max)
+// Floats, the common case of large files: the range (and, with out, a copy
+// made in the same pass) in four vector registers; MINPS and MAXPS give
+// their second operand when the first is NaN, the same choice as the
+// comparisons above.
+static void range_floats(const float *v, float *out, size_t n, float *min, float *max)
 {
-    const float *v = static_cast<const float *>(data);
+    size_t i = 0;
+    float lo = *min, hi = *max;
+#ifdef __SSE2__
     __m128 mn[4], mx[4];
     for (int k = 0; k < 4; ++k) {
-        mn[k] = _mm_set1_ps(*min);
-        mx[k] = _mm_set1_ps(*max);
+        mn[k] = _mm_set1_ps(lo);
+        mx[k] = _mm_set1_ps(hi);
     }
-    size_t i = 0;
     for (; i + 16 <= n; i += 16)
         for (int k = 0; k < 4; ++k) {
             const __m128 x = _mm_loadu_ps(v + i + 4 * k);
+            if (out)
+                _mm_storeu_ps(out + i + 4 * k, x);
             mn[k] = _mm_min_ps(x, mn[k]);
             mx[k] = _mm_max_ps(x, mx[k]);
         }
-    float lo[16], hi[16];
+    float l[16], h[16];
     for (int k = 0; k < 4; ++k) {
-        _mm_storeu_ps(lo + 4 * k, mn[k]);
-        _mm_storeu_ps(hi + 4 * k, mx[k]);
-    }
-    for (; i < n; ++i) {
-        lo[0] = v[i] < lo[0] ? v[i] : lo[0];
-        hi[0] = v[i] > hi[0] ? v[i] : hi[0];
+        _mm_storeu_ps(l + 4 * k, mn[k]);
+        _mm_storeu_ps(h + 4 * k, mx[k]);
     }
     for (int k = 0; k < 16; ++k) {
-        *min = lo[k] < *min ? lo[k] : *min;
-        *max = hi[k] > *max ? hi[k] : *max;
+        lo = l[k] < lo ? l[k] : lo;
+        hi = h[k] > hi ? h[k] : hi;
     }
-}
 #endif
+    for (; i < n; ++i) {
+        if (out)
+            out[i] = v[i];
+        lo = v[i] < lo ? v[i] : lo;
+        hi = v[i] > hi ? v[i] : hi;
+    }
+    *min = lo;
+    *max = hi;
+}
+
+template <> void range_typed<float>(const void *data, size_t n, float *min, float *max)
+{
+    range_floats(static_cast<const float *>(data), nullptr, n, min, max);
+}
+
+void IMP_CopyRange(float *out, const float *in, size_t n, float *min, float *max)
+{
+    range_floats(in, out, n, min, max);
+}
 
 static void range_of(const float *v, size_t n, float *min, float *max) { range_typed<float>(v, n, min, max); }
 

@@ -329,6 +329,9 @@ void IMP_ArrayMinMax(ImportedArray *array);
 // Widens [*min, *max] by n values of number type at data (NaN skipped);
 // false for a type without a range (RGB).
 bool IMP_RangeOf(const void *data, int type, size_t n, float *min, float *max);
+// Copies n floats from in to out and widens [*min, *max] by them in the
+// same pass (NaN skipped, as IMP_RangeOf).
+void IMP_CopyRange(float *out, const float *in, size_t n, float *min, float *max);
 // What IMP_ArrayMinMax sets, with the values' range already known (min
 // FLT_MAX and max -FLT_MAX when there is none): the data and display
 // ranges, and the ranges of the axis scales.

@@ -8,9 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "core/prefs/FilePath.h"
 
@@ -92,44 +89,6 @@ void *alloc_bytes(int64_t n)
     return std::malloc(n ? size_t(n) : 1);
 }
 
-// Copies count floats and widens the range, as IMP_RangeOf compares them.
-static void copy_range(float *out, const float *in, size_t count, float *mn, float *mx)
-{
-    size_t i = 0;
-    float lo = *mn, hi = *mx;
-#ifdef __SSE2__
-    __m128 vlo[4], vhi[4];
-    for (int k = 0; k < 4; ++k) {
-        vlo[k] = _mm_set1_ps(lo);
-        vhi[k] = _mm_set1_ps(hi);
-    }
-    for (; i + 16 <= count; i += 16)
-        for (int k = 0; k < 4; ++k) {
-            const __m128 x = _mm_loadu_ps(in + i + 4 * k);
-            _mm_storeu_ps(out + i + 4 * k, x);
-            vlo[k] = _mm_min_ps(x, vlo[k]);   // the second operand for NaN
-            vhi[k] = _mm_max_ps(x, vhi[k]);
-        }
-    float l[16], h[16];
-    for (int k = 0; k < 4; ++k) {
-        _mm_storeu_ps(l + 4 * k, vlo[k]);
-        _mm_storeu_ps(h + 4 * k, vhi[k]);
-    }
-    for (int k = 0; k < 16; ++k) {
-        lo = l[k] < lo ? l[k] : lo;
-        hi = h[k] > hi ? h[k] : hi;
-    }
-#endif
-    for (; i < count; ++i) {
-        const float x = in[i];
-        out[i] = x;
-        lo = x < lo ? x : lo;
-        hi = x > hi ? x : hi;
-    }
-    *mn = lo;
-    *mx = hi;
-}
-
 bool copy_mapped_floats(int fd, size_t n, float *out, float *mn, float *mx)
 {
 #if defined(__linux__)
@@ -151,7 +110,7 @@ bool copy_mapped_floats(int fd, size_t n, float *out, float *mn, float *mx)
         return false;
     const uint8_t *from = static_cast<const uint8_t *>(map) + lead;
     if (reinterpret_cast<uintptr_t>(from) % alignof(float) == 0) {
-        copy_range(out, reinterpret_cast<const float *>(from), n / sizeof(float), mn, mx);
+        IMP_CopyRange(out, reinterpret_cast<const float *>(from), n / sizeof(float), mn, mx);
     } else {
         std::memcpy(out, from, n);   // an odd offset: copy, then range
         IMP_RangeOf(out, NT_FLOAT, n / sizeof(float), mn, mx);
