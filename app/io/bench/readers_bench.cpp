@@ -63,10 +63,10 @@ static double open_once(const std::string &path, int type, int side)
     if (d)
         IMP_ArrayToDataset(d, a);
     IMP_FreeJob(job);
-    const double t = now() - t0;
     const bool ok = d && d->values[1] == (d->values[0] + 1 == 500 ? -500 : d->values[0] + 1);
     if (d)
-        Dataset_Release(d);
+        Dataset_Release(d);   // timed, as the peer's array is freed inside its timing
+    const double t = now() - t0;
     return ok ? t : -1;
 }
 
