@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -138,24 +139,31 @@ bool RunFile_Write(RunFiles* r, const std::string& name, const std::string* piec
     return RunFile_Close(f, name, err);
 }
 
-// The writer: one thread that writes the files handed to it, in order.
+// The writer: a few threads that write the files handed to them, each file
+// by one thread, files of different names at the same time (the system's
+// work of taking in a file's pages then goes on in parallel too).
 namespace {
 struct WriteJob {
     RunFile file;   // opened by the writer: emptying a file is slow
     std::vector<std::string> pieces;
+    unsigned long seq = 0;   // order handed over
 };
 }  // namespace
 
+// Threads of a writer.
+static const int kWriters = 4;
+
 struct RunWriter {
-    std::thread thread;
+    std::vector<std::thread> threads;
     std::mutex m;
     std::condition_variable work, idle;
     std::deque<WriteJob> jobs;
-    bool busy = false;             // a job is being written
-    std::string current;           // the name of that job
+    std::vector<std::string> current;   // the names of the jobs being written
     bool stop = false;
     bool failed = false;           // a write failed: error holds it
     SurgeError error;
+    unsigned long failedSeq = 0;   // the failed job (the earliest handed over, if several)
+    unsigned long handed = 0;      // jobs handed over so far
 };
 
 static bool WritePieces(std::FILE* f, const std::string& name, const std::vector<std::string>& pieces,
@@ -180,22 +188,33 @@ static void WriterLoop(RunWriter* w)
             return;
         WriteJob job = std::move(w->jobs.front());
         w->jobs.pop_front();
-        w->busy = true;
-        w->current = job.file.name;
+        w->current.push_back(job.file.name);
         lock.unlock();
         SurgeError e;
         std::FILE* f = OpenTemp(job.file, &e);
         bool ok = f && WritePieces(f, job.file.name, job.pieces, &e);
         job.pieces.clear();
         lock.lock();
-        w->busy = false;
-        if (!ok && !w->failed) {
+        w->current.erase(std::find(w->current.begin(), w->current.end(), job.file.name));
+        if (!ok && (!w->failed || job.seq < w->failedSeq)) {
             w->failed = true;
             w->error = e;
+            w->failedSeq = job.seq;
         }
-        if (w->jobs.empty())
+        if (w->jobs.empty() && w->current.empty())
             w->idle.notify_all();
     }
+}
+
+static void JoinWriters(RunWriter* w)
+{
+    {
+        std::lock_guard<std::mutex> lock(w->m);
+        w->stop = true;
+        w->work.notify_all();
+    }
+    for (std::thread& t : w->threads)
+        t.join();
 }
 
 bool RunFile_StartWriter(RunFiles* r)
@@ -204,8 +223,10 @@ bool RunFile_StartWriter(RunFiles* r)
         return true;
     RunWriter* w = new RunWriter();
     try {
-        w->thread = std::thread(WriterLoop, w);
+        for (int k = 0; k < kWriters; ++k)
+            w->threads.emplace_back(WriterLoop, w);
     } catch (const std::exception&) {
+        JoinWriters(w);   // those that did start
         delete w;
         return false;
     }
@@ -217,7 +238,7 @@ bool RunFile_StartWriter(RunFiles* r)
 static bool WaitWriter(RunWriter* w, SurgeError* err)
 {
     std::unique_lock<std::mutex> lock(w->m);
-    while (!w->jobs.empty() || w->busy)
+    while (!w->jobs.empty() || !w->current.empty())
         w->idle.wait(lock);
     if (w->failed) {
         if (err)
@@ -233,12 +254,7 @@ static bool StopWriter(RunFiles* r, SurgeError* err)
     if (!w)
         return true;
     bool ok = WaitWriter(w, err);
-    {
-        std::lock_guard<std::mutex> lock(w->m);
-        w->stop = true;
-        w->work.notify_all();
-    }
-    w->thread.join();
+    JoinWriters(w);
     delete w;
     r->writer = nullptr;
     return ok;
@@ -264,7 +280,7 @@ bool RunFile_WriteLater(RunFiles* r, const std::string& name, std::vector<std::s
         // A failure so far stops the run; a file of this name still on its
         // way must be written before its temporary file is opened again.
         std::unique_lock<std::mutex> lock(w->m);
-        bool pending = w->busy && w->current == name;
+        bool pending = std::find(w->current.begin(), w->current.end(), name) != w->current.end();
         for (const WriteJob& j : w->jobs)
             pending |= j.file.name == name;
         if (pending || w->failed) {
@@ -277,7 +293,7 @@ bool RunFile_WriteLater(RunFiles* r, const std::string& name, std::vector<std::s
     if (!f)
         return false;
     std::lock_guard<std::mutex> lock(w->m);
-    w->jobs.push_back(WriteJob{*f, std::move(pieces)});
+    w->jobs.push_back(WriteJob{*f, std::move(pieces), ++w->handed});
     w->work.notify_one();
     return true;
 }

@@ -57,7 +57,8 @@ bool RunFile_Write(RunFiles* r, const std::string& name, const std::string* piec
 // call, RunFile_Check or RunFile_Commit).
 bool RunFile_WriteLater(RunFiles* r, const std::string& name, std::vector<std::string> pieces, SurgeError* err);
 
-// Starts the writer of r (a thread of its own). False when it cannot be
+// Starts the writer of r (a few threads of its own, writing files of
+// different names at the same time). False when it cannot be
 // started; the files are then written at once.
 bool RunFile_StartWriter(RunFiles* r);
 

@@ -183,16 +183,17 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
     }
     for (SweepWork& w : p->work)
         w.rowWet.assign(table, 0);
-    // Column chunks: contiguous runs of columns whose lengths differ by at
-    // most one (a chunk's last group of SWEEP_COLS may be short), so each
-    // thread gets the same share of columns - while that leaves chunks of
-    // two groups or more; else whole groups, shared out as evenly (a group
-    // of a few columns costs nearly as much as a full one).
-    p->colChunks = threads == 1 ? 1 : SWEEP_COLCHUNKS_PER_THREAD * threads;
+    // Column chunks: with threads, runs of whole groups of SWEEP_COLS
+    // columns (only the grid's last group may be short), a few chunks per
+    // thread. A group of a few columns costs nearly as much as a full one,
+    // so chunks cut at any column (equal runs of columns) would each end
+    // in a short group and the threads would do a sixth more group work
+    // than one thread does.
+    p->colChunks = 1;
     p->colUnits = 0;
-    if (p->colChunks > 1 && NX / p->colChunks < 2 * SWEEP_COLS) {
+    if (threads > 1) {
         p->colUnits = (NX + SWEEP_COLS - 1) / SWEEP_COLS;
-        p->colChunks = std::min(p->colChunks, p->colUnits);
+        p->colChunks = std::max(1, std::min(SWEEP_COLCHUNKS_PER_THREAD * threads, p->colUnits));
     }
     p->colWest.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);
     p->colEast.assign((std::size_t)p->colChunks * (SURGE_LJ + 2), 0.0f);

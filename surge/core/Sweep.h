@@ -26,9 +26,9 @@
 //   old values the next line still reads (with the zero the line-by-line form
 //   writes at a dry segment end) are kept in a line buffer.
 // - Columns, and rows, are solved in fixed chunks that the threads share
-//   out (a few per thread, as equal as the lines allow; row chunks hold
-//   whole units of 16 rows and are solved in blocks of up to SWEEP_BLOCK
-//   rows). A line's solve reads the old fluxes of the lines beside it, so the
+//   out (a few per thread, as equal as the lines allow; column chunks hold
+//   whole groups of 16 columns, row chunks whole units of 16 rows solved in
+//   blocks of up to SWEEP_BLOCK rows). A line's solve reads the old fluxes of the lines beside it, so the
 //   fluxes beside each chunk (with the zeros of their dry segment ends) are
 //   kept before any chunk is solved; every line then gets the very same
 //   operations on the same values whichever thread solves it and however
@@ -54,7 +54,7 @@ constexpr int SWEEP_COLS = 16;
 // Row chunks per thread of a pool.
 constexpr int SWEEP_ROWCHUNKS_PER_THREAD = 2;
 // Column chunks per thread of a pool.
-constexpr int SWEEP_COLCHUNKS_PER_THREAD = 2;
+constexpr int SWEEP_COLCHUNKS_PER_THREAD = 4;
 constexpr int SWEEP_BLOCK_AREA = SWEEP_BLOCK + 16;
 
 // Work areas of one thread.
@@ -97,7 +97,7 @@ struct SweepPlan {
     // fluxes beside each chunk, as its first and last lines read them, are
     // kept before any chunk is solved.
     int colChunks = 0, rowChunks = 0;
-    int colUnits = 0;                        // 0: columns split evenly; else chunks of whole groups (this many)
+    int colUnits = 0;                        // 0: one chunk of every column; else whole groups (this many)
     std::vector<int> rowStart;               // first row of each row chunk; then NY+3
     std::vector<float> colWest, colEast;     // [chunk * (SURGE_LJ + 2) + J]
     std::vector<float> rowAbove, rowBelow;   // [chunk * (SURGE_LI + 1) + I]
