@@ -65,22 +65,110 @@ void CAL_Init(SurgeState* s)
     s->snapshots = 0;
 }
 
-void CAL_Advance(SurgeState* s, SweepPlan* plan, std::FILE* con)
+// A forcing computed ahead goes in parts of one column (the gradients
+// follow at its step), handed out over the two solves of each of the ten
+// steps before its step: small parts, so that the threads that take them
+// while the last chunks of a solve run end with those chunks.
+static const int kAheadSolves = 20;
+
+static void AheadPart(void* ctx, int k, int)
 {
-    s->TMIN = CAL_Time(s->NSTEP, s->set.DT);
+    const auto* a = static_cast<const std::pair<const SurgeState*, const CalAhead*>*>(ctx);
+    TYWIND_Part(a->first, a->second->job, k);
+}
+
+// f(state grid, ahead grid) for each of the eight forcing grids.
+template <typename Fn>
+static void ForcingPairs(SurgeState* s, CalAhead* a, Fn f)
+{
+    f(s->PA, a->PA);
+    f(s->WI, a->WI);
+    f(s->WJ, a->WJ);
+    f(s->WS, a->WS);
+    f(s->TX, a->TX);
+    f(s->TY, a->TY);
+    f(s->PX, a->PX);
+    f(s->PY, a->PY);
+}
+
+static ForcingOut AheadOut(CalAhead* a)
+{
+    ForcingOut o;
+    o.PA = a->PA.data();
+    o.WI = a->WI.data();
+    o.WJ = a->WJ.data();
+    o.WS = a->WS.data();
+    o.TX = a->TX.data();
+    o.TY = a->TY.data();
+    o.PX = a->PX.data();
+    o.PY = a->PY.data();
+    return o;
+}
+
+// The forcing of this step: the one computed ahead when it is there (its
+// parts not yet done are done now), else computed at once.
+static void Forcing(SurgeState* s, SurgePool* pool, CalAhead* a)
+{
+    if (!a || a->step != s->NSTEP) {
+        TYWIND(s, s->TMIN, pool);
+        return;
+    }
+    if (a->handed < a->job.parts) {
+        auto rest = [&](int k, int) { TYWIND_Part(s, a->job, a->handed + k); };
+        Pool_For(pool, a->job.parts - a->handed, rest);
+    }
+    TYWIND_Gradients(s, a->job.out, pool);
+    ForcingPairs(s, a, [](FGrid& g, FGrid& h) { std::swap(g, h); });
+    a->step = 0;
+}
+
+// Steps 1-11 of a step; a: the forcing computed ahead, or null.
+static void Advance(SurgeState* s, SweepPlan* plan, CalAhead* a, std::FILE* con)
+{
+    const SurgeSettings& c = s->set;
+    SurgePool* pool = plan ? plan->pool : nullptr;
+    s->TMIN = CAL_Time(s->NSTEP, c.DT);
     s->RAMP = CAL_Ramp(s->TMIN);
     if (s->NSTEP % 10 == 1) {
-        TYWIND(s, s->TMIN, plan ? plan->pool : nullptr);
+        Forcing(s, pool, a);
         if (con) {
             FreeLine l;
-            l.str("Step=").num(s->NSTEP - 1).str("/").num(s->set.NT).str("  t(min)=").num(s->TMIN).num(s->RAMP);
+            l.str("Step=").num(s->NSTEP - 1).str("/").num(c.NT).str("  t(min)=").num(s->TMIN).num(s->RAMP);
             std::fprintf(con, "%s\n", l.text.c_str());
         }
+        // The next forcing step's forcing, if the run gets there.
+        if (a && plan && plan->usable && s->NSTEP <= c.NT - 10) {
+            a->job = TYWIND_Job(s, CAL_Time(s->NSTEP + 10, c.DT), c.NX + 4, AheadOut(a), false);
+            a->step = s->NSTEP + 10;
+            a->from = s->NSTEP;
+            a->handed = 0;
+        }
     }
-    if (plan)
-        Sweep_Step(s, plan);
-    else
+    if (!plan) {
         Solver_StepLiteral(s);
+        return;
+    }
+    SweepExtra x;
+    std::pair<const SurgeState*, const CalAhead*> ctx(s, a);
+    if (a && a->step && plan->usable) {
+        // This step's two solves take their share of the parts.
+        const int d = s->NSTEP - a->from, n = a->job.parts;
+        const int e0 = std::min(n, n * (2 * d + 1) / kAheadSolves);
+        const int e1 = std::min(n, n * (2 * d + 2) / kAheadSolves);
+        x.run = AheadPart;
+        x.ctx = &ctx;
+        x.first[0] = a->handed;
+        x.count[0] = std::max(0, e0 - a->handed);
+        x.first[1] = x.first[0] + x.count[0];
+        x.count[1] = std::max(0, e1 - x.first[1]);
+        a->handed = x.first[1] + x.count[1];
+    }
+    Sweep_Step(s, plan, &x);
+}
+
+void CAL_Advance(SurgeState* s, SweepPlan* plan, std::FILE* con)
+{
+    Advance(s, plan, nullptr, con);
 }
 
 // Runs fn(c, a, b) for chunk c of the interior columns, a..b, on the
@@ -234,6 +322,17 @@ bool CAL_Begin(SurgeState* s, const std::string& dir, SurgePool* pool, CalRun* r
     if (pool)
         RunFile_StartWriter(&run->files);
     Sweep_Prepare(s, &run->plan, pool);
+    // With threads, each forcing step's forcing is computed ahead (the
+    // grids start as copies of the state's, so the cells no forcing writes
+    // stay as they are there).
+    if (Pool_Threads(pool) > 1 && run->plan.usable) {
+        run->ahead.reset(new CalAhead());
+        CalAhead* a = run->ahead.get();
+        ForcingPairs(s, a, [](const FGrid& g, FGrid& h) {
+            std::copy(g.data(), g.data() + (std::size_t)SURGE_LD * SURGE_LI, h.data());
+            Model_HugePages(h.v.data(), h.v.size() * sizeof(float));
+        });
+    }
     return true;
 }
 
@@ -264,7 +363,7 @@ bool CAL_Step(SurgeState* s, CalRun* run, std::FILE* con, SurgeError* err)
     const SurgeSettings& c = s->set;
     SurgePool* pool = run->pool;
     s->NSTEP += 1;
-    CAL_Advance(s, &run->plan, con);
+    Advance(s, &run->plan, run->ahead.get(), con);
     if (s->NSTEP % 10 == 0 && !RunFile_Check(&run->files, err))
         return false;   // a file written while the steps went on failed
     // The fused sweeps check the new levels as they go.

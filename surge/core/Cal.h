@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Forcing.h"
 #include "core/Model.h"
 #include "core/RunFile.h"
 #include "core/Status.h"
@@ -55,8 +56,21 @@ struct CalDump {
     FGrid E, P, Q;
 };
 
+// The forcing of a later forcing step, computed in parts by the threads of
+// the solves of the steps before it, when they would otherwise wait for
+// the last chunk of a solve; at its step it takes the place of the state's
+// forcing grids (which then hold the parts of the one after).
+struct CalAhead {
+    FGrid PA, WI, WJ, WS, TX, TY, PX, PY;
+    ForcingJob job;
+    int step = 0;     // the step it is for; 0: none under way
+    int from = 0;     // the step whose solves take its first parts
+    int handed = 0;   // parts handed to solves so far (done once their step has run)
+};
+
 // A run in progress: its threads, the fused sweeps, the files it has
-// written (under temporary names), the open monitor file and the dump kept.
+// written (under temporary names), the open monitor file, the dump kept
+// and, with threads, the forcing computed ahead.
 // Of the dumps every 50 steps only the last reaches the files: the first is
 // written at once (a name that cannot be written stops the run there), each
 // later one is kept and the last kept is written when the run ends.
@@ -67,6 +81,7 @@ struct CalRun {
     std::FILE* mon = nullptr;    // e_mon.out (temporary name)
     bool dumped = false;         // the first dump has been written
     std::unique_ptr<CalDump> held;   // the last dump since, if any
+    std::unique_ptr<CalAhead> ahead;   // null: each forcing at its step
 };
 
 // Starts a run in folder dir ("" = working directory): CAL_Init, then

@@ -192,7 +192,8 @@ static void PressureColumn(const SurgeState* s, const TyphoonPoint& p, int I, co
 // need not wait for each other). The arithmetic between the calls (the
 // divisions above all) goes in loops of its own, which vectorise; the loops
 // of calls hold nothing else.
-static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a, int b)
+static void ForceColumns(const SurgeState* s, const TyphoonPoint& p, float diag, int a, int b,
+                         const ForcingOut& out, bool gradients)
 {
     const SurgeSettings& c = s->set;
     const int nj = c.NY + 4;
@@ -206,18 +207,18 @@ static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a
         y[j] = (float)(j + 1 - 3) * c.DY - p.YC;
     const float* west = nullptr;   // the pressure of column I-1
     for (int I = a; I <= b; ++I) {
-        if (!west && I >= 2) {
+        if (gradients && !west && I >= 2) {
             PressureColumn(s, p, I - 1, y, w, w->pw);
             west = w->pw;
         }
         const float x = (float)(I - 3) * c.DX - p.XC;
         const std::size_t o = SG(1, I);
-        float* PA = s->PA.data() + o;
-        float* WI = s->WI.data() + o;
-        float* WJ = s->WJ.data() + o;
-        float* WS = s->WS.data() + o;
-        float* TX = s->TX.data() + o;
-        float* TY = s->TY.data() + o;
+        float* PA = out.PA + o;
+        float* WI = out.WI + o;
+        float* WJ = out.WJ + o;
+        float* WS = out.WS + o;
+        float* TX = out.TX + o;
+        float* TY = out.TY + o;
         const bool xzero = std::fabs(x) <= 1e-10f;
         ColumnArgs(nj, x, R, y, r, e, mv, p15);   // e, mv: arguments; p15: sr
         for (int j = 0; j < nj; ++j)
@@ -240,28 +241,72 @@ static void ForceColumns(SurgeState* s, const TyphoonPoint& p, float diag, int a
         for (int j = 0; j < nj; ++j)
             ex[j] = std::exp(p25[j]);
         CellFields(nj, p, diag, r, e, cs, sn, p15, ex, mv, PA, WI, WJ, WS, TX, TY);
-        if (west)
-            GradientColumn(nj, c.DX, c.DY, PA, west, s->PX.data() + o, s->PY.data() + o);
+        if (gradients && west)
+            GradientColumn(nj, c.DX, c.DY, PA, west, out.PX + o, out.PY + o);
         west = PA;
     }
 }
 
-void TYWIND(SurgeState* s, float t, SurgePool* pool)
+ForcingOut TYWIND_StateOut(SurgeState* s)
+{
+    ForcingOut o;
+    o.PA = s->PA.data();
+    o.WI = s->WI.data();
+    o.WJ = s->WJ.data();
+    o.WS = s->WS.data();
+    o.TX = s->TX.data();
+    o.TY = s->TY.data();
+    o.PX = s->PX.data();
+    o.PY = s->PY.data();
+    return o;
+}
+
+ForcingJob TYWIND_Job(const SurgeState* s, float t, int parts, const ForcingOut& out, bool gradients)
 {
     const SurgeSettings& c = s->set;
-    const TyphoonPoint p = TYWIND_Centre(s, t);
-    const float diag = std::sqrt(c.DX * c.DX + c.DY * c.DY);
+    ForcingJob job;
+    job.p = TYWIND_Centre(s, t);
+    job.diag = std::sqrt(c.DX * c.DX + c.DY * c.DY);
+    job.parts = std::max(1, std::min(parts, c.NX + 4));
+    job.gradients = gradients;
+    job.out = out;
+    return job;
+}
+
+void TYWIND_Part(const SurgeState* s, const ForcingJob& job, int k)
+{
+    int a, b;
+    Pool_Split(1, s->set.NX + 4, k, job.parts, &a, &b);
+    if (a <= b)
+        ForceColumns(s, job.p, job.diag, a, b, job.out, job.gradients);
+}
+
+void TYWIND_Gradients(const SurgeState* s, const ForcingOut& out, SurgePool* pool)
+{
+    const SurgeSettings& c = s->set;
+    const int nj = c.NY + 4;
+    const int chunks = Pool_Chunks(pool, c.NX + 3);
+    auto task = [&](int k, int) {
+        int a, b;
+        Pool_Split(2, c.NX + 4, k, chunks, &a, &b);
+        for (int I = a; I <= b; ++I) {
+            const std::size_t o = SG(1, I);
+            GradientColumn(nj, c.DX, c.DY, out.PA + o, out.PA + o - SURGE_LD, out.PX + o, out.PY + o);
+        }
+    };
+    Pool_For(pool, chunks, task);
+}
+
+void TYWIND(SurgeState* s, float t, SurgePool* pool)
+{
     // The columns are independent (the gradients' west neighbours are
     // computed again by the chunk that needs them), so one pass with no
     // wait inside. A call takes milliseconds: small chunks, several per
     // thread, so the threads end together even when the machine holds one
     // up for a while.
     const int threads = Pool_Threads(pool);
-    const int chunks = threads == 1 ? 1 : std::min(FORCING_CHUNKS_PER_THREAD * threads, c.NX + 4);
-    auto fields = [&](int k, int) {
-        int a, b;
-        Pool_Split(1, c.NX + 4, k, chunks, &a, &b);
-        ForceColumns(s, p, diag, a, b);
-    };
-    Pool_For(pool, chunks, fields);
+    const int chunks = threads == 1 ? 1 : FORCING_CHUNKS_PER_THREAD * threads;
+    const ForcingJob job = TYWIND_Job(s, t, chunks, TYWIND_StateOut(s));
+    auto part = [&](int k, int) { TYWIND_Part(s, job, k); };
+    Pool_For(pool, job.parts, part);
 }

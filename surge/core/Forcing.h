@@ -41,6 +41,32 @@ TyphoonPoint TYWIND_Centre(const SurgeState* s, float t);
 // Column chunks of TYWIND per thread of a pool.
 constexpr int FORCING_CHUNKS_PER_THREAD = 8;
 
+// Where a forcing goes: the data() of grids laid out as the state's.
+struct ForcingOut {
+    float *PA = nullptr, *WI = nullptr, *WJ = nullptr, *WS = nullptr;
+    float *TX = nullptr, *TY = nullptr, *PX = nullptr, *PY = nullptr;
+};
+
+// The state's own forcing grids.
+ForcingOut TYWIND_StateOut(SurgeState* s);
+
+// The forcing at one time in parts: TYWIND_Part(s, job, k) for k = 0 ..
+// parts-1, run at any time, in any order and on any threads, together
+// write into job.out what TYWIND writes into the state (the same bits).
+// A part reads only the settings and the track of s. Without gradients,
+// the parts leave PX and PY alone; TYWIND_Gradients then makes them from
+// the pressure once every part is done.
+struct ForcingJob {
+    TyphoonPoint p;
+    float diag = 0;   // one cell diagonal
+    int parts = 0;
+    bool gradients = true;
+    ForcingOut out;
+};
+ForcingJob TYWIND_Job(const SurgeState* s, float t, int parts, const ForcingOut& out, bool gradients = true);
+void TYWIND_Part(const SurgeState* s, const ForcingJob& job, int k);
+void TYWIND_Gradients(const SurgeState* s, const ForcingOut& out, SurgePool* pool);
+
 // Overwrites PA, WI, WJ, WS, TX, TY over J = 1..NY+4, I = 1..NX+4 and PX, PY
 // over J, I >= 2 for model time t (minutes), the columns split among the
 // threads of pool (null: the calling thread); every cell gets the same bits

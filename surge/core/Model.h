@@ -159,3 +159,7 @@ SurgeState* Model_Create();
 
 // Sets every grid and setting back to zero, as Model_Create leaves them.
 void Model_Reset(SurgeState* s);
+
+// Asks the system to back the memory of a grid with 2 MB pages where it
+// can (the bytes stay as they are; nothing changes when it declines).
+void Model_HugePages(const void* data, std::size_t bytes);

@@ -4,13 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#ifndef MADV_COLLAPSE
-#define MADV_COLLAPSE 25   // synchronous collapse into huge pages (Linux 6.1)
-#endif
-#endif
-
 #include "core/Face.h"
 #include "core/Pool.h"
 #include "core/Solver.h"
@@ -53,20 +46,12 @@ static bool RowTableSpan(const SurgeState* s, const SweepPlan* p, int c, int* lo
 
 // The row solves read each of a dozen grids a short run at a time, 3 KB
 // apart, so with ordinary pages nearly every access of a row block needs a
-// page entry of its own and the processor's page cache overflows. Asks the
-// system to back the grids with 2 MB pages where it can (the grids' bytes
-// stay as they are; nothing changes when the system declines).
+// page entry of its own and the processor's page cache overflows: the
+// grids go on 2 MB pages where the system allows it.
 template <typename T>
 static void HugePages(const SurgeGrid<T>& g)
 {
-#if defined(__linux__) && defined(MADV_COLLAPSE)
-    const uintptr_t huge = (uintptr_t)2 << 20;
-    const uintptr_t a = (uintptr_t)g.v.data() / huge * huge;
-    const uintptr_t b = ((uintptr_t)(g.v.data() + g.v.size()) + huge - 1) / huge * huge;
-    (void)madvise(reinterpret_cast<void*>(a), b - a, MADV_COLLAPSE);
-#else
-    (void)g;
-#endif
+    Model_HugePages(g.v.data(), g.v.size() * sizeof(T));
 }
 
 // The cells along lines 3..lines+2 (those with copies) for which before or
@@ -1075,7 +1060,7 @@ static void SolveRowChunk(SurgeState* s, SweepPlan* p, float d0, int c, int t)
     }
 }
 
-void Sweep_Step(SurgeState* s, SweepPlan* p)
+void Sweep_Step(SurgeState* s, SweepPlan* p, const SweepExtra* extra)
 {
     if (!p->usable) {
         Solver_StepLiteral(s);
@@ -1094,8 +1079,15 @@ void Sweep_Step(SurgeState* s, SweepPlan* p)
     Pool_For(p->pool, p->colChunks, columnPrep);
     EndsAndCopiesColumns(s, p);
     UndoCopies(s, p);
-    auto columnSolve = [&](int c, int t) { SolveColumnChunk(s, p, d0, c, t); };
-    Pool_For(p->pool, p->colChunks, columnSolve);
+    const SweepExtra none;
+    const SweepExtra& x = extra ? *extra : none;
+    auto columnSolve = [&](int c, int t) {
+        if (c < p->colChunks)
+            SolveColumnChunk(s, p, d0, c, t);
+        else
+            x.run(x.ctx, x.first[0] + c - p->colChunks, t);
+    };
+    Pool_For(p->pool, p->colChunks + x.count[0], columnSolve);
     if (RestoreKeptEdge(s, p))
         HaloLevels(s);
     // Row half step, the same way, with the check of the new levels.
@@ -1112,8 +1104,13 @@ void Sweep_Step(SurgeState* s, SweepPlan* p)
     Pool_For(p->pool, p->rowChunks, rowPrep);
     EndsAndCopiesRows(s, p);
     UndoCopies(s, p);
-    auto rowSolve = [&](int c, int t) { SolveRowChunk(s, p, d0, c, t); };
-    Pool_For(p->pool, p->rowChunks, rowSolve);
+    auto rowSolve = [&](int c, int t) {
+        if (c < p->rowChunks)
+            SolveRowChunk(s, p, d0, c, t);
+        else
+            x.run(x.ctx, x.first[1] + c - p->rowChunks, t);
+    };
+    Pool_For(p->pool, p->rowChunks + x.count[1], rowSolve);
     if (RestoreKeptEdge(s, p))
         HaloLevels(s);
 }

@@ -114,10 +114,24 @@ constexpr std::size_t SWEEP_COLUMN_LD = (SURGE_LJ + 15) / 16 * 16 + 16;
 // if H0, AH, FRC* or SPG change. Returns plan->usable.
 bool Sweep_Prepare(const SurgeState* s, SweepPlan* plan, SurgePool* pool = nullptr);
 
+// Work of the caller's own for the threads of the solves: run(ctx, k, t)
+// (t the thread, as Pool_Run numbers them) for k = first[0] .. first[0] +
+// count[0] - 1 with the column solves and the count[1] from first[1] with
+// the row solves. Those parts are taken once the solve's own chunks are
+// all taken, so threads that come free early do them instead of waiting for
+// the last chunk; they must touch nothing the step reads or writes.
+struct SweepExtra {
+    void (*run)(void* ctx, int k, int thread) = nullptr;
+    void* ctx = nullptr;
+    int first[2] = {0, 0};
+    int count[2] = {0, 0};
+};
+
 // One time step; same result as Solver_StepLiteral, bit for bit, whatever
 // the number of threads. Runs Solver_StepLiteral itself when the plan is
-// not usable.
-void Sweep_Step(SurgeState* s, SweepPlan* plan);
+// not usable (extra is then left undone), else extra's parts with the
+// solves (none when null).
+void Sweep_Step(SurgeState* s, SweepPlan* plan, const SweepExtra* extra = nullptr);
 
 // Largest level the model takes, in metres from the still-water level.
 constexpr float SWEEP_MAXLEVEL = 1000.0f;
