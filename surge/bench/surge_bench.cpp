@@ -2,8 +2,8 @@
 // interior cells) with 1, 2, 4 and 8 threads, next to the copy bandwidth of
 // the same machine.
 //
-//   surge_bench [steps [threads,...]]   (default 200 timed steps, after 20
-//                                       untimed; 1,2,4,8 threads)
+//   surge_bench [steps [threads,... [rounds]]]   (default 200 timed steps,
+//                              after 20 untimed; 1,2,4,8 threads; 3 rounds)
 //
 // The case is the sample bay scaled to the full grid (about 117 m x 162 m
 // cells, 1 s steps) under the sample typhoon. Each thread count starts from
@@ -11,10 +11,13 @@
 // forcing every 10 steps, both half steps, the level check, extremes every
 // 10 steps, the monitor record every 60 and the three dumps every 50 steps,
 // then the end of the run with its last dump and the extremes files, all
-// written to a scratch folder and removed at the end). Reported per thread
-// count: the mean time per step (and, beside it only, the best 20-step
-// chunk), in ms and in ns per cell and step; the forcing per call and the
-// solver per step on their own; the speed-up over one thread.
+// written to a scratch folder and removed at the end). The thread counts
+// take turns, round after round, so that a machine whose speed drifts
+// slows them alike. Reported per thread count, over all rounds: the mean
+// time per step (and, beside it only, the best 20-step chunk), in ms and in
+// ns per cell and step, with the lowest and highest round mean; the forcing
+// per call and the solver per step on their own; the speed-up over one
+// thread (from the means, and the median of the rounds' own speed-ups).
 //
 // The bound: the bytes a step must move (per half step the level, ground,
 // code, both fluxes, stress and pressure gradient read once and the level
@@ -206,6 +209,54 @@ struct Figures {
     double check = 0;              // for the sameness of the results
 };
 
+// The figures of one thread count over several rounds.
+struct Summary {
+    int threads = 1;
+    std::vector<Figures> rounds;
+    double Mean() const
+    {
+        double m = 0;
+        for (const Figures& f : rounds)
+            m += f.mean;
+        return m / (double)rounds.size();
+    }
+    double Best() const
+    {
+        double b = 1e30;
+        for (const Figures& f : rounds)
+            b = std::min(b, f.best);
+        return b;
+    }
+    double Lowest() const
+    {
+        double b = 1e30;
+        for (const Figures& f : rounds)
+            b = std::min(b, f.mean);
+        return b;
+    }
+    double Highest() const
+    {
+        double b = 0;
+        for (const Figures& f : rounds)
+            b = std::max(b, f.mean);
+        return b;
+    }
+    double Force() const
+    {
+        double m = 0;
+        for (const Figures& f : rounds)
+            m += f.force;
+        return m / (double)rounds.size();
+    }
+    double Solve() const
+    {
+        double m = 0;
+        for (const Figures& f : rounds)
+            m += f.solve;
+        return m / (double)rounds.size();
+    }
+};
+
 // The program's step on `threads` threads from the state `start`, with its
 // files in dir.
 bool Run(const SurgeState& start, int threads, int steps, const std::string& dir, Figures* f)
@@ -297,34 +348,55 @@ int main(int argc, char** argv)
         if (counts.empty())
             counts.push_back(1);
     }
-    std::vector<Figures> fig;
-    for (int t : counts) {
-        Figures f;
-        if (!Run(*s, t, steps, dir, &f))
-            return 1;
-        fig.push_back(f);
-    }
+    int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+    rounds = std::max(1, std::min(rounds, 100));
+    std::vector<Summary> fig(counts.size());
+    for (int r = 0; r < rounds; ++r)
+        for (std::size_t k = 0; k < counts.size(); ++k) {
+            Figures f;
+            if (!Run(*s, counts[k], steps, dir, &f))
+                return 1;
+            fig[k].threads = counts[k];
+            fig[k].rounds.push_back(f);
+        }
     std::filesystem::remove_all(dir);
 
-    std::printf("\nwhole step (forcing, sweeps, level check, extremes, files) as the program runs it:\n");
-    std::printf("threads   mean per step  ns/cell   best chunk  ns/cell   forcing/call  solver/step   "
-                "copy bound  step/bound\n");
-    for (const Figures& f : fig) {
+    std::printf("\nwhole step (forcing, sweeps, level check, extremes, files) as the program runs it, %d "
+                "rounds:\n", rounds);
+    std::printf("threads   mean per step  ns/cell  (rounds' ns/cell)   best chunk  ns/cell   forcing/call  "
+                "solver/step   copy bound  step/bound\n");
+    for (const Summary& f : fig) {
         double bw = CopyBandwidth(wsBytes / 2, f.threads);
         double bound = bytes / bw;
-        std::printf("%5d   %9.3f ms   %7.2f   %7.3f ms   %7.2f   %9.3f ms  %8.3f ms   %7.3f ms   %6.2fx\n",
-                    f.threads, 1e3 * f.mean, 1e9 * f.mean / cells, 1e3 * f.best, 1e9 * f.best / cells,
-                    1e3 * f.force, 1e3 * f.solve, 1e3 * bound, f.mean / bound);
-        if (f.check != fig[0].check)
-            std::printf("        (results differ from 1 thread!)\n");
+        const double mean = f.Mean();
+        std::printf("%5d   %9.3f ms   %7.2f  (%6.2f - %6.2f)   %7.3f ms   %7.2f   %9.3f ms  %8.3f ms   %7.3f ms   "
+                    "%6.2fx\n",
+                    f.threads, 1e3 * mean, 1e9 * mean / cells, 1e9 * f.Lowest() / cells, 1e9 * f.Highest() / cells,
+                    1e3 * f.Best(), 1e9 * f.Best() / cells, 1e3 * f.Force(), 1e3 * f.Solve(), 1e3 * bound,
+                    mean / bound);
+        for (const Figures& g : f.rounds)
+            if (g.check != fig[0].rounds[0].check) {
+                std::printf("        (results differ from 1 thread!)\n");
+                break;
+            }
     }
     std::printf("\nbytes a step must move: %.1f per cell, %.1f MB per step; copy bound: %.1f MB buffers "
                 "(last-level cache), the same thread count copying\n",
                 bytesPerCell, bytes / 1e6, (double)wsBytes / 2 / 1e6);
-    std::printf("\nspeed-up of the whole step (means):\n");
-    for (const Figures& f : fig)
-        if (f.threads > 1)
-            std::printf("  %d threads: %.2f times faster than 1 thread\n", f.threads, fig[0].mean / f.mean);
-    std::printf("\n(check %.6g)\n", fig[0].check);
+    std::printf("\nspeed-up of the whole step over the first thread count (%d), from the means, and the median of "
+                "the rounds' own:\n", fig[0].threads);
+    for (const Summary& f : fig) {
+        if (&f == &fig[0])
+            continue;
+        std::vector<double> own;
+        for (int r = 0; r < rounds; ++r)
+            own.push_back(fig[0].rounds[(std::size_t)r].mean / f.rounds[(std::size_t)r].mean);
+        std::sort(own.begin(), own.end());
+        const double med = rounds % 2 ? own[(std::size_t)rounds / 2]
+                                      : 0.5 * (own[(std::size_t)rounds / 2 - 1] + own[(std::size_t)rounds / 2]);
+        std::printf("  %d threads: %.2f times faster than %d thread%s (rounds' median %.2f)\n", f.threads,
+                    fig[0].Mean() / f.Mean(), fig[0].threads, fig[0].threads == 1 ? "" : "s", med);
+    }
+    std::printf("\n(check %.6g)\n", fig[0].rounds[0].check);
     return 0;
 }

@@ -188,3 +188,30 @@ TEST(Forcing, GridsEqualTheCellFormulas)
             }
     }
 }
+
+TEST(Forcing, PartsInAnyOrderEqualTheWholeCall)
+{
+    // A forcing computed ahead: one-column parts in scrambled order into
+    // grids of their own, the gradients after them, against TYWIND on the
+    // state, bit for bit (PX and PY included, whose parts then skip them).
+    auto s = Storm();
+    ASSERT_TRUE(s);
+    const float t = 75.0f;
+    TYWIND(s.get(), t);
+    std::unique_ptr<SurgeState> o(new SurgeState());
+    const ForcingOut out = TYWIND_StateOut(o.get());
+    for (bool gradients : {false, true}) {
+        const ForcingJob job = TYWIND_Job(s.get(), t, s->set.NX + 4, out, gradients);
+        ASSERT_EQ(job.parts, s->set.NX + 4);
+        for (int k = 0; k < job.parts; ++k)
+            TYWIND_Part(s.get(), job, (k * 7) % job.parts);   // 7 is prime to NX + 4 = 34
+        if (!gradients)
+            TYWIND_Gradients(s.get(), out, nullptr);
+        const FGrid SurgeState::*grids[] = {&SurgeState::PA, &SurgeState::WI, &SurgeState::WJ, &SurgeState::WS,
+                                            &SurgeState::TX, &SurgeState::TY, &SurgeState::PX, &SurgeState::PY};
+        for (auto g : grids)
+            for (int I = 1; I <= s->set.NX + 4; ++I)
+                ASSERT_EQ(std::memcmp(&((*s).*g)(1, I), &((*o).*g)(1, I), sizeof(float) * (s->set.NY + 4)), 0)
+                    << "gradients " << gradients << ", column " << I;
+    }
+}
