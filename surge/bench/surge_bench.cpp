@@ -10,8 +10,9 @@
 // the same state and runs the step as the program runs it (CAL_Step: the
 // forcing every 10 steps, both half steps, the level check, extremes every
 // 10 steps, the monitor record every 60 and the three dumps every 50 steps,
-// then the end of the run with its last dump and the extremes files, all
-// written to a scratch folder and removed at the end). The thread counts
+// then the end of the run with the extremes files, all written to a scratch
+// folder and removed at the end); the run is one of as many steps as are
+// run, so it ends as the program ends one. The thread counts
 // take turns, round after round, so that a machine whose speed drifts
 // slows them alike. Reported per thread count, over all rounds: the mean
 // time per step (and, beside it only, the best 20-step chunk), in ms and in
@@ -270,6 +271,7 @@ bool Run(const SurgeState& start, int threads, int steps, const std::string& dir
         std::fprintf(stderr, "%s\n", Status_Message(err).c_str());
         return false;
     }
+    s->set.NT = 20 + steps;   // a run of this length, ended as the program ends one
     bool ok = true;
     for (int k = 0; k < 20 && ok; ++k)   // untimed: through the ramp, so the storm is under way
         ok = CAL_Step(s.get(), run.get(), nullptr, &err);

@@ -337,11 +337,14 @@ bool CAL_Begin(SurgeState* s, const std::string& dir, SurgePool* pool, CalRun* r
 }
 
 // The dump of the levels and fluxes: the first written at once, a later one
-// kept (see CalRun).
+// kept (see CalRun), the run's last one written at once too (with writer
+// threads it is written while the last steps run; one kept before is
+// dropped).
 static bool Dump(const SurgeState* s, CalRun* run, SurgeError* err)
 {
-    if (!run->dumped) {
+    if (!run->dumped || s->NSTEP > s->set.NT - 50) {
         run->dumped = true;
+        run->held.reset();
         return Out_WriteTemps(s, &run->files, run->pool, err);
     }
     if (!run->held)

@@ -73,7 +73,8 @@ struct CalAhead {
 // and, with threads, the forcing computed ahead.
 // Of the dumps every 50 steps only the last reaches the files: the first is
 // written at once (a name that cannot be written stops the run there), each
-// later one is kept and the last kept is written when the run ends.
+// later one is kept and the last kept is written when the run ends, but
+// the last of a run (fewer than 50 steps before NT) is written at once.
 struct CalRun {
     SurgePool* pool = nullptr;   // not owned; null: the calling thread
     SweepPlan plan;
@@ -91,8 +92,8 @@ struct CalRun {
 bool CAL_Begin(SurgeState* s, const std::string& dir, SurgePool* pool, CalRun* run, SurgeError* err);
 
 // Step s->NSTEP + 1 with its output: advance, the level check, snapshot,
-// monitor record, extremes, dumps (the first written, later ones kept for
-// CAL_Finish). Returns false with *err filled when a
+// monitor record, extremes, dumps (the first and the run's last written,
+// those between kept for CAL_Finish). Returns false with *err filled when a
 // level leaves the model's range (naming the step, the cell and the likely
 // cause) or a file cannot be written; the run must then be abandoned.
 bool CAL_Step(SurgeState* s, CalRun* run, std::FILE* con, SurgeError* err);
