@@ -214,47 +214,26 @@ struct Figures {
 struct Summary {
     int threads = 1;
     std::vector<Figures> rounds;
-    double Mean() const
+    double Mean(double Figures::*x) const
     {
         double m = 0;
         for (const Figures& f : rounds)
-            m += f.mean;
+            m += f.*x;
         return m / (double)rounds.size();
     }
-    double Best() const
+    double Min(double Figures::*x) const
     {
-        double b = 1e30;
+        double m = 1e30;
         for (const Figures& f : rounds)
-            b = std::min(b, f.best);
-        return b;
+            m = std::min(m, f.*x);
+        return m;
     }
-    double Lowest() const
-    {
-        double b = 1e30;
-        for (const Figures& f : rounds)
-            b = std::min(b, f.mean);
-        return b;
-    }
-    double Highest() const
-    {
-        double b = 0;
-        for (const Figures& f : rounds)
-            b = std::max(b, f.mean);
-        return b;
-    }
-    double Force() const
+    double Max(double Figures::*x) const
     {
         double m = 0;
         for (const Figures& f : rounds)
-            m += f.force;
-        return m / (double)rounds.size();
-    }
-    double Solve() const
-    {
-        double m = 0;
-        for (const Figures& f : rounds)
-            m += f.solve;
-        return m / (double)rounds.size();
+            m = std::max(m, f.*x);
+        return m;
     }
 };
 
@@ -370,11 +349,12 @@ int main(int argc, char** argv)
     for (const Summary& f : fig) {
         double bw = CopyBandwidth(wsBytes / 2, f.threads);
         double bound = bytes / bw;
-        const double mean = f.Mean();
+        const double mean = f.Mean(&Figures::mean);
         std::printf("%5d   %9.3f ms   %7.2f  (%6.2f - %6.2f)   %7.3f ms   %7.2f   %9.3f ms  %8.3f ms   %7.3f ms   "
                     "%6.2fx\n",
-                    f.threads, 1e3 * mean, 1e9 * mean / cells, 1e9 * f.Lowest() / cells, 1e9 * f.Highest() / cells,
-                    1e3 * f.Best(), 1e9 * f.Best() / cells, 1e3 * f.Force(), 1e3 * f.Solve(), 1e3 * bound,
+                    f.threads, 1e3 * mean, 1e9 * mean / cells, 1e9 * f.Min(&Figures::mean) / cells, 1e9 * f.Max(&Figures::mean) / cells,
+                    1e3 * f.Min(&Figures::best), 1e9 * f.Min(&Figures::best) / cells, 1e3 * f.Mean(&Figures::force),
+                    1e3 * f.Mean(&Figures::solve), 1e3 * bound,
                     mean / bound);
         for (const Figures& g : f.rounds)
             if (g.check != fig[0].rounds[0].check) {
@@ -397,7 +377,7 @@ int main(int argc, char** argv)
         const double med = rounds % 2 ? own[(std::size_t)rounds / 2]
                                       : 0.5 * (own[(std::size_t)rounds / 2 - 1] + own[(std::size_t)rounds / 2]);
         std::printf("  %d threads: %.2f times faster than %d thread%s (rounds' median %.2f)\n", f.threads,
-                    fig[0].Mean() / f.Mean(), fig[0].threads, fig[0].threads == 1 ? "" : "s", med);
+                    fig[0].Mean(&Figures::mean) / f.Mean(&Figures::mean), fig[0].threads, fig[0].threads == 1 ? "" : "s", med);
     }
     std::printf("\n(check %.6g)\n", fig[0].rounds[0].check);
     return 0;

@@ -91,20 +91,6 @@ static void ForcingPairs(SurgeState* s, CalAhead* a, Fn f)
     f(s->PY, a->PY);
 }
 
-static ForcingOut AheadOut(CalAhead* a)
-{
-    ForcingOut o;
-    o.PA = a->PA.data();
-    o.WI = a->WI.data();
-    o.WJ = a->WJ.data();
-    o.WS = a->WS.data();
-    o.TX = a->TX.data();
-    o.TY = a->TY.data();
-    o.PX = a->PX.data();
-    o.PY = a->PY.data();
-    return o;
-}
-
 // The forcing of this step: the one computed ahead when it is there (its
 // parts not yet done are done now), else computed at once.
 static void Forcing(SurgeState* s, SurgePool* pool, CalAhead* a)
@@ -138,7 +124,7 @@ static void Advance(SurgeState* s, SweepPlan* plan, CalAhead* a, std::FILE* con)
         }
         // The next forcing step's forcing, if the run gets there.
         if (a && plan && plan->usable && s->NSTEP <= c.NT - 10) {
-            a->job = TYWIND_Job(s, CAL_Time(s->NSTEP + 10, c.DT), c.NX + 4, AheadOut(a), false);
+            a->job = TYWIND_Job(s, CAL_Time(s->NSTEP + 10, c.DT), c.NX + 4, TYWIND_Out(a), false);
             a->step = s->NSTEP + 10;
             a->from = s->NSTEP;
             a->handed = 0;

@@ -247,20 +247,6 @@ static void ForceColumns(const SurgeState* s, const TyphoonPoint& p, float diag,
     }
 }
 
-ForcingOut TYWIND_StateOut(SurgeState* s)
-{
-    ForcingOut o;
-    o.PA = s->PA.data();
-    o.WI = s->WI.data();
-    o.WJ = s->WJ.data();
-    o.WS = s->WS.data();
-    o.TX = s->TX.data();
-    o.TY = s->TY.data();
-    o.PX = s->PX.data();
-    o.PY = s->PY.data();
-    return o;
-}
-
 ForcingJob TYWIND_Job(const SurgeState* s, float t, int parts, const ForcingOut& out, bool gradients)
 {
     const SurgeSettings& c = s->set;
@@ -306,7 +292,7 @@ void TYWIND(SurgeState* s, float t, SurgePool* pool)
     // up for a while.
     const int threads = Pool_Threads(pool);
     const int chunks = threads == 1 ? 1 : FORCING_CHUNKS_PER_THREAD * threads;
-    const ForcingJob job = TYWIND_Job(s, t, chunks, TYWIND_StateOut(s));
+    const ForcingJob job = TYWIND_Job(s, t, chunks, TYWIND_Out(s));
     auto part = [&](int k, int) { TYWIND_Part(s, job, k); };
     Pool_For(pool, job.parts, part);
 }

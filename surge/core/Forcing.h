@@ -47,8 +47,22 @@ struct ForcingOut {
     float *TX = nullptr, *TY = nullptr, *PX = nullptr, *PY = nullptr;
 };
 
-// The state's own forcing grids.
-ForcingOut TYWIND_StateOut(SurgeState* s);
+// The forcing grids of g, a state or anything else with grids of those
+// names laid out as the state's.
+template <typename Grids>
+ForcingOut TYWIND_Out(Grids* g)
+{
+    ForcingOut o;
+    o.PA = g->PA.data();
+    o.WI = g->WI.data();
+    o.WJ = g->WJ.data();
+    o.WS = g->WS.data();
+    o.TX = g->TX.data();
+    o.TY = g->TY.data();
+    o.PX = g->PX.data();
+    o.PY = g->PY.data();
+    return o;
+}
 
 // The forcing at one time in parts: TYWIND_Part(s, job, k) for k = 0 ..
 // parts-1, run at any time, in any order and on any threads, together

@@ -199,7 +199,7 @@ TEST(Forcing, PartsInAnyOrderEqualTheWholeCall)
     const float t = 75.0f;
     TYWIND(s.get(), t);
     std::unique_ptr<SurgeState> o(new SurgeState());
-    const ForcingOut out = TYWIND_StateOut(o.get());
+    const ForcingOut out = TYWIND_Out(o.get());
     for (bool gradients : {false, true}) {
         const ForcingJob job = TYWIND_Job(s.get(), t, s->set.NX + 4, out, gradients);
         ASSERT_EQ(job.parts, s->set.NX + 4);
