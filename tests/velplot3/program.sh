@@ -154,6 +154,9 @@ mkdir -p "$work/files"
 cp "$data/m.txt" "$work/files/first.txt"; cp "$data/m.txt" "$work/files/second.txt"
 start fileopen
 probe find Veltrix_Frame 30000 >/dev/null || bad "file open: no frame"
+# The frame shows before the start-up has made the symbol table: a command
+# posted before the splash goes would find its folder reset by the start-up.
+probe gone Veltrix_Splash 10000 || bad "file open: the splash stays"
 probe post Veltrix_Frame 0x111 2 && probe filedlg 15000 0 "$(winpath "$work/files/first.txt")" \
   || bad "file open: no dialog"
 accept_text_matrix "file open"

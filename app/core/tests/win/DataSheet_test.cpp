@@ -492,7 +492,9 @@ bool x_clipboard_holds(const std::string &text)
     unlink(name);
     if (!put)
         return false;
-    for (int i = 0; i < 100; ++i) {
+    // Up to 10 s: on a loaded machine wine may take seconds to notice
+    // that the selection has a new owner.
+    for (int i = 0; i < 500; ++i) {
         TestProgram_Pump();
         if (IsClipboardFormatAvailable(CF_TEXT) && OpenClipboard(nullptr)) {
             HANDLE h = GetClipboardData(CF_TEXT);
