@@ -55,6 +55,7 @@ finish cmdline
 # 3. File > Open.
 start fileopen
 probe find Veltrix_Frame 30000 >/dev/null || bad "fileopen: no frame"
+probe gone Veltrix_Splash 10000 || bad "fileopen: the splash stays"   # the start-up has ended
 probe post Veltrix_Frame 273 2
 probe filedlg 15000 0 "$project" || bad "fileopen: no Open dialog"
 reopened fileopen
