@@ -11,6 +11,7 @@
 #include "macro/numerics/Krig.h"
 #include "macro/numerics/KrigThreads.h"
 #include "macro/numerics/Matrix.h"
+#include "macro/tests/KrigTestGrid.h"
 #include "macro/numerics/NumWorkers.h"
 
 #include <gtest/gtest.h>
@@ -143,14 +144,7 @@ TEST(Krig, OneWindowEqualsNumpySolve)
         p.col_range = cs.rx;
         p.row_range = cs.ry;
         std::vector<float> est(nx * ny), var(nx * ny);
-        KrigGrid g = {};
-        g.nx = nx;
-        g.ny = ny;
-        g.nz = 1;
-        g.xscale = xs.data();
-        g.yscale = ys.data();
-        g.values = est.data();
-        g.variances = var.data();
+        KrigGrid g = Krig_TestGrid(xs, ys, est.data(), var.data());
         ASSERT_EQ(KRIG_DONE, krige_grid(&g, &p, v.data(), x.data(), y.data(), nullptr));
         const std::vector<double> want = python("krige " + sp + " " + xp + " " + yp + " " + std::to_string(cs.model) +
                                                 " " + fmt(cs.c0) + " " + fmt(cs.c) + " " + fmt(cs.rx) + " " + fmt(cs.ry));
@@ -196,13 +190,7 @@ TEST(Krig, BlockPlanAndClusteredSamples)
         p.col_range = 150;
         p.row_range = 150;
         std::vector<float> est(100 * 80);
-        KrigGrid g = {};
-        g.nx = 100;
-        g.ny = 80;
-        g.nz = 1;
-        g.xscale = xs.data();
-        g.yscale = ys.data();
-        g.values = est.data();
+        KrigGrid g = Krig_TestGrid(xs, ys, est.data());
         ASSERT_EQ(KRIG_DONE, krige_grid(&g, &p, v.data(), x.data(), y.data(), nullptr));
         const KrigStats s = Krig_LastStats();
         EXPECT_EQ(13, s.block_x);
@@ -217,19 +205,10 @@ TEST(Krig, BlockPlanAndClusteredSamples)
 // larger ones and one window (whose row the workers split) alike.
 TEST(Krig, WorkersKeepTheResults)
 {
-    std::mt19937 gen(5);
-    std::uniform_real_distribution<float> u(0, 1);
     const int nx = 80, ny = 60, n = 3000;
-    std::vector<float> v(n), x(n), y(n), xs(nx), ys(ny);
-    for (int i = 0; i < n; ++i) {
-        x[i] = nx * u(gen);
-        y[i] = ny * u(gen);
-        v[i] = std::sin(x[i] / 9) + y[i] / 30 + 0.1f * u(gen);
-    }
-    for (int i = 0; i < nx; ++i)
-        xs[i] = static_cast<float>(i);
-    for (int j = 0; j < ny; ++j)
-        ys[j] = static_cast<float>(j);
+    const KrigScatter c = Krig_TestScatter(5, nx, ny, n, [](float x, float y, std::mt19937 &gen, auto &u) {
+        return std::sin(x / 9) + y / 30 + 0.1f * u(gen);
+    });
     int samples = n;
     auto krige = [&](int desired) {
         KrigParams p = {};
@@ -240,15 +219,8 @@ TEST(Krig, WorkersKeepTheResults)
         p.sill = 1;
         p.col_range = p.row_range = 25;
         std::vector<float> out(2 * nx * ny);
-        KrigGrid g = {};
-        g.nx = nx;
-        g.ny = ny;
-        g.nz = 1;
-        g.xscale = xs.data();
-        g.yscale = ys.data();
-        g.values = out.data();
-        g.variances = out.data() + nx * ny;
-        EXPECT_EQ(KRIG_DONE, krige_grid(&g, &p, v.data(), x.data(), y.data(), nullptr));
+        KrigGrid g = Krig_TestGrid(c.xs, c.ys, out.data(), out.data() + nx * ny);
+        EXPECT_EQ(KRIG_DONE, krige_grid(&g, &p, c.v.data(), c.x.data(), c.y.data(), nullptr));
         return out;
     };
     for (int desired : {20, 400, 300}) {
@@ -286,14 +258,7 @@ TEST(Krig, DuplicateSamplesAreLeftOut)
         p.sill = 1;
         p.col_range = p.row_range = 80;
         std::vector<float> est(12 * 10), var(est.size());
-        KrigGrid g = {};
-        g.nx = 12;
-        g.ny = 10;
-        g.nz = 1;
-        g.xscale = xs.data();
-        g.yscale = ys.data();
-        g.values = est.data();
-        g.variances = var.data();
+        KrigGrid g = Krig_TestGrid(xs, ys, est.data(), var.data());
         EXPECT_EQ(KRIG_DONE, krige_grid(&g, &p, v.data(), x.data(), y.data(), nullptr));
         est.insert(est.end(), var.begin(), var.end());
         return est;

@@ -12,24 +12,15 @@
 
 #include "macro/numerics/Krig.h"
 #include "macro/numerics/win/FillWin.h"
+#include "macro/tests/KrigTestGrid.h"
 
 namespace {
 
 TEST(KrigRunner, Win32WorkersKeepTheResults)
 {
-    std::mt19937 gen(7);
-    std::uniform_real_distribution<float> u(0, 1);
     const int nx = 60, ny = 40, n = 1500;
-    std::vector<float> v(n), x(n), y(n), xs(nx), ys(ny);
-    for (int i = 0; i < n; ++i) {
-        x[i] = nx * u(gen);
-        y[i] = ny * u(gen);
-        v[i] = std::sin(x[i] / 7) + y[i] / 20;
-    }
-    for (int i = 0; i < nx; ++i)
-        xs[i] = static_cast<float>(i);
-    for (int j = 0; j < ny; ++j)
-        ys[j] = static_cast<float>(j);
+    const KrigScatter c =
+        Krig_TestScatter(7, nx, ny, n, [](float x, float y, std::mt19937 &, auto &) { return std::sin(x / 7) + y / 20; });
     for (int desired : {20, 300, 200}) {
         SCOPED_TRACE(desired);
         const int samples = desired == 200 ? 200 : n; // 200 of them in one window
@@ -47,15 +38,8 @@ TEST(KrigRunner, Win32WorkersKeepTheResults)
             p.sill = 1;
             p.col_range = p.row_range = 20;
             out[run].assign(2 * nx * ny, -1.0f);
-            KrigGrid g = {};
-            g.nx = nx;
-            g.ny = ny;
-            g.nz = 1;
-            g.xscale = xs.data();
-            g.yscale = ys.data();
-            g.values = out[run].data();
-            g.variances = out[run].data() + nx * ny;
-            EXPECT_EQ(KRIG_DONE, krige_grid(&g, &p, v.data(), x.data(), y.data(), nullptr));
+            KrigGrid g = Krig_TestGrid(c.xs, c.ys, out[run].data(), out[run].data() + nx * ny);
+            EXPECT_EQ(KRIG_DONE, krige_grid(&g, &p, c.v.data(), c.x.data(), c.y.data(), nullptr));
         }
         EXPECT_EQ(0, std::memcmp(out[0].data(), out[1].data(), sizeof(float) * out[0].size()));
     }
