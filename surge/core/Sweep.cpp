@@ -148,10 +148,16 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
     // the fewer and longer the chunks the less each row costs (the per-column
     // work of a block and the edges of a chunk are shared by more rows);
     // with threads, a few chunks per thread let those that come free take
-    // over the share of one the machine holds up.
+    // over the share of one the machine holds up. Where the rows allow one
+    // chunk a thread of a whole block or more, no more chunks than whole
+    // blocks: a chunk of 48 rows costs nearly what one of 64 does, and the
+    // threads that end first take the forcing computed ahead instead.
     const int threads = Pool_Threads(pool);
     const int units = (NY + 15) / 16;
-    int chunks = threads == 1 ? 1 : SWEEP_ROWCHUNKS_PER_THREAD * threads;
+    const int blockUnits = SWEEP_BLOCK / 16;
+    int chunks = threads == 1 ? 1
+                              : std::max(threads, std::min(SWEEP_ROWCHUNKS_PER_THREAD * threads,
+                                                           (units + blockUnits - 1) / blockUnits));
     p->rowChunks = std::max(1, std::min(chunks, units));
     p->rowStart.assign((std::size_t)p->rowChunks + 1, 0);
     for (int c = 0; c < p->rowChunks; ++c) {
