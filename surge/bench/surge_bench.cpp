@@ -12,13 +12,16 @@
 // 10 steps, the monitor record every 60 and the three dumps every 50 steps,
 // then the end of the run with the extremes files, all written to a scratch
 // folder and removed at the end); the run is one of as many steps as are
-// run, so it ends as the program ends one. The thread counts
-// take turns, round after round, so that a machine whose speed drifts
-// slows them alike. Reported per thread count, over all rounds: the mean
-// time per step (and, beside it only, the best 20-step chunk), in ms and in
-// ns per cell and step, with the lowest and highest round mean; the forcing
-// per call and the solver per step on their own; the speed-up over one
-// thread (from the means, and the median of the rounds' own speed-ups).
+// run, so it ends as the program ends one. In each round the runs of all
+// thread counts are under way at once and take turns 20 steps at a time,
+// so that a machine whose speed drifts slows them alike. Reported per
+// thread count, over all rounds: the mean time per step (and, beside it
+// only, the best 20-step chunk), in ms and in ns per cell and step, with
+// the lowest and highest round mean; the forcing per call and the solver
+// per step on their own; the speed-up over one thread (from the means, the
+// median of the rounds' own speed-ups, and the median over the 20-step
+// chunks of one thread count against the same chunk of the other, run a
+// moment apart).
 //
 // The bound: the bytes a step must move (per half step the level, ground,
 // code, both fluxes, stress and pressure gradient read once and the level
@@ -208,6 +211,7 @@ struct Figures {
     double mean = 0, best = 0;     // s per step
     double force = 0, solve = 0;   // s per forcing call, per solver step
     double check = 0;              // for the sameness of the results
+    std::vector<double> chunks;    // s of each timed 20-step chunk, in turn order
 };
 
 // The figures of one thread count over several rounds.
@@ -237,59 +241,92 @@ struct Summary {
     }
 };
 
-// The program's step on `threads` threads from the state `start`, with its
-// files in dir.
-bool Run(const SurgeState& start, int threads, int steps, const std::string& dir, Figures* f)
-{
-    std::unique_ptr<SurgePool, void (*)(SurgePool*)> pool(threads > 1 ? Pool_Create(threads) : nullptr,
-                                                          Pool_Destroy);
-    std::unique_ptr<SurgeState> s(new SurgeState(start));
-    std::unique_ptr<CalRun> run(new CalRun());
-    SurgeError err;
-    if (!CAL_Begin(s.get(), dir, pool.get(), run.get(), &err)) {
-        std::fprintf(stderr, "%s\n", Status_Message(err).c_str());
-        return false;
-    }
-    s->set.NT = 20 + steps;   // a run of this length, ended as the program ends one
-    bool ok = true;
-    for (int k = 0; k < 20 && ok; ++k)   // untimed: through the ramp, so the storm is under way
-        ok = CAL_Step(s.get(), run.get(), nullptr, &err);
-    const int chunk = 20;
+// One thread count's run of the program's step from the state `start`,
+// with its files in its own folder: begun (20 untimed steps, through the
+// ramp, so the storm is under way), then timed 20 steps at a time, each
+// chunk when its turn comes, the last chunk ending the run as the program
+// does (the last dump, the extremes and the files' renames).
+struct Live {
+    static const int kChunk = 20;
+    std::unique_ptr<SurgePool, void (*)(SurgePool*)> pool{nullptr, Pool_Destroy};
+    std::unique_ptr<SurgeState> s;
+    std::unique_ptr<CalRun> run;
+    int steps = 0, done = 0;
     double total = 0, best = 1e30;
-    for (int done = 0; done < steps && ok; done += chunk) {
-        auto c0 = Clock::now();
-        for (int k = 0; k < chunk && ok; ++k)
+    std::vector<double> chunks;   // seconds of each timed chunk
+    bool ok = false;
+
+    bool Begin(const SurgeState& start, int threads, int timed, const std::string& dir)
+    {
+        pool.reset(threads > 1 ? Pool_Create(threads) : nullptr);
+        s.reset(new SurgeState(start));
+        run.reset(new CalRun());
+        steps = timed;
+        SurgeError err;
+        std::filesystem::create_directories(dir + "/output");
+        if (!CAL_Begin(s.get(), dir, pool.get(), run.get(), &err))
+            return Fail(err);
+        s->set.NT = 20 + steps;   // a run of this length, ended as the program ends one
+        ok = true;
+        for (int k = 0; k < 20 && ok; ++k)
             ok = CAL_Step(s.get(), run.get(), nullptr, &err);
-        if (ok && done + chunk >= steps)
-            ok = CAL_Finish(s.get(), run.get(), &err);   // the end of the run counts too: the last
-                                                         // dump, the extremes and the files' renames
+        return ok || Fail(err);
+    }
+    bool Chunk()
+    {
+        SurgeError err;
+        auto c0 = Clock::now();
+        for (int k = 0; k < kChunk && ok; ++k)
+            ok = CAL_Step(s.get(), run.get(), nullptr, &err);
+        done += kChunk;
+        if (ok && done >= steps)
+            ok = CAL_Finish(s.get(), run.get(), &err);
         double t = Seconds(c0, Clock::now());
         total += t;
-        best = std::min(best, t / chunk);
+        best = std::min(best, t / kChunk);
+        chunks.push_back(t);
+        return ok || Fail(err);
     }
-    if (!ok) {
-        std::fprintf(stderr, "%s\n", Status_Message(err).c_str());
+    // The figures, with the two main parts on their own from the state
+    // reached; then the run is dropped.
+    void End(Figures* f)
+    {
+        f->threads = Pool_Threads(pool.get());
+        f->mean = total / steps;
+        f->best = best;
+        for (int I = 3; I <= NX + 2; I += 97)
+            f->check += s->ETAH(400, I);
+        const int parts = 10;
+        auto p0 = Clock::now();
+        for (int k = 0; k < parts; ++k)
+            TYWIND(s.get(), s->TMIN, pool.get());
+        auto p1 = Clock::now();
+        for (int k = 0; k < parts; ++k)
+            Sweep_Step(s.get(), &run->plan);
+        auto p2 = Clock::now();
+        f->force = Seconds(p0, p1) / parts;
+        f->solve = Seconds(p1, p2) / parts;
+        f->chunks = chunks;
         CAL_Abandon(run.get());
+        run.reset();
+        s.reset();
+        pool.reset();
+    }
+    bool Fail(const SurgeError& err)
+    {
+        std::fprintf(stderr, "%s\n", Status_Message(err).c_str());
+        if (run)
+            CAL_Abandon(run.get());
+        ok = false;
         return false;
     }
-    f->threads = threads;
-    f->mean = total / steps;
-    f->best = best;
-    for (int I = 3; I <= NX + 2; I += 97)
-        f->check += s->ETAH(400, I);
-    // The two main parts on their own, from the state reached.
-    const int parts = 10;
-    auto p0 = Clock::now();
-    for (int k = 0; k < parts; ++k)
-        TYWIND(s.get(), s->TMIN, pool.get());
-    auto p1 = Clock::now();
-    for (int k = 0; k < parts; ++k)
-        Sweep_Step(s.get(), &run->plan);
-    auto p2 = Clock::now();
-    f->force = Seconds(p0, p1) / parts;
-    f->solve = Seconds(p1, p2) / parts;
-    CAL_Abandon(run.get());
-    return true;
+};
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 }  // namespace
 
@@ -332,14 +369,28 @@ int main(int argc, char** argv)
     int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
     rounds = std::max(1, std::min(rounds, 100));
     std::vector<Summary> fig(counts.size());
-    for (int r = 0; r < rounds; ++r)
+    for (int r = 0; r < rounds; ++r) {
+        // Every thread count's run is under way at once, and they take
+        // turns 20 steps at a time (the first of each turn changing), so
+        // that a machine whose speed drifts slows them alike and each chunk
+        // has its like on the other thread counts a moment apart.
+        std::vector<Live> live(counts.size());
+        for (std::size_t k = 0; k < counts.size(); ++k)
+            if (!live[k].Begin(*s, counts[k], steps, dir + "/t" + std::to_string(counts[k])))
+                return 1;
+        for (int c = 0; c < steps / Live::kChunk; ++c)
+            for (std::size_t i = 0; i < counts.size(); ++i) {
+                const std::size_t k = (i + (std::size_t)c) % counts.size();
+                if (!live[k].Chunk())
+                    return 1;
+            }
         for (std::size_t k = 0; k < counts.size(); ++k) {
             Figures f;
-            if (!Run(*s, counts[k], steps, dir, &f))
-                return 1;
+            live[k].End(&f);
             fig[k].threads = counts[k];
             fig[k].rounds.push_back(f);
         }
+    }
     std::filesystem::remove_all(dir);
 
     std::printf("\nwhole step (forcing, sweeps, level check, extremes, files) as the program runs it, %d "
@@ -365,19 +416,22 @@ int main(int argc, char** argv)
     std::printf("\nbytes a step must move: %.1f per cell, %.1f MB per step; copy bound: %.1f MB buffers "
                 "(last-level cache), the same thread count copying\n",
                 bytesPerCell, bytes / 1e6, (double)wsBytes / 2 / 1e6);
-    std::printf("\nspeed-up of the whole step over the first thread count (%d), from the means, and the median of "
-                "the rounds' own:\n", fig[0].threads);
+    std::printf("\nspeed-up of the whole step over the first thread count (%d), from the means, the median of "
+                "the rounds' own and the median over the chunks taken side by side:\n", fig[0].threads);
     for (const Summary& f : fig) {
         if (&f == &fig[0])
             continue;
-        std::vector<double> own;
-        for (int r = 0; r < rounds; ++r)
-            own.push_back(fig[0].rounds[(std::size_t)r].mean / f.rounds[(std::size_t)r].mean);
-        std::sort(own.begin(), own.end());
-        const double med = rounds % 2 ? own[(std::size_t)rounds / 2]
-                                      : 0.5 * (own[(std::size_t)rounds / 2 - 1] + own[(std::size_t)rounds / 2]);
-        std::printf("  %d threads: %.2f times faster than %d thread%s (rounds' median %.2f)\n", f.threads,
-                    fig[0].Mean(&Figures::mean) / f.Mean(&Figures::mean), fig[0].threads, fig[0].threads == 1 ? "" : "s", med);
+        std::vector<double> own, pairs;
+        for (int r = 0; r < rounds; ++r) {
+            const Figures& a = fig[0].rounds[(std::size_t)r];
+            const Figures& b = f.rounds[(std::size_t)r];
+            own.push_back(a.mean / b.mean);
+            for (std::size_t c = 0; c < a.chunks.size() && c < b.chunks.size(); ++c)
+                pairs.push_back(a.chunks[c] / b.chunks[c]);
+        }
+        std::printf("  %d threads: %.2f times faster than %d thread%s (rounds' median %.2f, chunks' median %.2f)\n",
+                    f.threads, fig[0].Mean(&Figures::mean) / f.Mean(&Figures::mean), fig[0].threads,
+                    fig[0].threads == 1 ? "" : "s", Median(own), Median(pairs));
     }
     std::printf("\n(check %.6g)\n", fig[0].rounds[0].check);
     return 0;
