@@ -27,14 +27,14 @@ static inline float FaceMaxDepth(float e0, float e1, float z0, float z1, float d
     return Face_Max(Face_Max(e0, e1) - Face_Max(z0, z1), d0);
 }
 
-// Rows of row chunk c whose every face flag the chunk's preparation needs:
-// the row before the chunk (for its edge) and the rows beside excluded
-// cells (for their segments), as the span *lo..*hi; false when none.
+// Rows of row chunk c whose every face flag the chunk's preparation needs
+// (the rows beside excluded cells, for their segments), as the span
+// *lo..*hi; false when none.
 static bool RowTableSpan(const SurgeState* s, const SweepPlan* p, int c, int* lo, int* hi)
 {
     const int a = p->rowStart[(std::size_t)c], b = p->rowStart[(std::size_t)c + 1] - 1;
-    *lo = a > 3 ? a - 1 : SURGE_LJ;
-    *hi = a > 3 ? a - 1 : 0;
+    *lo = SURGE_LJ;
+    *hi = 0;
     for (int J = a; J <= b; ++J)
         if (p->rowCopies[J]) {
             *lo = std::min(*lo, J);
@@ -191,6 +191,8 @@ bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
     p->rowAbove.assign((std::size_t)p->rowChunks * (SURGE_LI + 1), 0.0f);
     p->rowBelow.assign((std::size_t)p->rowChunks * (SURGE_LI + 1), 0.0f);
     p->badLevel.assign((std::size_t)p->rowChunks, -1);
+    for (auto* v : {&p->edgeE, &p->edgeZ, &p->edgeMup, &p->edgeMdn})
+        v->assign((std::size_t)p->rowChunks * (SURGE_LI + 1), 0.0f);
     for (const FGrid* g : {&s->ETAH, &s->Z0, &s->H0, &s->M, &s->N, &s->TX, &s->TY, &s->PX, &s->PY})
         HugePages(*g);
     HugePages(s->MAP);
@@ -646,10 +648,41 @@ SW_KERNEL void ColumnAsNeighbour(int NY, const float* SW_R Nc, const int32_t* SW
     }
 }
 
+// What the row chunks' edges read of column I once its column solve is
+// done: the level, ground and M of the row before each chunk and M of its
+// first row (the column is at hand here, where across the rows each value
+// would be a cache line of its own).
+static void RowEdgesOfColumn(const SurgeState* s, SweepPlan* p, int I)
+{
+    const std::size_t ld = SURGE_LI + 1;
+    for (int c = 1; c < p->rowChunks; ++c) {
+        const int r = p->rowStart[(std::size_t)c] - 1;
+        const std::size_t o = SG(r, I), k = (std::size_t)c * ld + (std::size_t)I;
+        p->edgeE[k] = s->ETAH.data()[o];
+        p->edgeZ[k] = s->Z0.data()[o];
+        p->edgeMup[k] = s->M.data()[o];
+        p->edgeMdn[k] = s->M.data()[o + 1];
+    }
+}
+
+// The kept levels restored after the column solves, on the rows before the
+// row chunks.
+static void RowEdgesKept(const SurgeState* s, SweepPlan* p)
+{
+    if (p->rowChunks < 2)
+        return;
+    for (uint32_t o : p->keepIdx) {
+        const int j = (int)(o % SURGE_LD) + 1, i = (int)(o / SURGE_LD) + 1;
+        for (int c = 1; c < p->rowChunks; ++c)
+            if (p->rowStart[(std::size_t)c] - 1 == j)
+                p->edgeE[(std::size_t)c * (SURGE_LI + 1) + (std::size_t)i] = s->ETAH.data()[o];
+    }
+}
+
 // Columns a..b of the column solve, on one thread's work areas. edgeWest
 // holds N of column a-1 as column a reads it, edgeEast the old N of column
 // b+1 (unless b is the last column, whose east neighbour is the halo).
-static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, float d0, int a, int bEnd,
+static void SolveColumnRange(SurgeState* s, SweepPlan* p, SweepWork* wk, float d0, int a, int bEnd,
                              const float* edgeWest, const float* edgeEast)
 {
     const SurgeSettings& c = s->set;
@@ -727,6 +760,7 @@ static void SolveColumnRange(SurgeState* s, const SweepPlan* p, SweepWork* wk, f
             const std::size_t b = SG(1, I0 + q) - 1;
             ColumnContinuity(NY, hdt, c.DX, c.DY, E + b, Z + b, MP + b, M + b, M + b + SURGE_LD, N + b);
             HaloOfColumn(s, I0 + q);
+            RowEdgesOfColumn(s, p, I0 + q);
         }
     }
 }
@@ -974,30 +1008,44 @@ static void RowChunk(const SurgeState*, const SweepPlan* p, int c, int* a, int* 
     *b = p->rowStart[(std::size_t)c + 1] - 1;
 }
 
-// The fluxes beside row chunk c as its first and last rows read them; T:
-// the flag table of rows lo..hi, which holds the row before the chunk.
-static void RowEdges(const SurgeState* s, SweepPlan* p, int c, const uint8_t* T, int lo, int hi)
+// The fluxes beside row chunk c as its first and last rows read them, from
+// what the column solves took of the rows beside it (the halo columns from
+// the grid).
+static void RowEdges(const SurgeState* s, SweepPlan* p, float d0, int c)
 {
     const int NY = s->set.NY, NX = s->set.NX;
     const std::size_t ld = SURGE_LI + 1;
     int a, b;
     RowChunk(s, p, c, &a, &b);
+    auto halo = [&](int I) { return I < 3 || I > NX + 2; };
     // M of row a-1 as row a reads it: with the zero a dry segment end of
     // that row leaves (faces 4..NX+2).
     float* ms = p->rowAbove.data() + (std::size_t)c * ld;
-    for (int I = 1; I <= NX + 4; ++I)
-        ms[I] = s->M(a - 1, I);
-    if (a > 3) {
-        const int n = hi - lo + 1;
-        const uint8_t* t = T + (a - 1 - lo);
+    if (a == 3) {
+        for (int I = 1; I <= NX + 4; ++I)
+            ms[I] = s->M(a - 1, I);
+    } else {
+        const float* up = p->edgeMup.data() + (std::size_t)c * ld;
+        const float* E = p->edgeE.data() + (std::size_t)c * ld;
+        const float* Z = p->edgeZ.data() + (std::size_t)c * ld;
+        for (int I = 1; I <= NX + 4; ++I)
+            ms[I] = halo(I) ? s->M(a - 1, I) : up[I];
+        // The wet faces of row a-1, as RowWetTable finds them.
+        uint8_t wet[SURGE_LI + 1];
+        const float hmin = s->set.HMIN;
+        float dc = CellDepth(s->MAP(a - 1, 3), E[3], Z[3], d0);
+        wet[3] = FaceAvgDepth(s->MAP(a - 1, 2), s->MAP(a - 1, 3), dc, dc, d0) > hmin;
+        for (int F = 4; F <= NX + 2; ++F)
+            wet[F] = FaceMaxDepth(E[F - 1], E[F], Z[F - 1], Z[F], d0) > hmin;
         for (int I = 4; I <= NX + 2; ++I)
-            if (t[(std::size_t)(I - 1) * n] && !t[(std::size_t)I * n])
+            if (wet[I - 1] && !wet[I])
                 ms[I] = 0.0f;
     }
     if (b < NY + 2) {
         float* below = p->rowBelow.data() + (std::size_t)c * ld;
+        const float* dn = p->edgeMdn.data() + (std::size_t)(c + 1) * ld;
         for (int I = 1; I <= NX + 4; ++I)
-            below[I] = s->M(b + 1, I);
+            below[I] = halo(I) ? s->M(b + 1, I) : dn[I];
     }
 }
 
@@ -1096,6 +1144,7 @@ void Sweep_Step(SurgeState* s, SweepPlan* p, const SweepExtra* extra)
     Pool_For(p->pool, p->colChunks + x.count[0], columnSolve);
     if (RestoreKeptEdge(s, p))
         HaloLevels(s);
+    RowEdgesKept(s, p);
     // Row half step, the same way, with the check of the new levels.
     auto rowPrep = [&](int c, int t) {
         int a, b, lo, hi;
@@ -1105,7 +1154,7 @@ void Sweep_Step(SurgeState* s, SweepPlan* p, const SweepExtra* extra)
             RowWetTable(s, d0, lo, hi, T);
         RowFlags(s, p, d0, a, b, T, lo, hi);
         RowEnds(s, p, a, b);
-        RowEdges(s, p, c, T, lo, hi);
+        RowEdges(s, p, d0, c);
     };
     Pool_For(p->pool, p->rowChunks, rowPrep);
     EndsAndCopiesRows(s, p);

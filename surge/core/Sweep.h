@@ -30,7 +30,9 @@
 //   whole groups of 16 columns, row chunks whole units of 16 rows solved in
 //   blocks of up to SWEEP_BLOCK rows). A line's solve reads the old fluxes of the lines beside it, so the
 //   fluxes beside each chunk (with the zeros of their dry segment ends) are
-//   kept before any chunk is solved; every line then gets the very same
+//   kept before any chunk is solved (for the row chunks from the fluxes and
+//   levels of the rows beside them that the column solves take from each
+//   column they have at hand); every line then gets the very same
 //   operations on the same values whichever thread solves it and however
 //   the lines are cut into chunks. The end values of lines whose end cells
 //   no level copy can reach, and the halo copies, are made by the chunks too.
@@ -102,6 +104,9 @@ struct SweepPlan {
     std::vector<float> colWest, colEast;     // [chunk * (SURGE_LJ + 2) + J]
     std::vector<float> rowAbove, rowBelow;   // [chunk * (SURGE_LI + 1) + I]
     std::vector<long> badLevel;              // per row chunk: its first bad level (see Sweep_BadLevel)
+    // Per row chunk c >= 1, taken by the column solves: the level, ground
+    // and M of row rowStart[c]-1 and M of row rowStart[c], [c * (SURGE_LI + 1) + I].
+    std::vector<float> edgeE, edgeZ, edgeMup, edgeMdn;
 };
 
 // Length of one column's work arrays: at least NY+3 and a multiple of 16.

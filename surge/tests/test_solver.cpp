@@ -354,6 +354,42 @@ TEST(Solver, ExcludedCellTakesTheLevelBesideIt)
     EXPECT_EQ(s->ETAH(3, 3), 100.0f);            // nothing wet beside it
 }
 
+// With threads, the row chunk after an edge reads the row before it with
+// the zero the line-by-line form leaves at a dry segment end: a face that
+// carried a flux and is dry now, on that row.
+TEST(Solver, RowChunkEdgeSeesTheDrySegmentEnd)
+{
+    const int NY = 64, NX = 20;
+    std::unique_ptr<SurgePool, void (*)(SurgePool*)> pool(Pool_Create(2), Pool_Destroy);
+    ASSERT_TRUE(pool);
+    SurgeError err;
+    auto a = Case_Build(StormCoast(NY, NX), &err);
+    ASSERT_TRUE(a) << Status_Message(err);
+    CAL_Init(a.get());
+    SweepPlan plan;
+    ASSERT_TRUE(Sweep_Prepare(a.get(), &plan, pool.get()));
+    ASSERT_GE(plan.rowChunks, 2);
+    const int J = plan.rowStart[1] - 1;
+    for (int I = 3; I <= NX + 2; ++I) {
+        a->M(J, I) = 0.3f;
+        for (int j = J - 1; j <= J + 2; ++j)
+            a->N(j, I) = 2.0f;   // a cross flux southward, so the row after reads M above
+        if (I >= 3 * NX / 4) {   // east of the island: dry ground on that row
+            a->Z0(J, I) = 0.5f;
+            a->ETA(J, I) = a->ETAH(J, I) = 0.5f;
+        }
+    }
+    std::unique_ptr<SurgeState> b(new SurgeState(*a));
+    for (int step = 1; step <= 2; ++step) {
+        a->NSTEP = b->NSTEP = step;
+        CAL_Advance(a.get(), &plan, nullptr);
+        CAL_Advance(b.get(), nullptr, nullptr);
+        ASSERT_TRUE(SameBits("ETAH", a->ETAH, b->ETAH, NY, NX)) << "after step " << step;
+        ASSERT_TRUE(SameBits("M", a->M, b->M, NY, NX)) << "after step " << step;
+        ASSERT_TRUE(SameBits("N", a->N, b->N, NY, NX)) << "after step " << step;
+    }
+}
+
 // The fused sweeps against the line-by-line form, bit for bit, on grids
 // whose rows fill several blocks, part of one, and degenerate lines; with
 // threads, on grids whose row chunks hold several blocks and whose column
