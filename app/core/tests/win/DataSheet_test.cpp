@@ -486,29 +486,29 @@ bool x_clipboard_holds(const std::string &text)
         return false;
     bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     close(fd);
-    // xclip serves the selection from a child of its own and returns.
-    bool put = written && std::system(("xclip -selection clipboard -i '" + std::string(name) +
-                                       "' >/dev/null 2>&1").c_str()) == 0;
-    unlink(name);
-    if (!put)
-        return false;
-    // Up to 10 s: on a loaded machine wine may take seconds to notice
-    // that the selection has a new owner.
-    for (int i = 0; i < 500; ++i) {
-        TestProgram_Pump();
-        if (IsClipboardFormatAvailable(CF_TEXT) && OpenClipboard(nullptr)) {
-            HANDLE h = GetClipboardData(CF_TEXT);
-            const char *s = h ? static_cast<const char *>(GlobalLock(h)) : nullptr;
-            bool same = s && std::string(s).find(text.substr(0, 3)) == 0;
-            if (s)
-                GlobalUnlock(h);
-            CloseClipboard();
-            if (same)
-                return true;
+    // xclip serves the selection from a child of its own and returns. On a
+    // loaded machine wine may take seconds to notice that the selection has
+    // a new owner, or miss the change: up to four offers, 5 s each.
+    bool seen = false;
+    for (int offer = 0; offer < 4 && written && !seen; ++offer) {
+        if (std::system(("xclip -selection clipboard -i '" + std::string(name) + "' >/dev/null 2>&1").c_str()) != 0)
+            break;
+        for (int i = 0; i < 250 && !seen; ++i) {
+            TestProgram_Pump();
+            if (IsClipboardFormatAvailable(CF_TEXT) && OpenClipboard(nullptr)) {
+                HANDLE h = GetClipboardData(CF_TEXT);
+                const char *s = h ? static_cast<const char *>(GlobalLock(h)) : nullptr;
+                seen = s && std::string(s).find(text.substr(0, 3)) == 0;
+                if (s)
+                    GlobalUnlock(h);
+                CloseClipboard();
+            }
+            if (!seen)
+                Sleep(20);
         }
-        Sleep(20);
     }
-    return false;
+    unlink(name);
+    return seen;
 }
 
 // Copy and Paste of text with the desktop, through the X clipboard.
