@@ -36,3 +36,17 @@ void Model_HugePages(const void* data, std::size_t bytes)
     (void)bytes;
 #endif
 }
+
+void Model_HugePagesAhead(const void* data, std::size_t bytes)
+{
+#if defined(__linux__)
+    const uintptr_t huge = (uintptr_t)2 << 20;
+    const uintptr_t a = ((uintptr_t)data + huge - 1) / huge * huge;
+    const uintptr_t b = ((uintptr_t)data + bytes) / huge * huge;
+    if (a < b)
+        (void)madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}

@@ -163,3 +163,8 @@ void Model_Reset(SurgeState* s);
 // Asks the system to back the memory of a grid with 2 MB pages where it
 // can (the bytes stay as they are; nothing changes when it declines).
 void Model_HugePages(const void* data, std::size_t bytes);
+
+// Asks the system to give the whole 2 MB pages within a buffer not yet
+// written (its pages are first touched later) 2 MB pages as they are
+// touched, where it can: one page fault for each instead of 512.
+void Model_HugePagesAhead(const void* data, std::size_t bytes);

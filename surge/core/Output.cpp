@@ -4,6 +4,7 @@
 
 #include "core/Field.h"
 #include "core/Input.h"
+#include "core/Model.h"
 #include "core/Pool.h"
 
 const char* const SURGE_SNAP_DIR = "output";
@@ -29,6 +30,17 @@ std::string Out_MonitorRecord(const SurgeState* s)
     Field_AppendE(&r, s->ETAH(SURGE_MON_J, SURGE_MON_I) + s->set.TIDE, 15, 5);
     r += '\n';
     return r;
+}
+
+// A part's text of n characters, for the formatters to fill. A fresh buffer
+// costs a page fault for each page the text first touches; the larger ones
+// go on 2 MB pages where the system allows it, or the faults of a
+// full-size grid's file on one thread take longer than formatting it.
+static void SizeText(std::string* t, std::size_t n)
+{
+    t->reserve(n);
+    Model_HugePagesAhead(t->data(), n);
+    t->resize(n);
 }
 
 // The parts of a file: part k of n formats lines a..b of lo..hi.
@@ -71,7 +83,7 @@ static std::vector<std::string> SnapshotParts(const SurgeState* s, SurgePool* po
     for (int k = 0; k < NY; ++k)   // line k of a column: J = NY + 2 - k, y = k
         Field_E(&ytext[(std::size_t)k * 12], (float)k, 12, 3);
     return Parts(pool, 3, NX + 2, [&](int a, int b, std::string* t) {
-        t->resize((std::size_t)(b - a + 1) * NY * kLine);
+        SizeText(t, (std::size_t)(b - a + 1) * NY * kLine);
         float v[SURGE_LJ];
         for (int I = a; I <= b; ++I) {
             char* col = &(*t)[(std::size_t)(I - a) * NY * kLine];
@@ -111,7 +123,7 @@ static std::vector<std::string> RowParts(const SurgeState* s, SurgePool* pool, b
     return Parts(pool, 3, s->set.NY + 2, [&](int a, int b, std::string* t) {
         const std::size_t line = (std::size_t)NX * w + 1;
         const int n = b - a + 1;
-        t->resize((std::size_t)n * line);
+        SizeText(t, (std::size_t)n * line);
         char* f = &(*t)[0];
         float v[SURGE_LJ];
         for (int I = 3; I <= NX + 2; ++I) {
