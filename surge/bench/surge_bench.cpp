@@ -343,7 +343,7 @@ int main(int argc, char** argv)
                 NX, NY, cells, s->set.DX, s->set.DY, s->set.DT, steps, std::thread::hardware_concurrency());
     std::string dir = (std::filesystem::temp_directory_path() / ("surge_bench_" + std::to_string((long)getpid())))
                           .string();
-    std::filesystem::create_directories(dir + "/output");
+    std::filesystem::create_directories(dir);   // each run makes its own folder in it
 
     // Bytes a step must move, and the copy bound for each thread count.
     const double streamsStep = 18;                          // per cell and step
