@@ -78,7 +78,6 @@ static void ExcludedBeside(int lines, int n, const std::vector<uint8_t>& copies,
 
 bool Sweep_Prepare(const SurgeState* s, SweepPlan* p, SurgePool* pool)
 {
-
     const int NY = s->set.NY, NX = s->set.NX;
     p->usable = false;
     if (NY < 1 || NX < 1 || NY > SURGE_MAXNY || NX > SURGE_MAXNX)

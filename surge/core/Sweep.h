@@ -28,14 +28,15 @@
 // - Columns, and rows, are solved in fixed chunks that the threads share
 //   out (a few per thread, as equal as the lines allow; column chunks hold
 //   whole groups of 16 columns, row chunks whole units of 16 rows solved in
-//   blocks of up to SWEEP_BLOCK rows). A line's solve reads the old fluxes of the lines beside it, so the
-//   fluxes beside each chunk (with the zeros of their dry segment ends) are
-//   kept before any chunk is solved (for the row chunks from the fluxes and
-//   levels of the rows beside them that the column solves take from each
-//   column they have at hand); every line then gets the very same
-//   operations on the same values whichever thread solves it and however
-//   the lines are cut into chunks. The end values of lines whose end cells
-//   no level copy can reach, and the halo copies, are made by the chunks too.
+//   blocks of up to SWEEP_BLOCK rows). A line's solve reads the old fluxes
+//   of the lines beside it, so the fluxes beside each chunk (with the zeros
+//   of their dry segment ends) are kept before any chunk is solved (for the
+//   row chunks from the fluxes and levels of the rows beside them that the
+//   column solves take from each column they have at hand); every line then
+//   gets the very same operations on the same values whichever thread
+//   solves it and however the lines are cut into chunks. The end values of
+//   lines whose end cells no level copy can reach, and the halo copies, are
+//   made by the chunks too.
 // - The kernels are built for SSE2, AVX2 and AVX-512 and the widest the
 //   processor has is chosen at start; all give the same bits.
 // ETA, MN, NN, DC, DMF, DMX, DNA and DNX are left as they were; the segment
@@ -52,11 +53,11 @@ struct SurgePool;
 // Rows per block of the row solves; columns per group of the column solves.
 constexpr int SWEEP_BLOCK = 64;
 constexpr int SWEEP_COLS = 16;
-// Length of each of a block's per-row line buffers (one more than a block).
 // Row chunks per thread of a pool.
 constexpr int SWEEP_ROWCHUNKS_PER_THREAD = 2;
 // Column chunks per thread of a pool.
 constexpr int SWEEP_COLCHUNKS_PER_THREAD = 4;
+// Length of each of a block's per-row line buffers (a block and more).
 constexpr int SWEEP_BLOCK_AREA = SWEEP_BLOCK + 16;
 
 // Work areas of one thread.
@@ -105,7 +106,8 @@ struct SweepPlan {
     std::vector<float> rowAbove, rowBelow;   // [chunk * (SURGE_LI + 1) + I]
     std::vector<long> badLevel;              // per row chunk: its first bad level (see Sweep_BadLevel)
     // Per row chunk c >= 1, taken by the column solves: the level, ground
-    // and M of row rowStart[c]-1 and M of row rowStart[c], [c * (SURGE_LI + 1) + I].
+    // and M of row rowStart[c]-1 and M of row rowStart[c],
+    // [c * (SURGE_LI + 1) + I].
     std::vector<float> edgeE, edgeZ, edgeMup, edgeMdn;
 };
 
